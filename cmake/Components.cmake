@@ -1,0 +1,28 @@
+# talvex_add_server(NAME SOURCES... [VERSION x.y.z] [LIBS ...])
+# A component server: a shared library named exactly NAME.so (no "lib" prefix), loaded at
+# run time by the component registry. Its version stamp comes from VERSION.
+function(talvex_add_server name)
+  cmake_parse_arguments(S "" "VERSION" "SOURCES;LIBS" ${ARGN})
+  if(NOT S_VERSION)
+    set(S_VERSION ${PROJECT_VERSION})
+  endif()
+  string(REPLACE "." ";" parts ${S_VERSION})
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  list(GET parts 2 revision)
+  add_library(${name} MODULE ${S_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_compile_definitions(${name} PRIVATE
+    TALVEX_VERSION_MAJOR=${major} TALVEX_VERSION_MINOR=${minor} TALVEX_VERSION_REVISION=${revision}
+    TALVEX_PROGRAM_FILE="${name}")
+  target_link_libraries(${name} PRIVATE com ${S_LIBS})
+endfunction()
+
+# talvex_add_test(NAME SOURCES... [LIBS ...])
+function(talvex_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib")
+endfunction()
