@@ -26,6 +26,9 @@ Variant toVariantOf(VarType kind, const Variant& v);  // the conversion to `kind
 double val(std::string_view text);
 // Val of any value: a number as itself, other values through their text.
 double val(const Variant& v);
+// Texts go to the text reader (without these, a std::string or literal would be ambiguous).
+inline double val(const std::string& text) { return val(std::string_view(text)); }
+inline double val(const char* text) { return val(std::string_view(text)); }
 // Str: a number as text with a point as decimal separator and a leading blank when it is not
 // negative.
 std::string str(const Variant& v);

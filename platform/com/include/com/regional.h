@@ -15,6 +15,16 @@ struct RegionalSettings {
   std::string trueText = "Wahr";    // CStr(True) under this setting
   std::string falseText = "Falsch";
   std::string currencySymbol = "€";
+  // Texts and patterns of the named formats.
+  std::string yesText = "Ja", noText = "Nein", onText = "Ein", offText = "Aus";
+  std::string longDateFormat = "dddd, d. mmmm yyyy";
+  std::string currencyFormat = "#,##0.00 €";  // as the named format "Currency" writes amounts
+  std::string dayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+  std::string dayAbbreviations[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+  std::string monthNames[12] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
+                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
+  std::string monthAbbreviations[12] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
+                                        "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
 
   static RegionalSettings german();
   static RegionalSettings english();

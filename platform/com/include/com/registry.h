@@ -25,7 +25,9 @@ class Registry {
   static Registry& instance();
 
   // Registers a class; a later registration under the same program id or class identifier
-  // replaces the earlier one (a test registers its double this way).
+  // replaces the earlier one (a test registers its double this way). A class that the host or
+  // a test registered directly is not replaced by a server loaded later, so a double stays in
+  // place when the real server is loaded for another of its classes.
   void registerClass(ClassInfo info);
   void unregisterClass(std::string_view progIdOrClsid);
 
@@ -38,7 +40,8 @@ class Registry {
   void setSearchPath(std::vector<std::string> folders);
   const std::vector<std::string>& searchPath() const { return searchPath_; }
 
-  // Loads one server file; error 48 when it is no server of this component model.
+  // Loads one server file (an absolute path); error 53 when it does not exist, 48 when it is no
+  // server of this component model. Loading the same file again does nothing.
   void loadServer(const std::string& file);
 
   std::vector<ClassInfo> classes() const;
@@ -49,10 +52,19 @@ class Registry {
   bool loadServerByName(std::string_view server);
   void loadAllServers();
 
+  // Loads a file found on the search path; false (and no error) when it is no server.
+  bool tryLoadServer(const std::string& file);
+
+  struct Entry {
+    ClassInfo info;
+    bool fromServer;  // registered by a loaded server, not by the host or a test
+  };
   mutable std::recursive_mutex mutex_;
-  std::vector<ClassInfo> classes_;
+  std::vector<Entry> classes_;
   std::vector<std::string> searchPath_;
-  std::vector<std::string> loaded_;
+  std::vector<std::string> loaded_;     // canonical paths of the servers loaded
+  std::vector<std::string> rejected_;   // canonical paths found to be no server
+  int loading_ = 0;                     // > 0 while a server registers its classes
 };
 
 ObjectPtr createObject(std::string_view progIdOrClsid);
