@@ -12,7 +12,8 @@ int expandTwoDigitYear(int year);
 // A date value from its day (whole, possibly negative) and its time of day (0 <= time < 1).
 double combineDateTime(double date, double time);
 
-inline constexpr double kMinDate = -657434;   // 1.1.100
-inline constexpr double kMaxDate = 2958465.99999;  // 31.12.9999 23:59:59
+// The first and last day a date value may have: 1.1.100 and 31.12.9999 (times on them allowed).
+inline constexpr double kMinDate = -657434;
+inline constexpr double kMaxDate = 2958465;
 
 }  // namespace com::detail

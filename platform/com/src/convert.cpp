@@ -59,6 +59,14 @@ T wholeNumber(const Variant& v) {
   }
 }
 
+// A Double goes to Currency through its shortest decimal text, so that 1.00005 is read as
+// written and rounds to even (1), not through the binary product 10000.500000000002.
+Currency currencyOf(const detail::DecimalNumber& n) {
+  auto s = detail::toScaled(n);
+  if (!s) raise(err::Overflow);
+  return Currency{*s};
+}
+
 }  // namespace
 
 double roundHalfEven(double x) {
@@ -125,18 +133,14 @@ float toSingle(const Variant& v) {
 Currency toCurrency(const Variant& v) {
   switch (v.type()) {
     case VarType::Currency: return v.currencyValue();
-    case VarType::String: {
-      auto s = detail::toScaled(numberOfText(v.stringValue()));
-      if (!s) raise(err::Overflow);
-      return Currency{*s};
-    }
+    case VarType::String: return currencyOf(numberOfText(v.stringValue()));
     case VarType::Integer: case VarType::Long: case VarType::Byte: case VarType::Boolean:
       return Currency{static_cast<int64_t>(toDouble(v)) * Currency::kScale};
+    case VarType::Single: return currencyOf(detail::shortestDecimal(v.singleValue()));
     default: {
-      double scaled = roundHalfEven(toDouble(v) * Currency::kScale);
-      // 2^63 is the first double beyond the range.
-      if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0)) raise(err::Overflow);
-      return Currency{static_cast<int64_t>(scaled)};
+      double d = toDouble(v);
+      if (!std::isfinite(d)) raise(err::Overflow);
+      return currencyOf(detail::shortestDecimal(d));
     }
   }
 }
@@ -152,7 +156,7 @@ double toDate(const Variant& v) {
     }
     default: d = toDouble(v);
   }
-  if (!(d >= detail::kMinDate && d < detail::kMaxDate + 1)) raise(err::Overflow);
+  if (!(d > detail::kMinDate - 1 && d < detail::kMaxDate + 1)) raise(err::Overflow);
   return d;
 }
 

@@ -196,6 +196,33 @@ std::optional<T> readFloating(const DecimalNumber& n) {
 
 }  // namespace
 
+template <class T>
+DecimalNumber shortest(T x) {
+  DecimalNumber n;
+  if (!std::isfinite(x) || x == 0) return n;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  n.negative = s.front() == '-';
+  if (n.negative) s.remove_prefix(1);
+  size_t e = s.find('e');
+  for (char c : s.substr(0, e))
+    if (c != '.') n.digits += c;
+  int exp10 = 0;
+  std::string_view es = s.substr(e + 1);
+  if (es.front() == '+') es.remove_prefix(1);
+  std::from_chars(es.data(), es.data() + es.size(), exp10);
+  n.exponent = exp10 - static_cast<int>(n.digits.size()) + 1;
+  while (!n.digits.empty() && n.digits.back() == '0') {
+    n.digits.pop_back();
+    ++n.exponent;
+  }
+  return n;
+}
+
+DecimalNumber shortestDecimal(double x) { return shortest(x); }
+DecimalNumber shortestDecimal(float x) { return shortest(x); }
+
 double toDouble(const DecimalNumber& n) {
   auto v = readFloating<double>(n);
   if (!v) return n.negative ? -HUGE_VAL : HUGE_VAL;
