@@ -85,23 +85,44 @@ Registry& Registry::instance() {
 
 Registry::Registry() : searchPath_(defaultSearchPath()) {}
 
+namespace {
+bool sameClass(const ClassInfo& a, const ClassInfo& b) {
+  return (!a.progId.empty() && equalsNoCase(a.progId, b.progId)) || sameClassId(a.clsid, b.clsid);
+}
+bool hasName(const ClassInfo& c, std::string_view name) {
+  return equalsNoCase(c.progId, name) || sameClassId(c.clsid, name);
+}
+}  // namespace
+
 void Registry::registerClass(ClassInfo info) {
   std::lock_guard lock(mutex_);
   bool fromServer = loading_ > 0;
   for (auto it = classes_.begin(); it != classes_.end();) {
-    bool same = (!info.progId.empty() && equalsNoCase(it->info.progId, info.progId)) ||
-                sameClassId(it->info.clsid, info.clsid);
-    if (same && fromServer && !it->fromServer) return;  // a double of the host or a test stays
-    it = same ? classes_.erase(it) : it + 1;
+    if (!sameClass(it->info, info)) {
+      ++it;
+      continue;
+    }
+    if (fromServer && !it->fromServer) {  // the double of the host or a test stays
+      shadowed_.push_back(std::move(info));
+      return;
+    }
+    if (!fromServer && it->fromServer) shadowed_.push_back(it->info);
+    it = classes_.erase(it);
   }
   classes_.push_back(Entry{std::move(info), fromServer});
 }
 
 void Registry::unregisterClass(std::string_view name) {
   std::lock_guard lock(mutex_);
-  std::erase_if(classes_, [&](const Entry& e) {
-    return equalsNoCase(e.info.progId, name) || sameClassId(e.info.clsid, name);
-  });
+  std::erase_if(classes_, [&](const Entry& e) { return hasName(e.info, name); });
+  for (auto it = shadowed_.begin(); it != shadowed_.end();) {
+    if (hasName(*it, name)) {
+      classes_.push_back(Entry{std::move(*it), true});
+      it = shadowed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {

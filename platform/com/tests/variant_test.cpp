@@ -2,20 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
+#include "caught.h"
 #include "com/error.h"
 #include "com/variant.h"
 
 namespace com {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::errorNumberOf;
+
 
 TEST(ArrayTest, RankAndOwnLowerBounds) {
   Array a({bounds(1, 3), bounds(-2, 2)});
@@ -27,16 +22,16 @@ TEST(ArrayTest, RankAndOwnLowerBounds) {
   EXPECT_EQ(a.size(), 15u);
   a.at({3, -2}) = Variant("x");
   EXPECT_EQ(a.at({3, -2}).stringValue(), "x");
-  EXPECT_EQ(errorOf([&] { a.at({4, 0}); }), err::SubscriptOutOfRange);
-  EXPECT_EQ(errorOf([&] { a.at({0, 0}); }), err::SubscriptOutOfRange);
-  EXPECT_EQ(errorOf([&] { a.at({1}); }), err::SubscriptOutOfRange);
-  EXPECT_EQ(errorOf([&] { a.lbound(3); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.at({4, 0}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.at({0, 0}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.at({1}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.lbound(3); }), err::SubscriptOutOfRange);
 }
 
 TEST(ArrayTest, UndimensionedUntilReDim) {
   Array a;
   EXPECT_FALSE(a.dimensioned());
-  EXPECT_EQ(errorOf([&] { a.ubound(); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.ubound(); }), err::SubscriptOutOfRange);
   a.redim({bounds(0, 1)});
   EXPECT_EQ(a.ubound(), 1);
   a.erase();
@@ -51,8 +46,8 @@ TEST(ArrayTest, ReDimClearsAndPreserveKeepsContents) {
   EXPECT_TRUE(a.at({1, 3}).isEmpty());
   a.redimPreserve({bounds(0, 1), bounds(0, 0)});  // shrinking drops the rows beyond
   EXPECT_EQ(a.ubound(2), 0);
-  EXPECT_EQ(errorOf([&] { a.redimPreserve({bounds(0, 2), bounds(0, 0)}); }), err::SubscriptOutOfRange);
-  EXPECT_EQ(errorOf([&] { a.redimPreserve({bounds(0, 1)}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.redimPreserve({bounds(0, 2), bounds(0, 0)}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] { a.redimPreserve({bounds(0, 1)}); }), err::SubscriptOutOfRange);
   a.at({1, 0}) = Variant("keep?");
   a.redim({bounds(0, 1), bounds(0, 0)});
   EXPECT_TRUE(a.at({1, 0}).isEmpty());
@@ -110,7 +105,7 @@ TEST(EqualsTest, AcrossKinds) {
                                          << toString(c.b.isNull() ? Variant("Null") : c.b);
     EXPECT_EQ(equals(c.b, c.a), c.equal) << "the other way round";
   }
-  EXPECT_EQ(errorOf([] { equals(Variant(Array::of({})), Variant(int32_t{1})); }), err::TypeMismatch);
+  EXPECT_EQ(errorNumberOf([] { equals(Variant(Array::of({})), Variant(int32_t{1})); }), err::TypeMismatch);
 }
 
 TEST(VariantTest, KindsAndMissingArgument) {
@@ -120,9 +115,9 @@ TEST(VariantTest, KindsAndMissingArgument) {
   EXPECT_EQ(Variant::currency(1).type(), VarType::Currency);
   EXPECT_TRUE(Variant::missing().isMissing());
   EXPECT_FALSE(Variant::error(5).isMissing());
-  EXPECT_EQ(errorOf([] { Variant(1.5).longValue(); }), err::TypeMismatch);
+  EXPECT_EQ(errorNumberOf([] { Variant(1.5).longValue(); }), err::TypeMismatch);
   EXPECT_EQ(toVariantOf(VarType::Byte, Variant("7")).type(), VarType::Byte);
-  EXPECT_EQ(errorOf([] { toVariantOf(VarType::Byte, Variant("300")); }), err::Overflow);
+  EXPECT_EQ(errorNumberOf([] { toVariantOf(VarType::Byte, Variant("300")); }), err::Overflow);
 }
 
 }  // namespace

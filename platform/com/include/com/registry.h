@@ -27,7 +27,8 @@ class Registry {
   // Registers a class; a later registration under the same program id or class identifier
   // replaces the earlier one (a test registers its double this way). A class that the host or
   // a test registered directly is not replaced by a server loaded later, so a double stays in
-  // place when the real server is loaded for another of its classes.
+  // place when the real server is loaded for another of its classes; unregistering the double
+  // brings the server's class back.
   void registerClass(ClassInfo info);
   void unregisterClass(std::string_view progIdOrClsid);
 
@@ -61,6 +62,7 @@ class Registry {
   };
   mutable std::recursive_mutex mutex_;
   std::vector<Entry> classes_;
+  std::vector<ClassInfo> shadowed_;     // classes of loaded servers hidden by a double
   std::vector<std::string> searchPath_;
   std::vector<std::string> loaded_;     // canonical paths of the servers loaded
   std::vector<std::string> rejected_;   // canonical paths found to be no server
