@@ -1,0 +1,188 @@
+#pragma once
+// DataObject: the template shared by every master-data class. It is at once a query (the
+// selectors of the class), a buffered cursor over the result of its own record set, and the
+// current record (the row the cursor stands on, copied into the class's typed properties).
+//
+// How a class plugs in:
+//   class OIExampleClass final : public dataobjects::DataObject {
+//    public:
+//     OIExampleClass() : DataObject(kTraits()) { /* the class's own defaults */ }
+//     const com::MemberTable& members() const override;   // built with dataobjects::memberTable
+//    private:
+//     static const ClassTraits& kTraits();  // name, program file, generation, assembly form...
+//     void initSQL() override;       // fills msSelect, msFrom and (by mode) msWhere,
+//                                    //   msDefaultOrder, msGroupBy; the template assembles
+//     void readRow() override;       // copies column(c) of the current row into the properties
+//     void writeRow() override;      // (optional) writes the properties into setColumn(c, v)
+//     std::optional<std::string> columnFor(const std::string& name) override;   // name markers
+//     std::optional<com::Variant> readByName(const std::string& name) override; // pvProperty
+//     bool writeByName(const std::string& name, const com::Variant& value) override;
+//     void listKeys(std::vector<com::Variant>& keys) override;        // pvGetKeys after "ID"
+//     void listProperties(std::vector<com::Variant>& names) override; // after "plID"
+//     void checkEditAllowed(std::string_view operation) override;     // refusal by mode
+//   };
+// Everything else (creation and destruction, the cursor, the status check, the key-only step,
+// the statement parts and their assembly, name markers, filters and orders, editing,
+// transactions, access by name, the error routine of each generation, the OIInterfaceClass
+// twins) is the template's and is not written again in a class. A class reports failures of its
+// own steps with guarded("label", [&] { ... }) and raises its own errors with
+// dataobjects::raiseOwn (errors.h).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/object.h"
+#include "dataobjects/classtraits.h"
+#include "dataobjects/errors.h"
+#include "rowsetcore/oiinterface.h"
+#include "rowsetcore/recordset.h"
+#include "rowsetcore/trace.h"
+
+namespace dataobjects {
+
+class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceClass {
+ public:
+  ~DataObject() override;
+  DataObject(const DataObject&) = delete;
+  DataObject& operator=(const DataObject&) = delete;
+
+  std::string typeName() const override { return traits_.className; }
+
+  // ---- OIInterfaceClass (cursor flags, cursor, access by name, editing) ----
+  bool pbBOF() override { return mbBOF; }
+  void pbBOF(bool value) override { mbBOF = value; }
+  bool pbEOF() override { return mbEOF; }
+  void pbEOF(bool value) override { mbEOF = value; }
+  bool pbMatch() override { return mbMatch; }
+  void pbMatch(bool value) override { mbMatch = value; }
+  bool pbNoRecord() override { return mbNoRecord; }
+  void pbNoRecord(bool value) override { mbNoRecord = value; }
+  int32_t plAbsolutePosition() override;
+  int32_t plCount() override;
+  com::Variant pvGetKeys() override;
+  com::Variant pvGetProperties() override;
+  com::Variant pvProperty(std::string& sProperty) override;
+  void pvProperty(std::string& sProperty, const com::Variant& value) override;
+  void gClearProperties() override;
+  void gCloseSet() override;
+  void gDelete(com::Variant* vntID = nullptr) override;
+  void gEdit() override;
+  void gFind(int32_t& lAction, std::string& sCondition, bool& bRead) override;
+  void gMove(int32_t& lAction, bool& bRead) override;
+  void gMoveRelative(int32_t& lPosition, bool& bRead) override;
+  void gNew() override;
+  void gOpenSet(bool& bRead, com::Variant* vntNullFlag = nullptr) override;
+  void gRefreshSet(bool& bRead) override;
+  void gSetFilter(std::string& sFilter, bool& bFilterAdd) override;
+  void gSetOrder(std::string& sSortOrder) override;
+  void gTransaction(int32_t& lAction) override;
+
+  // ---- published outside the interface ----
+  int32_t plID() const;             // key of the current row
+  void plID(int32_t value);         // stores the key into column 0 of the current row
+  double pdtMinDate() const;        // smallest date of the database (days)
+  double pdtMaxDate() const;        // largest date of the database (days)
+  void gInitRecord();
+  void gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd);
+  std::string gsLikeOperator(int32_t lSearch) const;
+  std::string gsConvertForLike(const std::string& sData);
+  com::Variant gvntConvertDate(double dtDatum, bool bForUpdateFields) const;
+
+  // Value-taking conveniences for early-bound callers (the interface takes references).
+  void openSet(bool bRead = true) { gOpenSet(bRead); }
+  void move(int32_t lAction, bool bRead = true) { gMove(lAction, bRead); }
+  void setFilter(std::string sFilter, bool bFilterAdd) { gSetFilter(sFilter, bFilterAdd); }
+  void setOrder(std::string sSortOrder) { gSetOrder(sSortOrder); }
+
+  // The last composed statement (what the record set was given).
+  const std::string& statement() const { return msSQL; }
+  const ClassTraits& traits() const { return traits_; }
+
+ protected:
+  explicit DataObject(const ClassTraits& traits);
+
+  // ---- what a class supplies ----
+  // Composition step: fills msSelect and msFrom and, by mode and selectors, msWhere,
+  // msDefaultOrder and msGroupBy. Runs on every gOpenSet before the assembly.
+  virtual void initSQL() = 0;
+  // Reads column(c) of the current row into the typed properties (after the key-only step).
+  virtual void readRow() = 0;
+  // Writes the typed properties into the current row with setColumn (never column 0).
+  virtual void writeRow() {}
+  // Column expression for a property name in a filter or order text; nullopt when unknown.
+  virtual std::optional<std::string> columnFor(const std::string& name) { return std::nullopt; }
+  // Name tables of pvProperty; no hit falls through to the template part ("plID"/"ID").
+  virtual std::optional<com::Variant> readByName(const std::string& name) { return std::nullopt; }
+  virtual bool writeByName(const std::string& name, const com::Variant& value) { return false; }
+  // Key and property lists: `list` holds "ID" (or "plID"); the class appends (or replaces).
+  virtual void listKeys(std::vector<com::Variant>& list) {}
+  virtual void listProperties(std::vector<com::Variant>& list) {}
+  // Called first by gNew, gEdit and gDelete with their name; a class refuses by raising.
+  virtual void checkEditAllowed(std::string_view operation) {}
+  // The operation name of the row read in error lines.
+  virtual std::string rowReadLabel() const { return "mUpdateProperties"; }
+
+  // ---- helpers for classes ----
+  // Value of column `c` of the current row (error 9 outside the buffer).
+  const com::Variant& column(int32_t c) const;
+  void setColumn(int32_t c, com::Variant value);
+  // Runs `body`; an error passing through gets this class's context line for `operation`.
+  template <class F>
+  decltype(auto) guarded(std::string_view operation, F&& body) {
+    try {
+      return body();
+    } catch (com::Error& e) {
+      addContext(e, operation);
+      throw;
+    }
+  }
+  // The class's error routine: version stamp, then the context line of its generation.
+  void addContext(com::Error& e, std::string_view operation) const;
+  // The common context step (program file "." class "." operation, whatever the generation).
+  void addCommonContext(com::Error& e, std::string_view operation) const;
+  // The fallback of a class's column table: raises 50099 "unbekannte Property [name]" with
+  // its own "msRemapProperty" line (the older generation calls it from its table look-up).
+  [[noreturn]] void unknownColumn(const std::string& name);
+  // Translates the name markers of a filter or order text (with "msRemapProperties").
+  std::string msRemapProperties(std::string text);
+
+  // ---- state (names as the data objects have always called them) ----
+  std::shared_ptr<rowsetcore::RecordSetClass700> moRecordSet;
+  com::Variant mvntDbInfo;
+  std::shared_ptr<rowsetcore::Trace> moTrace;
+  int32_t mlTraceFlags = 0;
+  com::Variant mvntRows;  // (column, row), column 0 the key
+  int32_t mlColBound = 0;
+  int32_t mlRow = 0;
+  int32_t mlRowCount = 0;
+  int32_t mlStatus = 0;
+  bool mbOpen = false;
+  bool mbRead = false;
+  bool mvntNullFlag = false;
+  bool mbBOF = false, mbEOF = false, mbMatch = false, mbNoRecord = false;
+
+  std::string msSelect, msFrom, msWhere, msDefaultOrder, msGroupBy;
+  std::string msFilter, msOrder, msGroupFilter, msSQL;
+  bool mbFilterAdd = true;
+  bool mbGroupFilterAdd = true;
+
+ private:
+  void mInitSQL();
+  void assemble();
+  std::string condition() const;
+  void mCheckStatus();
+  void mUpdateProperties();
+  void mUpdateFields();
+  void takeRowCount();
+  void takeBlock();  // after a fetch: row count, row 0, status check
+  void readOrClear();
+  std::string msRemapProperty(const std::string& name);
+  void trace(const std::string& text);
+  void keepOnlyRow0();
+
+  ClassTraits traits_;
+};
+
+}  // namespace dataobjects

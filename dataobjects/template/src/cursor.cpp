@@ -1,0 +1,186 @@
+// The buffered cursor: opening, moving and finding over the blocks of the record set, the status
+// check and the copy of the current row into the typed properties.
+#include "com/convert.h"
+#include "dataobjects/dataobject.h"
+#include "dataobjects/values.h"
+
+namespace dataobjects {
+
+namespace st = rowsetcore::status;
+
+void DataObject::gInitRecord() {
+  guarded("gInitRecord", [&] {
+    mvntRows = com::Array({com::bounds(0, mlColBound), com::bounds(0, mlRow)});
+  });
+}
+
+void DataObject::gClearProperties() {
+  mvntRows = com::Array({com::bounds(0, mlColBound), com::bounds(0, 0)});
+  mlRowCount = 1;
+  mlRow = 0;
+  mUpdateProperties();
+}
+
+void DataObject::mCheckStatus() {
+  guarded("mCheckStatus", [&] {
+    switch (mlStatus) {
+      case st::Current: mbBOF = mbEOF = mbMatch = mbNoRecord = false; break;
+      case st::Empty: mbBOF = mbEOF = mbNoRecord = true; break;
+      case st::BOF: mbBOF = true; mbNoRecord = false; break;
+      case st::EOF_: mbEOF = true; mbNoRecord = false; break;
+      case st::Match: mbBOF = mbEOF = false; mbMatch = true; break;
+      case st::NoMatch: mbMatch = false; break;
+      default: break;
+    }
+  });
+}
+
+void DataObject::keepOnlyRow0() {
+  mvntRows = com::Array({com::bounds(0, mlColBound), com::bounds(0, 0)});
+  mlRow = 0;
+  mlRowCount = 1;
+}
+
+void DataObject::mUpdateProperties() {
+  guarded(rowReadLabel(), [&] {
+    // The key-only step: a caller that walks keys gets the key alone, and the rest of the block
+    // is dropped so that the next step goes to the service.
+    if ((mlStatus == st::Current || mlStatus == st::Match) && !mbRead) {
+      int32_t key = longOf(column(0));
+      keepOnlyRow0();
+      setColumn(0, key);
+    }
+    readRow();
+  });
+}
+
+void DataObject::takeRowCount() { mlRowCount = mvntRows.array().ubound(2) + 1; }
+
+void DataObject::takeBlock() {
+  takeRowCount();
+  mlRow = 0;
+  mCheckStatus();
+}
+
+void DataObject::readOrClear() {
+  if (mlStatus == st::Current)
+    mUpdateProperties();
+  else
+    gClearProperties();
+}
+
+void DataObject::gOpenSet(bool& bRead, com::Variant* vntNullFlag) {
+  try {
+    if (mbOpen) gCloseSet();
+    mbRead = bRead;
+    mInitSQL();
+    trace("gOpenSet\r\n" + msSQL + "\r\n");
+    if (!vntNullFlag) {
+      mvntNullFlag = false;
+      mlStatus = moRecordSet->glOpen(msSQL, mvntRows, mbRead, mlColBound, nullptr);
+    } else {
+      mvntNullFlag = true;
+      mlStatus = moRecordSet->glOpen(msSQL, mvntRows, mbRead, mlColBound, vntNullFlag);
+    }
+    takeRowCount();
+    mCheckStatus();
+    readOrClear();
+    mbOpen = true;
+    mbRead = true;
+  } catch (com::Error& e) {
+    if (traits_.statementInOpenError) e.setDescription(e.description() + "\r\n\r\n" + msSQL);
+    addContext(e, "gOpenSet");
+    throw;
+  }
+}
+
+void DataObject::gRefreshSet(bool& bRead) {
+  guarded("gRefreshSet", [&] {
+    com::Variant refreshFlag(true);
+    mlStatus = moRecordSet->glOpen(msSQL, mvntRows, bRead, mlColBound, mvntNullFlag ? &refreshFlag : nullptr);
+    takeBlock();
+    readOrClear();
+  });
+}
+
+void DataObject::gCloseSet() {
+  if (mbOpen) {
+    moRecordSet->gClose();
+    mbOpen = false;
+    msSQL.clear();
+    msSelect.clear();
+    msFrom.clear();
+    msWhere.clear();
+    msDefaultOrder.clear();
+    msGroupBy.clear();
+    mbRead = true;
+    mlColBound = 0;
+    mlRow = 0;
+    mlRowCount = 1;
+  }
+  trace("gCloseSet");
+}
+
+void DataObject::gMove(int32_t& lAction, bool& bRead) {
+  guarded("gMove", [&] {
+    mbRead = bRead;
+    namespace act = rowsetcore::action;
+    bool forward = lAction == act::Next || lAction == act::NextBlock;
+    if (forward && mlRow < mlRowCount - 1) {
+      ++mlRow;
+      mlStatus = st::Current;
+    } else if (lAction == act::Previous && mlRow > 0) {
+      --mlRow;
+      mlStatus = st::Current;
+    } else {
+      mlStatus = moRecordSet->glMove(lAction, mvntRows, mbRead);
+      takeBlock();
+    }
+    readOrClear();
+    mbRead = true;
+  });
+}
+
+void DataObject::gMoveRelative(int32_t& lPosition, bool& bRead) {
+  guarded("gMoveRelative", [&] {
+    if (lPosition == 0) {
+      mUpdateProperties();
+      return;
+    }
+    mbRead = bRead;
+    // The service stands on the last buffered row.
+    int32_t offset = lPosition + mlRow - mlRowCount + 1;
+    mlStatus = moRecordSet->glMoveRelative(offset, mvntRows, mbRead);
+    takeBlock();
+    readOrClear();
+    mbRead = true;
+  });
+}
+
+void DataObject::gFind(int32_t& lAction, std::string& sCondition, bool& bRead) {
+  guarded("gFind", [&] {
+    mbRead = bRead;
+    mlStatus = moRecordSet->glFind(lAction, sCondition, mvntRows, mbRead, mlRow);
+    takeBlock();
+    if (mbMatch)
+      mUpdateProperties();
+    else
+      gClearProperties();
+    mbRead = true;
+  });
+}
+
+int32_t DataObject::plCount() { return moRecordSet->plRecordCount(); }
+
+int32_t DataObject::plAbsolutePosition() {
+  return guarded("plAbsolutePosition", [&] {
+    int32_t p = moRecordSet->plPosition();
+    return p == -1 ? -1 : p - mlRowCount + 1 + mlRow;
+  });
+}
+
+int32_t DataObject::plID() const { return longOf(column(0)); }
+
+void DataObject::plID(int32_t value) { setColumn(0, value); }
+
+}  // namespace dataobjects

@@ -1,0 +1,155 @@
+#pragma once
+// A small data class built on the template, for testing the template alone: three columns
+// (key, name, number), a selector, a group-by switch and a read-only switch.
+#include <gtest/gtest.h>
+
+#include "com/convert.h"
+#include "dataobjects/dataobject.h"
+#include "dataobjects/membertable.h"
+#include "dataobjects/nametables.h"
+#include "dataobjects/values.h"
+#include "service_doubles/services.h"
+
+namespace sample {
+
+using com::Variant;
+using dataobjects::ClassTraits;
+
+inline ClassTraits olderTraits() {
+  ClassTraits t;
+  t.className = "OISampleClass";
+  t.program = {"sampledata", 21, 2, 0};
+  t.generation = dataobjects::Generation::Older;
+  t.statementInOpenError = false;
+  t.initialColBound = 2;
+  t.propertyGetLabel = "pvProperty";
+  t.propertyLetLabel = "pvProperty - Let";
+  return t;
+}
+
+inline ClassTraits newerTraits() {
+  ClassTraits t = olderTraits();
+  t.generation = dataobjects::Generation::Newer;
+  t.statementInOpenError = true;
+  t.assembly = dataobjects::Assembly::Grouped;
+  t.propertyGetLabel = "pvProperty - Get";
+  return t;
+}
+
+class OISampleClass final : public dataobjects::DataObject {
+ public:
+  explicit OISampleClass(const ClassTraits& t = olderTraits()) : DataObject(t) {}
+
+  std::string psName;
+  int32_t plNumber = 0;
+  int32_t wlNumber = 0;
+  std::string wsGroupBy;
+  bool wbReadOnly = false;
+  int rowReads = 0;
+
+  const com::MemberTable& members() const override {
+    static const com::MemberTable table = dataobjects::memberTable(
+        "_OISampleClass",
+        {com::field<OISampleClass>("psName", &OISampleClass::psName), dataobjects::interfaceProperties(), "plID",
+         dataobjects::twinProperties(), dataobjects::interfaceMethods(), "gInitRecord", "gSetFilterForGroupBy",
+         "gsLikeOperator", "gsConvertForLike", "gvntConvertDate", "pdtMinDate", "pdtMaxDate",
+         dataobjects::twinMethods(), com::field<OISampleClass>("wlNumber", &OISampleClass::wlNumber)});
+    return table;
+  }
+
+  using DataObject::column;
+  using DataObject::mbRead;
+  using DataObject::mlColBound;
+  using DataObject::mlRow;
+  using DataObject::mlRowCount;
+  using DataObject::mlStatus;
+  using DataObject::mvntRows;
+
+ private:
+  void initSQL() override {
+    msSelect = "S.Id AS plID, S.Name AS psName, S.Nr AS plNumber";
+    msFrom = "Sample S";
+    if (wlNumber != 0) msWhere = "S.Nr = " + std::to_string(wlNumber);
+    msDefaultOrder = "S.Name";
+    msGroupBy = wsGroupBy;
+  }
+  void readRow() override {
+    ++rowReads;
+    psName = dataobjects::textOf(column(1));
+    plNumber = dataobjects::longOf(column(2));
+  }
+  void writeRow() override {
+    setColumn(1, psName);
+    setColumn(2, plNumber);
+  }
+  std::optional<std::string> columnFor(const std::string& name) override {
+    static const dataobjects::ColumnTable columns = {{{"psName", "Name"}, "S.Name"}, {{"plNumber"}, "S.Nr"}};
+    return dataobjects::columnNamed(columns, name);
+  }
+  std::optional<Variant> readByName(const std::string& name) override {
+    static const dataobjects::ReadTable<OISampleClass> reads = {
+        {{"psName", "Name"}, dataobjects::reads(&OISampleClass::psName)},
+        {{"plNumber"}, dataobjects::reads(&OISampleClass::plNumber)}};
+    return dataobjects::readNamed(reads, *this, name);
+  }
+  bool writeByName(const std::string& name, const Variant& v) override {
+    static const dataobjects::WriteTable<OISampleClass> writes = {
+        {{"psName"}, dataobjects::writes(&OISampleClass::psName)},
+        {{"plNumber"}, dataobjects::writes(&OISampleClass::plNumber)}};
+    return dataobjects::writeNamed(writes, *this, name, v);
+  }
+  void listKeys(std::vector<Variant>& list) override { list.push_back(Variant("Name")); }
+  void listProperties(std::vector<Variant>& list) override { list.push_back(Variant("psName")); }
+  void checkEditAllowed(std::string_view operation) override {
+    if (wbReadOnly) dataobjects::raiseNotAvailable(traits().program, operation);
+  }
+};
+
+// Rows 1..n: key 100 + i, name "Name<i>", number i.
+inline service_doubles::Result rows(int n) {
+  service_doubles::Result r;
+  r.colBound = 2;
+  for (int i = 1; i <= n; ++i)
+    r.rows.push_back({Variant(100 + i), Variant("Name" + std::to_string(i)), Variant(i)});
+  return r;
+}
+
+// Services replaced by doubles, and an object of the sample class over them.
+class SampleTest : public ::testing::Test {
+ protected:
+  SampleTest() {
+    // An empty result with the sample's three columns unless a test serves another.
+    services.recordSets.setup([](service_doubles::ScriptedRecordSet& r) { r.setResult(rows(0)); });
+  }
+  service_doubles::Services services;
+  std::shared_ptr<OISampleClass> make(const ClassTraits& t = olderTraits()) {
+    return std::make_shared<OISampleClass>(t);
+  }
+  service_doubles::ScriptedRecordSet& rs() { return services.recordSets.last(); }
+  // An object opened over `n` rows served in blocks of `block`.
+  std::shared_ptr<OISampleClass> opened(int n, int block, bool read = true) {
+    services.recordSets.setup([n, block](service_doubles::ScriptedRecordSet& r) {
+      r.setResult(rows(n));
+      r.setBlockSize(block);
+    });
+    auto o = make();
+    o->openSet(read);
+    return o;
+  }
+};
+
+inline std::string stamp() { return "002100020000|sampledata|"; }
+
+// Runs `f`, which must raise a com::Error, and gives the error.
+template <class F>
+com::Error errorOf(F&& f) {
+  try {
+    f();
+  } catch (const com::Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error raised";
+  return com::Error(0, "", "");
+}
+
+}  // namespace sample
