@@ -14,6 +14,7 @@ std::string standardDescription(int32_t number) {
     case err::DivisionByZero: return "Division by zero";
     case err::TypeMismatch: return "Type mismatch";
     case err::FileNotAServer: return "Error in loading DLL";
+    case err::InternalError: return "Internal error";
     case err::FileNotFound: return "File not found";
     case err::ObjectVariableNotSet: return "Object variable or With block variable not set";
     case err::InvalidUseOfNull: return "Invalid use of Null";

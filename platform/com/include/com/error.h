@@ -27,6 +27,7 @@ inline constexpr int32_t NotSupported = 438;         // "Object doesn't support 
 inline constexpr int32_t WrongNumberOfArguments = 450;  // "Wrong number of arguments or invalid property assignment"
 inline constexpr int32_t ArgumentNotOptional = 449;  // "Argument not optional"
 inline constexpr int32_t FileNotAServer = 48;        // "Error in loading DLL"
+inline constexpr int32_t InternalError = 51;         // "Internal error"
 }  // namespace err
 
 // The usual description of a platform runtime error number; empty for numbers of others.
