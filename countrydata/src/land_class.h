@@ -1,0 +1,108 @@
+#pragma once
+// OILandClass: the countries of table Land, chosen by mode, id or short access code, with the
+// date-dependent reads of their details (through a short-lived OILandDetails) and the OSS and
+// MOSS lookups.
+#include <string>
+
+#include "countrydata/oilandclass.h"
+#include "dataobjects/dataobject.h"
+
+namespace countrydata {
+
+class OILandClass final : public dataobjects::DataObject, public OILandClassInterface {
+ public:
+  OILandClass();
+  const com::MemberTable& members() const override;
+
+  // ---- _OILandClass, in slot order ----
+  std::string psBezeichnung() override { return msBezeichnung; }
+  void psBezeichnung(const std::string& value) override { msBezeichnung = value; }
+  std::string psKurzbezeichnung() override { return msKurzbezeichnung; }
+  void psKurzbezeichnung(const std::string& value) override { msKurzbezeichnung = value; }
+  int32_t plID() override { return DataObject::plID(); }
+  void plID(int32_t value) override { DataObject::plID(value); }
+  void gInitRecord() override { DataObject::gInitRecord(); }
+  uint8_t pbyKZ() override { return mbyKZ; }
+  void pbyKZ(uint8_t value) override { mbyKZ = value; }
+  float pfEuroKurs() override { return mfEuroKurs; }
+  void pfEuroKurs(float value) override { mfEuroKurs = value; }
+  std::string psWaehrungsBez() override { return msWaehrungsBez; }
+  void psWaehrungsBez(const std::string& value) override { msWaehrungsBez = value; }
+  std::string psWaehrungsKuerzel() override { return msWaehrungsKuerzel; }
+  void psWaehrungsKuerzel(const std::string& value) override { msWaehrungsKuerzel = value; }
+  double pdtMaxDate() override { return DataObject::pdtMaxDate(); }
+  double pdtMinDate() override { return DataObject::pdtMinDate(); }
+  std::string gsLikeOperator(int32_t& lSearch) override { return DataObject::gsLikeOperator(lSearch); }
+  com::Variant gvntConvertDate(double& dtDatum, bool& bForUpdateFields) override {
+    return DataObject::gvntConvertDate(dtDatum, bForUpdateFields);
+  }
+  std::string pcLandtyp() override { return mcLandtyp; }
+  void pcLandtyp(const std::string& value) override { mcLandtyp = value; }
+  int32_t plLaendergruppe() override;
+  void plLaendergruppe(int32_t) override {}  // the group is read from the details, not stored
+  eLandModus weLandModus() override { return meLandModus; }
+  void weLandModus(eLandModus value) override { meLandModus = value; }
+  std::string gsConvertForLike(std::string& sData) override { return DataObject::gsConvertForLike(sData); }
+  int32_t plLaendernummer() override { return mlLaendernummer; }
+  void plLaendernummer(int32_t value) override { mlLaendernummer = value; }
+  std::string psISO2() override { return msISO2; }
+  void psISO2(const std::string& value) override { msISO2 = value; }
+  std::string psKurzbez() override { return msKurzbez; }
+  void psKurzbez(const std::string& value) override { msKurzbez = value; }
+  void wsKurzzugriff(const std::string& value) override { msKurzzugriff = value; }
+  int32_t wlId() override { return mlId; }
+  void wlId(int32_t value) override { mlId = value; }
+  double pdtGueltigAbZ(double& vntGueltig) override;
+  int32_t plLaendergruppeZ(com::Variant* vntGueltig = nullptr) override;
+  double wdtGueltig() override { return mdtGueltig; }
+  void wdtGueltig(double value) override { mdtGueltig = value; }
+  void gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd) override {
+    DataObject::gSetFilterForGroupBy(sFilter, bFilterAdd);
+  }
+  com::Variant pvMossLaender(double& dtStichtag) override;
+  com::Currency pcMossSteuer(int32_t& dlLaID, double& dtStichtag) override;
+  int32_t plGetMossLandIdFromISO2(std::string& sISO2) override;
+  void pbOssStichtagAktiv(bool value) override { mbOssStichtagAktiv = value; }
+  bool pbOssStichtagAktiv() override { return mbOssStichtagAktiv; }
+  com::Variant pvOSSLaender(double& dtStichtag) override;
+  int32_t plGetOssStSatzIdFromISO2StSatz(std::string& sISO2, double& dtGueltigAb, com::Currency& cStSatz) override;
+  int32_t plGetOssStSatzIdFromLandIdStSatz(int32_t& lLandId, double& dtGueltigAb, com::Currency& cStSatz) override;
+
+ private:
+  void initSQL() override;
+  void readRow() override;
+  std::optional<std::string> columnFor(const std::string& name) override;
+  std::optional<com::Variant> readByName(const std::string& name) override;
+  bool writeByName(const std::string& name, const com::Variant& value) override;
+  void listKeys(std::vector<com::Variant>& list) override;
+  void listProperties(std::vector<com::Variant>& list) override;
+
+  // Reads the details of the current country valid on mdtDetailsKeyDate.
+  void mReadDetails();
+  // The OSS and MOSS lookups are not built yet: they raise E_NOTIMPL with their name.
+  [[noreturn]] void lookupNotBuilt(const std::string& operation);
+
+  std::string msBezeichnung;
+  std::string msKurzbezeichnung;
+  uint8_t mbyKZ = 0;
+  float mfEuroKurs = 0;
+  std::string msWaehrungsBez;
+  std::string msWaehrungsKuerzel;
+  std::string mcLandtyp;
+  std::string msISO2;
+  int32_t mlLaendernummer = 0;
+  std::string msKurzbez;
+
+  eLandModus meLandModus = eDefault;
+  int32_t mlId = 0;
+  std::string msKurzzugriff;
+  double mdtGueltig = 0;
+  bool mbOssStichtagAktiv = true;
+
+  // The last details request: its key date and what the read delivered.
+  double mdtDetailsKeyDate = 0;
+  int32_t mlDetailsGroup = 0;
+  double mdtDetailsValidFrom = 0;
+};
+
+}  // namespace countrydata

@@ -1,0 +1,125 @@
+#include "land_dba.h"
+
+#include <algorithm>
+
+#include "com/convert.h"
+#include "dataobjects/membertable.h"
+#include "dataobjects/values.h"
+#include "template_slots.h"
+
+namespace countrydata {
+
+namespace {
+
+const dataobjects::ClassTraits& classTraits() {
+  static const dataobjects::ClassTraits traits = [] {
+    dataobjects::ClassTraits t;
+    t.className = "OILandDBAClass";
+    t.program = dataobjects::thisProgramFile();
+    t.generation = dataobjects::Generation::Older;
+    t.statementInOpenError = false;
+    t.assembly = dataobjects::Assembly::Plain;
+    t.statementEnd = ";";
+    t.initialColBound = OILandDBAClass::kLastCode;
+    return t;
+  }();
+  return traits;
+}
+
+constexpr int32_t kInvalidYear = static_cast<int32_t>(0x80040361);
+
+// The yes/no codes in the order of their columns, 7 to 27.
+constexpr std::array<const char*, 21> kCodes = {
+    "STAFRE", "STAANR", "STADIV", "STAZIN", "STALIZ", "STAVRA", "STAASR",
+    "STAEKK", "STAEKG", "STOKA",  "STAUBV", "STAPUG", "STAFIK", "STAFAS",
+    "STAEKU", "STAAUG", "STAEVG", "STASDV", "STAUSA", "STAVOK", "STAPRO"};
+
+int32_t columnOfCode(std::string_view code) {
+  auto it = std::find(kCodes.begin(), kCodes.end(), code);
+  return OILandDBAClass::kFirstCode + static_cast<int32_t>(it - kCodes.begin());
+}
+
+std::string selectList() {
+  std::string s =
+      "TOP 1 idLandDBA AS plID, flLand AS plLandID, La_Kurz AS psLandkurz, dlSTADAT as plSTADAT, "
+      "dlSTABSJ as plSTABSJ, dlSTABSS as plSTABSS, dlSTAFPR as plSTAFPR";
+  for (const char* code : kCodes) s += std::string(", db") + code + " as pb" + code;
+  return s;
+}
+
+}  // namespace
+
+OILandDBAClass::OILandDBAClass() : DataObject(classTraits()) {}
+
+void OILandDBAClass::wlJahr(int32_t year) {
+  guarded("wlJahr - Let", [&] {
+    if (year <= 1900 || year >= 3000)
+      dataobjects::raiseOwn(classTraits().program, kInvalidYear,
+                            "Das Abfragejahr " + std::to_string(year) + " ist nicht zulässig !");
+    mlJahr = year;
+  });
+}
+
+void OILandDBAClass::initSQL() {
+  static const std::string select = selectList();
+  msSelect = select;
+  msFrom = "Land LEFT JOIN tLandDBA ON Land.La_Id = tLandDBA.flLand";
+  msDefaultOrder = "dlSTADAT DESC";
+  const std::string w = gsLikeOperator(0);
+  msWhere = "Land.dcLandtyp Like '" + w + "S" + w + "' AND Land.La_Id=" + std::to_string(wlLandId) +
+            " AND dlSTADAT <= " + std::to_string(mlJahr);
+}
+
+void OILandDBAClass::readRow() {
+  using dataobjects::longOf;
+  plLand_Id = longOf(column(1));
+  msLandkurz = dataobjects::textOf(column(2));
+  plSTADAT = longOf(column(3));
+  plSTABSJ = longOf(column(4));
+  plSTABSS = longOf(column(5));
+  plSTAFPR = longOf(column(6));
+  for (int32_t c = kFirstCode; c <= kLastCode; ++c) mbCodes[c] = com::toBoolean(column(c));
+}
+
+const com::MemberTable& OILandDBAClass::members() const {
+  using com::Args;
+  using com::Variant;
+  using D = OILandDBAClass;
+  auto codeMember = [](const char* code) {
+    const int32_t c = columnOfCode(code);
+    return com::property<D>(
+        std::string("pb") + code, [c](D& d, Args) { return Variant(d.code(c)); },
+        [c](D& d, Args, const Variant& v) { d.code(c, com::toBoolean(v)); });
+  };
+  static const com::MemberTable table = dataobjects::memberTable(
+      "_OILandDBAClass",
+      {
+          codeMember("STAANR"), codeMember("STAASR"), codeMember("STAAUG"), codeMember("STADIV"),
+          codeMember("STAEKG"), codeMember("STAEKK"), codeMember("STAEKU"), codeMember("STAEVG"),
+          codeMember("STAFAS"), codeMember("STAFIK"), codeMember("STAFRE"), codeMember("STALIZ"),
+          codeMember("STAPRO"), codeMember("STAPUG"), codeMember("STASDV"), codeMember("STAUBV"),
+          codeMember("STAUSA"), codeMember("STAVOK"), codeMember("STAVRA"), codeMember("STAZIN"),
+          codeMember("STOKA"),
+          com::field<D>("plLand_Id", &D::plLand_Id),
+          com::field<D>("plSTABSJ", &D::plSTABSJ),
+          com::field<D>("plSTABSS", &D::plSTABSS),
+          com::field<D>("plSTADAT", &D::plSTADAT),
+          com::field<D>("plSTAFPR", &D::plSTAFPR),
+          com::field<D>("wlLandId", &D::wlLandId),
+          "pbBOF", "pbEOF", "pbMatch", "pbNoRecord",
+          com::propertyGet<D>("pbSTAAFI", [](D& d, Args) { return Variant(d.pbSTAAFI()); }),
+          [] {
+            com::Member m;
+            m.name = "wlJahr";
+            m.kind = com::Member::Kind::Property;
+            m.let = [](com::Object& o, Args, const Variant& v) { static_cast<D&>(o).wlJahr(com::toLong(v)); };
+            return m;
+          }(),
+          dataobjects::twinProperties(),
+          templateSlots(),
+          dataobjects::twinMethods(),
+      });
+  return table;
+}
+
+}  // namespace countrydata
