@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "com/convert.h"
+#include "com/error.h"
 #include "calendar.h"
 
 namespace com {
@@ -65,6 +66,8 @@ double timeSerial(int hour, int minute, int second) {
 }
 
 DateParts dateParts(double days) {
+  // Beyond the dates of the platform (1.1.100 to 31.12.9999) there is no calendar date.
+  if (!(days > detail::kMinDate - 1 && days < detail::kMaxDate + 1)) raise(err::Overflow);
   double whole = std::trunc(days);
   double fraction = std::fabs(days - whole);
   auto seconds = static_cast<int64_t>(std::llround(fraction * 86400.0));

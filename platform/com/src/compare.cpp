@@ -4,6 +4,7 @@
 #include "com/convert.h"
 #include "com/error.h"
 #include "com/regional.h"
+#include "date_text.h"
 #include "number_text.h"
 
 namespace com {
@@ -20,9 +21,13 @@ bool isNumberKind(VarType t) {
   }
 }
 
-// A number against a text: equal when the text reads as the same number; a text that is no
-// number equals no number.
+// A number against a text: equal when the text reads as the same number (a date as the same
+// date); a text that is no number equals no number.
 bool numberEqualsText(const Variant& number, const std::string& text) {
+  if (number.type() == VarType::Date) {  // a date against a date text, as dates
+    auto d = detail::parseDate(text, regional());
+    return d && *d == number.dateValue();
+  }
   auto n = detail::parseNumber(text, regional());
   if (!n) return false;
   if (number.type() == VarType::Currency) {

@@ -33,6 +33,8 @@ Error::Error(int32_t number, std::string source, std::string description)
   refresh();
 }
 
+Error::~Error() = default;
+
 void Error::refresh() { what_ = fmt::format("{}: {} ({})", number_, description_, source_); }
 
 void raise(int32_t number, std::string source, std::string description) {

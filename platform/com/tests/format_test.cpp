@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
+#include "com/error.h"
 #include "com/format.h"
 #include "com/regional.h"
 
@@ -130,6 +131,8 @@ TEST(CalendarTest, SerialsAndParts) {
   EXPECT_EQ(weekday(44378), 5);  // Thursday, Sunday first
   EXPECT_EQ(weekday(44378, 2), 4);
   EXPECT_EQ(weekday(0), 7);  // 30.12.1899 was a Saturday
+  EXPECT_THROW(dateParts(3e6), Error);
+  EXPECT_THROW(format(Variant(1e300), "dd.mm.yyyy"), Error);
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ TEST(RegistryTest, SearchPathHoldsTheFolderOfTheComponentLibraryOnly) {
   for (const std::string& f : path) EXPECT_EQ(f.front(), '/') << f;
 }
 
+TEST(RegistryTest, SearchPathSetByTheHostTakesAbsoluteFoldersOnly) {
+  Registry& r = Registry::instance();
+  std::vector<std::string> before = r.searchPath();
+  r.setSearchPath({"relative/lib", ".", "/opt/talvex/lib", kServerDir});
+  EXPECT_EQ(r.searchPath(), (std::vector<std::string>{"/opt/talvex/lib", std::filesystem::weakly_canonical(kServerDir).string()}));
+  r.setSearchPath(before);
+  EXPECT_EQ(r.searchPath(), before);
+}
+
 TEST(RegistryTest, CreatesByProgramIdAndCallsByName) {
   ObjectPtr o = createObject(comtest::kCalcProgId);
   ASSERT_TRUE(o);

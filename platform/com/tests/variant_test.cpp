@@ -99,6 +99,8 @@ TEST(EqualsTest, AcrossKinds) {
       {Variant::null(), Variant(int32_t{0}), false},
       {Variant(uint8_t{2}), Variant(int16_t{3}), false},
       {Variant::date(44378), Variant(44378.0), true},
+      {Variant::date(44378), Variant("01.07.2021"), true},
+      {Variant::date(44378), Variant("02.07.2021"), false},
   };
   for (const EqualsCase& c : cases) {
     EXPECT_EQ(equals(c.a, c.b), c.equal) << toString(c.a.isNull() ? Variant("Null") : c.a) << " = "

@@ -36,6 +36,9 @@ std::string standardDescription(int32_t number);
 class Error : public std::exception {
  public:
   Error(int32_t number, std::string source, std::string description);
+  // Out of line, so that the type's identity lives in the component library alone and an
+  // error thrown in one server is caught as com::Error anywhere.
+  ~Error() override;
 
   int32_t number() const noexcept { return number_; }
   const std::string& source() const noexcept { return source_; }

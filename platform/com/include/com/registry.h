@@ -33,7 +33,9 @@ class Registry {
   void unregisterClass(std::string_view progIdOrClsid);
 
   // Creates an object. An unknown name loads the server the program id names (or, for a class
-  // identifier, every server on the search path) first; error 429 when no class is found.
+  // identifier, every server on the search path: each NAME.so without a "lib" prefix that
+  // exports the entry point; other files are passed over) first; error 429 when no class is
+  // found.
   ObjectPtr create(std::string_view progIdOrClsid);
 
   // Folders searched for servers, in order. The default is the folder of the component library
