@@ -1,0 +1,304 @@
+// tsql::Database: opening the connection, running batches, cursors, transactions and the log.
+#include "tsql/database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "catalog.h"
+#include "com/error.h"
+#include "interpreter.h"
+#include "parser.h"
+#include "session.h"
+
+namespace tsql::detail {
+
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&& o) noexcept {
+  std::swap(st_, o.st_);
+  std::swap(pool_, o.pool_);
+  return *this;
+}
+
+PreparedStatement::~PreparedStatement() {
+  if (!st_) return;
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+  if (pool_ && pool_->size() < 4)
+    pool_->push_back(st_);
+  else
+    sqlite3_finalize(st_);
+}
+
+}  // namespace tsql::detail
+
+namespace tsql {
+
+using detail::SqlError;
+
+Database::Impl::Impl() = default;
+
+Database::Impl::~Impl() {
+  interpreter.reset();
+  for (auto& [sql, list] : statementPool)
+    for (auto* st : list) sqlite3_finalize(st);
+  statementPool.clear();
+  if (db) sqlite3_close_v2(db);
+}
+
+void Database::Impl::open(const std::string& file) {
+  path = file;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw com::Error(4060, std::string(kErrorSource), "Cannot open database \"" + file + "\": " + msg);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // "x" is always a name, never a string
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db, 10000);
+  schema = std::make_unique<detail::SchemaCache>(db);
+  interpreter = std::make_unique<detail::Interpreter>(*this);
+  detail::registerCollation(db);
+  detail::registerTextFunctions(db);
+  detail::registerDateFunctions(db, this);
+  detail::registerConvertFunctions(db, this);
+  detail::registerCatalogFunctions(db);
+  detail::registerUserFunctionBridge(db, this);
+  exec("PRAGMA foreign_keys = ON");
+  if (file != ":memory:" && file.rfind("file::memory:", 0) != 0) {
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+  }
+  detail::installCatalog(*this);
+}
+
+void Database::Impl::exec(const std::string& sql) {
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    sqlite3_free(err);
+    throw detail::sqliteError(db, rc, sql);
+  }
+}
+
+detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::string_view tsqlText) {
+  auto& pool = statementPool[sql];
+  if (!pool.empty()) {
+    sqlite3_stmt* st = pool.back();
+    pool.pop_back();
+    return detail::PreparedStatement(st, &pool);
+  }
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    SqlError e = detail::sqliteError(db, rc, tsqlText);
+    throw e;
+  }
+  return detail::PreparedStatement(st, &pool);
+}
+
+void Database::Impl::invalidateSchema() {
+  schema->invalidate();
+  for (auto& [sql, list] : statementPool)
+    for (auto* st : list) sqlite3_finalize(st);
+  statementPool.clear();
+}
+
+void Database::Impl::logStatement(std::string_view text) {
+  if (!log.is_open()) return;
+  std::string line(text);
+  for (auto& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  log << line << '\n';
+  log.flush();
+}
+
+void Database::Impl::syncTransactionState() {
+  if (tranCount > 0 && sqlite3_get_autocommit(db)) tranCount = 0;  // SQLite rolled back on its own
+}
+
+void Database::Impl::begin() {
+  syncTransactionState();
+  if (tranCount == 0) exec("BEGIN");
+  ++tranCount;
+}
+
+void Database::Impl::commit() {
+  syncTransactionState();
+  if (tranCount == 0) detail::throwSql(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (tranCount == 1) exec("COMMIT");
+  --tranCount;
+}
+
+void Database::Impl::rollback() {
+  syncTransactionState();
+  if (tranCount == 0) detail::throwSql(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  tranCount = 0;
+  if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Database::~Database() = default;
+
+std::shared_ptr<Database> Database::open(const std::string& path) {
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->open(path);
+  } catch (const SqlError& e) {
+    throw detail::toComError(e);
+  }
+  return std::shared_ptr<Database>(new Database(std::move(impl)));
+}
+
+namespace {
+
+template <typename F>
+auto guarded(std::string_view text, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (SqlError& e) {
+    if (e.statement.empty()) e.statement = std::string(text);
+    throw detail::toComError(e);
+  }
+}
+
+}  // namespace
+
+std::vector<ResultSet> Database::execute(std::string_view batch) {
+  impl_->logStatement(batch);
+  return guarded(batch, [&] {
+    impl_->schema->refreshIfChanged();
+    std::vector<ResultSet> results;
+    detail::Parser parser(batch);
+    auto batches = parser.parseScript();
+    for (const auto& b : batches) impl_->interpreter->runBatch(b, &results);
+    return results;
+  });
+}
+
+int64_t Database::executeNonQuery(std::string_view batch) {
+  impl_->logStatement(batch);
+  return guarded(batch, [&] {
+    impl_->schema->refreshIfChanged();
+    detail::Parser parser(batch);
+    auto batches = parser.parseScript();
+    impl_->lastChanges = 0;
+    for (const auto& b : batches) impl_->interpreter->runBatch(b, nullptr);
+    return impl_->lastChanges;
+  });
+}
+
+std::string Database::translate(std::string_view statement) {
+  return guarded(statement, [&] {
+    impl_->schema->refreshIfChanged();
+    detail::Parser parser(statement);
+    auto s = parser.parseSingle();
+    detail::Printer printer(*impl_->schema, nullptr);
+    return printer.statement(*s);
+  });
+}
+
+struct Cursor::Impl {
+  std::shared_ptr<Database> owner;  // keeps the connection open while the cursor lives
+  detail::PreparedStatement st;
+  std::vector<Column> columns;
+  std::vector<Value> row;
+  std::string text;
+};
+
+Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Cursor::~Cursor() = default;
+const std::vector<Column>& Cursor::columns() const { return impl_->columns; }
+
+bool Cursor::step() {
+  sqlite3_stmt* st = impl_->st.get();
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    int n = sqlite3_column_count(st);
+    impl_->row.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) impl_->row[static_cast<size_t>(i)] = detail::columnValue(st, i);
+    return true;
+  }
+  impl_->row.clear();
+  if (rc == SQLITE_DONE) return false;
+  SqlError e = detail::sqliteError(sqlite3_db_handle(st), rc, impl_->text);
+  sqlite3_reset(st);
+  throw detail::toComError(e);
+}
+
+const Value& Cursor::value(int col) const {
+  if (col < 0 || static_cast<size_t>(col) >= impl_->row.size())
+    throw com::Error(9, std::string(kErrorSource), "Column index " + std::to_string(col) + " out of range.");
+  return impl_->row[static_cast<size_t>(col)];
+}
+
+void Cursor::rewind() {
+  sqlite3_reset(impl_->st.get());
+  impl_->row.clear();
+}
+
+std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
+  impl_->logStatement(select);
+  return guarded(select, [&] {
+    impl_->schema->refreshIfChanged();
+    detail::Parser parser(select);
+    auto s = parser.parseSingle();
+    if (s->kind != detail::StmtKind::Select) detail::throwSql(102, "A cursor needs a SELECT statement.");
+    detail::Printer printer(*impl_->schema, nullptr);
+    std::string sql = printer.statement(*s);
+    auto c = std::make_unique<Cursor::Impl>();
+    c->owner = shared_from_this();
+    c->text = std::string(select);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(impl_->db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      throw detail::sqliteError(impl_->db, rc, select);
+    }
+    c->st = detail::PreparedStatement(st, nullptr);
+    // parameters of the session (@@ROWCOUNT, ...) are bound as in a batch
+    detail::Frame frame;
+    impl_->interpreter->bind(st, printer.parameters(), frame);
+    c->columns = detail::columnsOf(st);
+    return std::make_unique<Cursor>(std::move(c));
+  });
+}
+
+void Database::beginTransaction() { guarded("BEGIN TRANSACTION", [&] { impl_->begin(); }); }
+void Database::commit() { guarded("COMMIT TRANSACTION", [&] { impl_->commit(); }); }
+void Database::rollback() { guarded("ROLLBACK TRANSACTION", [&] { impl_->rollback(); }); }
+
+bool Database::inTransaction() const {
+  impl_->syncTransactionState();
+  return impl_->tranCount > 0;
+}
+
+int Database::transactionDepth() const {
+  impl_->syncTransactionState();
+  return impl_->tranCount;
+}
+
+int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(impl_->db); }
+int64_t Database::changes() const { return impl_->lastChanges; }
+
+void Database::setStatementLog(const std::string& path) {
+  if (impl_->log.is_open()) impl_->log.close();
+  impl_->logPath = path;
+  if (path.empty()) return;
+  impl_->log.open(path, std::ios::app);
+  if (!impl_->log) throw com::Error(53, std::string(kErrorSource), "Cannot open the statement log \"" + path + "\".");
+}
+
+const std::string& Database::path() const { return impl_->path; }
+sqlite3* Database::handle() { return impl_->db; }
+
+void Database::setMessageHandler(std::function<void(const std::string&)> handler) {
+  impl_->messages = std::move(handler);
+}
+
+}  // namespace tsql

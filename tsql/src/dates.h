@@ -1,0 +1,31 @@
+#pragma once
+// Dates as the layer stores them: "YYYY-MM-DD HH:MM:SS" text, read from day-first or ISO text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tsql::detail {
+
+// The order of day, month and year in ambiguous date texts (SET DATEFORMAT).
+enum class DateOrder { DMY, MDY, YMD, YDM, MYD, DYM };
+bool parseDateOrder(std::string_view text, DateOrder& order);
+
+struct DateTime {
+  int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, millis = 0;
+};
+
+bool parseDateTime(std::string_view text, DateTime& out, DateOrder order = DateOrder::DMY);
+bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order = DateOrder::DMY);
+std::string formatDate(const DateTime& d);  // "YYYY-MM-DD HH:MM:SS"
+
+// Days since 1970-01-01 of a civil date and back.
+int64_t daysFromCivil(int y, int m, int d);
+void civilFromDays(int64_t z, int& y, int& m, int& d);
+int64_t toSeconds(const DateTime& d);  // seconds since 1970-01-01 00:00:00
+DateTime fromSeconds(int64_t s);
+bool validDate(int y, int m, int d);
+int daysInMonth(int y, int m);
+// SQL Server's numeric date: days since 1900-01-01 with the time as a fraction.
+DateTime fromSqlServerNumber(double days);
+
+}  // namespace tsql::detail

@@ -1,0 +1,76 @@
+#pragma once
+// Runs parsed batches: queries and DML through SQLite, everything else (variables, control
+// flow, transactions, procedures, DDL) by the layer itself.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ast.h"
+#include "printer.h"
+#include "session.h"
+
+namespace tsql::detail {
+
+struct Variable {
+  TypeName type;
+  VType vtype = VType::Unknown;
+  Value value;
+};
+
+// The variables of one batch or one procedure call.
+class Frame : public VariableTypes {
+ public:
+  bool typeOf(const std::string& name, VType& type) const override;
+  Variable* find(const std::string& name);
+  void declare(const std::string& name, const TypeName& type);
+  std::map<std::string, Variable> vars;
+  // the error a CATCH block is handling: ERROR_NUMBER(), ERROR_MESSAGE() ...
+  const SqlError* caught = nullptr;
+  std::string procedure;  // name of the running procedure, empty in a batch
+  Value returnValue;
+};
+
+enum class Flow { Normal, Break, Continue, Return, Goto };
+
+class Interpreter {
+ public:
+  explicit Interpreter(Database::Impl& db) : db_(db) {}
+
+  void runBatch(const std::vector<StmtPtr>& batch, std::vector<ResultSet>* results);
+  // one query or DML statement with the variables of `frame`
+  void runQuery(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  // the value of an expression in `frame`
+  Value evaluate(const Expr& e, Frame& frame, VType* type = nullptr);
+  bool condition(const Expr& e, Frame& frame);
+  // binds the parameters a printer collected
+  void bind(sqlite3_stmt* st, const std::vector<std::string>& params, Frame& frame);
+  Value parameterValue(const std::string& name, Frame& frame);
+  // converts a value to the type of a variable or parameter (dates normalised, numbers cast)
+  Value convertTo(const Value& v, const TypeName& type, VType vtype);
+  Value callFunction(const std::string& name, const std::vector<Value>& args);
+
+  Flow run(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  Flow runList(const std::vector<StmtPtr>& list, Frame& frame, std::vector<ResultSet>* results);
+
+ private:
+  friend class DdlRunner;
+  Flow runTryCatch(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  void runDeclare(const Statement& s, Frame& frame);
+  void runSet(const Statement& s, Frame& frame);
+  void runPrint(const Statement& s, Frame& frame);
+  void runRaiserror(const Statement& s, Frame& frame);
+  void runThrow(const Statement& s, Frame& frame);
+  void runExec(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  void runSelectInto(const Statement& s, Frame& frame);
+  void runTransaction(const Statement& s, Frame& frame);
+  void runDdl(const Statement& s, Frame& frame);
+
+  Database::Impl& db_;
+};
+
+// Reads a result column description and a row value from a stepped statement.
+std::vector<Column> columnsOf(sqlite3_stmt* st);
+Value columnValue(sqlite3_stmt* st, int i);
+VType vtypeOf(const TypeName& t);
+
+}  // namespace tsql::detail

@@ -1,0 +1,108 @@
+#pragma once
+// Recursive-descent parser of T-SQL into the syntax tree of ast.h.
+#include <string_view>
+#include <vector>
+
+#include "ast.h"
+#include "lexer.h"
+
+namespace tsql::detail {
+
+class Parser {
+ public:
+  explicit Parser(std::string_view source);
+
+  // All batches of the text (split at GO lines), each a list of statements.
+  std::vector<std::vector<StmtPtr>> parseScript();
+  // Exactly one statement (a trailing ";" allowed); a syntax error for anything else.
+  StmtPtr parseSingle();
+  // Exactly one expression (used for defaults and computed texts).
+  ExprPtr parseSingleExpr();
+
+  // --- used by the parts of the parser ---
+  StmtPtr parseStatement();
+  QueryPtr parseQuery();
+  ExprPtr parseExpr();
+  TypeName parseType();
+  Name parseName();
+  std::string parseIdent();  // one name part
+  std::vector<TableRefPtr> parseFromList();
+  TableRefPtr parseTableSource();
+
+  const Token& peek(size_t ahead = 0) const;
+  const Token& next();
+  bool accept(std::string_view keyword);
+  bool acceptOp(std::string_view op);
+  void expect(std::string_view keyword);
+  void expectOp(std::string_view op);
+  [[noreturn]] void fail() const;  // "Incorrect syntax near ..."
+  bool atStatementEnd() const;
+  bool isReserved(const Token& t) const;
+  bool isIdentToken(const Token& t) const;  // usable as a name
+  std::string_view source() const { return source_; }
+  size_t position() const { return pos_; }
+
+ private:
+  // expressions
+  ExprPtr parseOr();
+  ExprPtr parseAnd();
+  ExprPtr parseNot();
+  ExprPtr parsePredicate();
+  ExprPtr parseAdditive();
+  ExprPtr parseMultiplicative();
+  ExprPtr parseUnary();
+  ExprPtr parsePrimary();
+  ExprPtr parseCase();
+  ExprPtr parseFunctionCall(Name name);
+  // queries
+  void parseQueryTerm(Query& q);
+  void parseSelectCore(SelectCore& core);
+  void parseSelectItems(SelectCore& core);
+  std::vector<OrderItem> parseOrderBy();
+  TableRefPtr parseTablePrimary();
+  void skipTableHints();
+  std::string parseOptionalAlias();
+  // statements
+  StmtPtr parseInsert();
+  StmtPtr parseUpdate();
+  StmtPtr parseDelete();
+  StmtPtr parseCreate();
+  StmtPtr parseAlter();
+  StmtPtr parseDrop();
+  StmtPtr parseCreateTable(size_t start);
+  StmtPtr parseCreateIndex(size_t start, bool unique);
+  StmtPtr parseAlterTable();
+  StmtPtr parseRoutine(size_t start, bool isAlter, bool orAlter);
+  StmtPtr parseCreateView(size_t start, bool isAlter);
+  StmtPtr parseCreateTrigger(size_t start, bool isAlter);
+  ColumnDef parseColumnDef();
+  bool parseColumnConstraint(ColumnDef& col);
+  ConstraintDef parseTableConstraint();
+  void parseReferences(ConstraintDef& c);
+  void parseIndexOptions();
+  std::vector<std::string> parseColumnList();
+  std::vector<IndexColumn> parseIndexColumns();
+  StmtPtr parseDeclare();
+  StmtPtr parseSet();
+  StmtPtr parseIf();
+  StmtPtr parseWhile();
+  StmtPtr parseBegin();
+  StmtPtr parseBlockBody(StmtPtr block);
+  StmtPtr parseTryCatch();
+  StmtPtr parseRaiserror();
+  StmtPtr parseThrow();
+  StmtPtr parseTransaction(StmtKind kind);
+  StmtPtr parseExec();
+  StmtPtr parseReturn();
+  StmtPtr parsePrint();
+  std::string exprText(size_t beginToken) const;
+
+  std::string_view source_;
+  std::vector<Token> toks_;
+  size_t pos_ = 0;
+};
+
+StmtPtr makeStmt(StmtKind kind);
+ExprPtr makeExpr(ExprKind kind);
+
+}  // namespace tsql::detail

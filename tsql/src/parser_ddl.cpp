@@ -1,0 +1,473 @@
+// CREATE, ALTER and DROP of tables, indexes, views, procedures and functions.
+#include "errors.h"
+#include "parser.h"
+
+namespace tsql::detail {
+
+namespace {
+
+bool isConstraintStart(const Parser& p) {
+  const Token& t = p.peek();
+  return t.is("CONSTRAINT") || t.is("PRIMARY") || t.is("UNIQUE") || t.is("FOREIGN") || t.is("CHECK") ||
+         false;
+}
+
+}  // namespace
+
+void Parser::parseIndexOptions() {
+  // WITH (PAD_INDEX = OFF, ...), ON [PRIMARY], TEXTIMAGE_ON ...: storage options, ignored
+  while (true) {
+    if (peek().is("WITH") && peek(1).isOp("(")) {
+      next();
+      next();
+      int depth = 1;
+      while (depth > 0) {
+        const Token& t = next();
+        if (t.kind == Tok::End) fail();
+        if (t.isOp("(")) ++depth;
+        if (t.isOp(")")) --depth;
+      }
+      continue;
+    }
+    if (peek().is("ON") && (peek(1).kind == Tok::QuotedIdent || peek(1).kind == Tok::Ident) &&
+        !peek(1).is("DELETE") && !peek(1).is("UPDATE")) {
+      next();
+      next();
+      if (peek().isOp("(")) {  // ON scheme(column)
+        next();
+        parseIdent();
+        expectOp(")");
+      }
+      continue;
+    }
+    if (peek().is("TEXTIMAGE_ON") || peek().is("FILESTREAM_ON")) {
+      next();
+      next();
+      continue;
+    }
+    break;
+  }
+}
+
+std::vector<IndexColumn> Parser::parseIndexColumns() {
+  expectOp("(");
+  std::vector<IndexColumn> cols;
+  do {
+    IndexColumn c;
+    c.name = parseIdent();
+    if (accept("DESC")) c.desc = true;
+    else accept("ASC");
+    cols.push_back(c);
+  } while (acceptOp(","));
+  expectOp(")");
+  return cols;
+}
+
+void Parser::parseReferences(ConstraintDef& c) {
+  expect("REFERENCES");
+  c.refTable = parseName();
+  if (acceptOp("(")) c.refColumns = parseColumnList();
+  while (peek().is("ON") && (peek(1).is("DELETE") || peek(1).is("UPDATE"))) {
+    next();
+    bool del = next().is("DELETE");
+    std::string action;
+    if (accept("CASCADE")) action = "CASCADE";
+    else if (accept("NO")) { expect("ACTION"); action = "NO ACTION"; }
+    else if (accept("SET")) {
+      if (accept("NULL")) action = "SET NULL";
+      else { expect("DEFAULT"); action = "SET DEFAULT"; }
+    } else fail();
+    (del ? c.onDelete : c.onUpdate) = action;
+  }
+  if (accept("NOT")) {
+    expect("FOR");
+    expect("REPLICATION");
+  }
+}
+
+bool Parser::parseColumnConstraint(ColumnDef& col) {
+  ConstraintDef c;
+  if (accept("CONSTRAINT")) c.name = parseIdent();
+  const Token& t = peek();
+  if (t.is("NOT") && peek(1).is("NULL")) {
+    next();
+    next();
+    col.nullable = false;
+    return true;
+  }
+  if (t.is("NULL")) {
+    next();
+    col.nullable = true;
+    return true;
+  }
+  if (t.is("PRIMARY")) {
+    next();
+    expect("KEY");
+    c.kind = ConstraintKind::PrimaryKey;
+    if (accept("CLUSTERED")) c.clustered = true;
+    else accept("NONCLUSTERED");
+    c.columns = {col.name};
+    parseIndexOptions();
+  } else if (t.is("UNIQUE")) {
+    next();
+    c.kind = ConstraintKind::Unique;
+    if (!accept("CLUSTERED")) accept("NONCLUSTERED");
+    c.columns = {col.name};
+    parseIndexOptions();
+  } else if (t.is("DEFAULT")) {
+    next();
+    c.kind = ConstraintKind::Default;
+    size_t b = pos_;
+    c.expr = parseExpr();
+    c.exprText = exprText(b);
+    c.forColumn = col.name;
+    if (peek().is("WITH") && peek(1).is("VALUES")) {
+      next();
+      next();
+      c.onUpdate = "WITH VALUES";
+    }
+  } else if (t.is("CHECK")) {
+    next();
+    c.kind = ConstraintKind::Check;
+    if (accept("NOT")) { expect("FOR"); expect("REPLICATION"); }
+    expectOp("(");
+    size_t b = pos_;
+    c.expr = parseExpr();
+    c.exprText = exprText(b);
+    expectOp(")");
+  } else if (t.is("FOREIGN") || t.is("REFERENCES")) {
+    if (accept("FOREIGN")) expect("KEY");
+    c.kind = ConstraintKind::ForeignKey;
+    c.columns = {col.name};
+    parseReferences(c);
+  } else {
+    if (!c.name.empty()) fail();
+    return false;
+  }
+  col.constraints.push_back(std::move(c));
+  return true;
+}
+
+ColumnDef Parser::parseColumnDef() {
+  ColumnDef col;
+  col.name = parseIdent();
+  if (peek().is("AS")) throwSql(102, "Computed columns are not supported.");
+  col.type = parseType();
+  while (true) {
+    if (accept("IDENTITY")) {
+      col.identity = true;
+      if (acceptOp("(")) {
+        const Token& seed = next();
+        expectOp(",");
+        const Token& step = next();
+        expectOp(")");
+        col.identitySeed = std::stoll(seed.text);
+        col.identityStep = std::stoll(step.text);
+      }
+      if (accept("NOT")) {
+        expect("FOR");
+        expect("REPLICATION");
+      }
+      continue;
+    }
+    if (accept("ROWGUIDCOL")) {
+      col.rowguid = true;
+      continue;
+    }
+    if (accept("COLLATE")) {
+      col.collation = parseIdent();
+      continue;
+    }
+    if (peek().is("SPARSE") || peek().is("FILESTREAM")) {
+      next();
+      continue;
+    }
+    if (!parseColumnConstraint(col)) break;
+  }
+  return col;
+}
+
+ConstraintDef Parser::parseTableConstraint() {
+  ConstraintDef c;
+  if (accept("CONSTRAINT")) c.name = parseIdent();
+  if (accept("PRIMARY")) {
+    expect("KEY");
+    c.kind = ConstraintKind::PrimaryKey;
+    if (accept("CLUSTERED")) c.clustered = true;
+    else accept("NONCLUSTERED");
+    for (auto& ic : parseIndexColumns()) {
+      c.columns.push_back(ic.name);
+      c.descending.push_back(ic.desc);
+    }
+    parseIndexOptions();
+  } else if (accept("UNIQUE")) {
+    c.kind = ConstraintKind::Unique;
+    if (!accept("CLUSTERED")) accept("NONCLUSTERED");
+    for (auto& ic : parseIndexColumns()) {
+      c.columns.push_back(ic.name);
+      c.descending.push_back(ic.desc);
+    }
+    parseIndexOptions();
+  } else if (accept("FOREIGN")) {
+    expect("KEY");
+    c.kind = ConstraintKind::ForeignKey;
+    expectOp("(");
+    c.columns = parseColumnList();
+    parseReferences(c);
+  } else if (accept("CHECK")) {
+    c.kind = ConstraintKind::Check;
+    if (accept("NOT")) { expect("FOR"); expect("REPLICATION"); }
+    expectOp("(");
+    size_t b = pos_;
+    c.expr = parseExpr();
+    c.exprText = exprText(b);
+    expectOp(")");
+  } else if (accept("DEFAULT")) {
+    c.kind = ConstraintKind::Default;
+    size_t b = pos_;
+    c.expr = parseExpr();
+    c.exprText = exprText(b);
+    expect("FOR");
+    c.forColumn = parseIdent();
+    if (peek().is("WITH") && peek(1).is("VALUES")) {
+      next();
+      next();
+    }
+  } else {
+    fail();
+  }
+  return c;
+}
+
+StmtPtr Parser::parseCreateTable(size_t) {
+  auto s = makeStmt(StmtKind::CreateTable);
+  s->table = parseName();
+  expectOp("(");
+  do {
+    if (peek().isOp(")")) break;  // a trailing comma is accepted by SQL Server
+    if (isConstraintStart(*this))
+      s->constraints.push_back(parseTableConstraint());
+    else
+      s->columnDefs.push_back(parseColumnDef());
+  } while (acceptOp(","));
+  expectOp(")");
+  parseIndexOptions();
+  return s;
+}
+
+StmtPtr Parser::parseCreateIndex(size_t, bool unique) {
+  auto s = makeStmt(StmtKind::CreateIndex);
+  s->unique = unique;
+  s->name2 = parseIdent();
+  expect("ON");
+  s->table = parseName();
+  s->indexColumns = parseIndexColumns();
+  if (accept("INCLUDE")) {
+    expectOp("(");
+    s->includeColumns = parseColumnList();
+  }
+  if (accept("WHERE")) s->where = parseExpr();
+  parseIndexOptions();
+  return s;
+}
+
+StmtPtr Parser::parseRoutine(size_t start, bool isAlter, bool orAlter) {
+  bool function = peek().is("FUNCTION");
+  next();  // PROCEDURE / PROC / FUNCTION
+  auto s = makeStmt(function ? StmtKind::CreateFunction : StmtKind::CreateProcedure);
+  s->isAlter = isAlter;
+  s->orAlter = orAlter;
+  s->table = parseName();
+  bool paren = acceptOp("(");
+  if (!(paren && peek().isOp(")"))) {
+    while (peek().kind == Tok::Variable) {
+      ProcParam p;
+      p.name = toLowerAscii(next().text);
+      accept("AS");
+      p.type = parseType();
+      if (accept("VARYING")) {
+      }
+      if (acceptOp("=")) p.defaultValue = parseExpr();
+      if (accept("OUTPUT") || accept("OUT")) p.output = true;
+      accept("READONLY");
+      s->params.push_back(std::move(p));
+      if (!acceptOp(",")) break;
+    }
+  }
+  if (paren) expectOp(")");
+  if (function) {
+    expect("RETURNS");
+    if (peek().is("TABLE") || peek(1).is("TABLE")) throwSql(102, "Table-valued functions are not supported.");
+    s->returns = parseType();
+  }
+  if (accept("WITH")) {
+    do parseIdent();  // ENCRYPTION, RECOMPILE, SCHEMABINDING, EXECUTE AS ...
+    while (acceptOp(","));
+  }
+  if (!function || peek().is("AS")) expect("AS");
+  // the body reaches to the end of the batch
+  while (!(peek().kind == Tok::End || peek().kind == Tok::BatchEnd)) {
+    if (acceptOp(";")) continue;
+    s->body.push_back(parseStatement());
+  }
+  size_t b = toks_[start].begin;
+  size_t e = pos_ > 0 ? toks_[pos_ - 1].end : b;
+  s->definitionText = std::string(source_.substr(b, e - b));
+  return s;
+}
+
+StmtPtr Parser::parseCreateView(size_t start, bool isAlter) {
+  next();  // VIEW
+  auto s = makeStmt(StmtKind::CreateView);
+  s->isAlter = isAlter;
+  s->table = parseName();
+  if (acceptOp("(")) s->columns = parseColumnList();
+  if (accept("WITH")) {
+    do parseIdent();
+    while (acceptOp(","));
+  }
+  expect("AS");
+  s->query = parseQuery();
+  size_t b = toks_[start].begin;
+  s->definitionText = std::string(source_.substr(b, toks_[pos_ - 1].end - b));
+  return s;
+}
+
+StmtPtr Parser::parseCreate() {
+  size_t start = pos_;
+  expect("CREATE");
+  bool orAlter = false;
+  if (peek().is("OR") && peek(1).is("ALTER")) {
+    next();
+    next();
+    orAlter = true;
+  }
+  if (accept("TABLE")) return parseCreateTable(start);
+  bool unique = accept("UNIQUE");
+  if (!accept("CLUSTERED")) accept("NONCLUSTERED");
+  if (accept("INDEX")) return parseCreateIndex(start, unique);
+  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, false, orAlter);
+  if (peek().is("VIEW")) return parseCreateView(start, orAlter);
+  if (peek().is("TRIGGER")) throwSql(102, "Triggers are not supported.");
+  if (peek().is("STATISTICS")) {
+    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("STATISTICS") && !peek().is("ON") && !peek().is("WITH"))) next();
+    return makeStmt(StmtKind::UpdateStatistics);
+  }
+  fail();
+}
+
+StmtPtr Parser::parseAlterTable() {
+  auto s = makeStmt(StmtKind::AlterTable);
+  s->table = parseName();
+  if (accept("WITH")) {
+    if (accept("CHECK")) s->withCheck = true;
+    else expect("NOCHECK");
+  } else {
+    s->withCheck = true;  // a new constraint is checked against the rows unless WITH NOCHECK
+  }
+  if (accept("ADD")) {
+    if (isConstraintStart(*this) || peek().is("DEFAULT")) {
+      s->alter = AlterAction::AddConstraint;
+      do s->constraints.push_back(parseTableConstraint());
+      while (acceptOp(","));
+    } else {
+      s->alter = AlterAction::AddColumns;
+      do {
+        if (isConstraintStart(*this)) s->constraints.push_back(parseTableConstraint());
+        else s->columnDefs.push_back(parseColumnDef());
+      } while (acceptOp(","));
+    }
+    return s;
+  }
+  if (accept("DROP")) {
+    if (accept("COLUMN")) {
+      s->alter = AlterAction::DropColumn;
+      if (peek().is("IF") && peek(1).is("EXISTS")) {
+        next();
+        next();
+        s->ifExists = true;
+      }
+      do s->columns.push_back(parseIdent());
+      while (acceptOp(","));
+      return s;
+    }
+    accept("CONSTRAINT");
+    s->alter = AlterAction::DropConstraint;
+    if (peek().is("IF") && peek(1).is("EXISTS")) {
+      next();
+      next();
+      s->ifExists = true;
+    }
+    do s->columns.push_back(parseIdent());
+    while (acceptOp(","));
+    return s;
+  }
+  if (accept("ALTER")) {
+    expect("COLUMN");
+    s->alter = AlterAction::AlterColumn;
+    s->columnDefs.push_back(parseColumnDef());
+    return s;
+  }
+  if (accept("CHECK") || accept("NOCHECK")) {
+    bool check = toks_[pos_ - 1].is("CHECK");
+    s->alter = check ? AlterAction::CheckConstraint : AlterAction::NoCheckConstraint;
+    expect("CONSTRAINT");
+    if (accept("ALL")) s->columns.push_back("ALL");
+    else do s->columns.push_back(parseIdent());
+      while (acceptOp(","));
+    return s;
+  }
+  fail();
+}
+
+StmtPtr Parser::parseAlter() {
+  size_t start = pos_;
+  expect("ALTER");
+  if (accept("TABLE")) return parseAlterTable();
+  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, true, false);
+  if (peek().is("VIEW")) return parseCreateView(start, true);
+  if (accept("DATABASE") || accept("INDEX")) {
+    // storage settings: accepted and ignored
+    while (!atStatementEnd() && peek().kind != Tok::End) {
+      if (peek().line != toks_[start].line && isReserved(peek()) && !peek().is("SET") && !peek().is("ON") && !peek().is("OFF") && !peek().is("WITH")) break;
+      next();
+    }
+    return makeStmt(StmtKind::Empty);
+  }
+  fail();
+}
+
+StmtPtr Parser::parseDrop() {
+  expect("DROP");
+  StmtKind kind;
+  if (accept("TABLE")) kind = StmtKind::DropTable;
+  else if (accept("INDEX")) kind = StmtKind::DropIndex;
+  else if (accept("PROCEDURE") || accept("PROC")) kind = StmtKind::DropProcedure;
+  else if (accept("FUNCTION")) kind = StmtKind::DropFunction;
+  else if (accept("VIEW")) kind = StmtKind::DropView;
+  else if (accept("TRIGGER")) kind = StmtKind::DropTrigger;
+  else if (accept("STATISTICS")) {
+    do parseName();
+    while (acceptOp(","));
+    return makeStmt(StmtKind::Empty);
+  } else fail();
+  auto s = makeStmt(kind);
+  if (peek().is("IF") && peek(1).is("EXISTS")) {
+    next();
+    next();
+    s->ifExists = true;
+  }
+  do {
+    Name n = parseName();
+    if (kind == StmtKind::DropIndex && accept("ON")) {
+      // DROP INDEX name ON table
+      s->name2 = n.last();
+      s->table = parseName();
+      n.parts = {s->table.last(), s->name2};
+    }
+    s->names.push_back(std::move(n));
+  } while (acceptOp(","));
+  return s;
+}
+
+}  // namespace tsql::detail

@@ -1,0 +1,93 @@
+// INSERT, UPDATE and DELETE in their T-SQL forms.
+#include "errors.h"
+#include "parser.h"
+
+namespace tsql::detail {
+
+StmtPtr Parser::parseInsert() {
+  expect("INSERT");
+  auto s = makeStmt(StmtKind::Insert);
+  accept("INTO");
+  s->table = parseName();
+  skipTableHints();
+  if (peek().isOp("(") && !peek(1).is("SELECT")) {
+    next();
+    s->columns = parseColumnList();
+  }
+  if (peek().is("OUTPUT")) fail();
+  if (accept("DEFAULT")) {
+    expect("VALUES");
+    s->defaultValues = true;
+  } else if (accept("VALUES")) {
+    do {
+      expectOp("(");
+      std::vector<ExprPtr> row;
+      do row.push_back(parseExpr());
+      while (acceptOp(","));
+      expectOp(")");
+      s->values.push_back(std::move(row));
+    } while (acceptOp(","));
+  } else if (peek().is("EXEC") || peek().is("EXECUTE")) {
+    s->execSource = parseExec();
+  } else if (peek().is("SELECT") || (peek().isOp("(") && peek(1).is("SELECT"))) {
+    s->query = parseQuery();
+  } else {
+    fail();
+  }
+  return s;
+}
+
+StmtPtr Parser::parseUpdate() {
+  expect("UPDATE");
+  auto s = makeStmt(StmtKind::Update);
+  if (accept("TOP")) {
+    expectOp("(");
+    s->top = parseExpr();
+    expectOp(")");
+  }
+  s->table = parseName();
+  skipTableHints();
+  expect("SET");
+  do {
+    Assignment a;
+    if (peek().kind == Tok::Variable) {
+      a.variable = toLowerAscii(next().text);
+      if (!peek().isOp("=") && !(peek().kind == Tok::Op && peek().text.size() == 2 && peek().text[1] == '=')) fail();
+      a.op = next().text;
+      // @v = column = expression
+      if (isIdentToken(peek()) && peek(1).isOp("=")) {
+        a.column = parseName();
+        expectOp("=");
+      }
+    } else {
+      a.column = parseName();
+      const Token& op = next();
+      if (op.kind != Tok::Op || (op.text != "=" && !(op.text.size() == 2 && op.text[1] == '='))) fail();
+      a.op = op.text;
+    }
+    a.value = parseExpr();
+    s->sets.push_back(std::move(a));
+  } while (acceptOp(","));
+  if (accept("FROM")) s->from = parseFromList();
+  if (accept("WHERE")) s->where = parseExpr();
+  return s;
+}
+
+StmtPtr Parser::parseDelete() {
+  expect("DELETE");
+  auto s = makeStmt(StmtKind::Delete);
+  if (accept("TOP")) {
+    expectOp("(");
+    s->top = parseExpr();
+    expectOp(")");
+  }
+  accept("FROM");
+  s->table = parseName();
+  skipTableHints();
+  // "DELETE FROM t x WHERE ..." is not T-SQL; an alias is only named through a second FROM
+  if (accept("FROM")) s->from = parseFromList();
+  if (accept("WHERE")) s->where = parseExpr();
+  return s;
+}
+
+}  // namespace tsql::detail

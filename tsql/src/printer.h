@@ -1,0 +1,86 @@
+#pragma once
+// Prints SQLite SQL from the syntax tree of a query or DML statement. Variables become
+// numbered parameters (?1, ?2, ...) whose names the caller binds; text compares get the
+// case-insensitive collation where no column brings it; date texts are normalised.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ast.h"
+#include "schema_cache.h"
+
+namespace tsql::detail {
+
+// What the printer needs to know about the variables of the running batch.
+class VariableTypes {
+ public:
+  virtual ~VariableTypes() = default;
+  // false when the variable is not declared
+  virtual bool typeOf(const std::string& name, VType& type) const = 0;
+};
+
+struct Printed {
+  std::string sql;
+  VType type = VType::Unknown;
+  bool isColumn = false;   // a plain column reference (brings its own collation)
+  bool isLiteral = false;  // a constant text or number
+  std::string literal;     // the text of a constant string
+};
+
+class Printer {
+ public:
+  Printer(SchemaCache& schema, const VariableTypes* vars) : schema_(schema), vars_(vars) {}
+
+  std::string query(const Query& q);
+  std::string statement(const Statement& s);  // SELECT, INSERT, UPDATE, DELETE
+  Printed expr(const Expr& e);
+  // the result column kinds of the last query printed at the outermost level
+  const std::vector<VType>& resultTypes() const { return resultTypes_; }
+  // parameter names in the order of their numbers
+  const std::vector<std::string>& parameters() const { return params_; }
+  // the SQLite name of a table (maps dbo., sys., INFORMATION_SCHEMA.)
+  static std::string tableName(const Name& n);
+  static std::string quote(std::string_view ident);
+  static std::string stringLiteral(std::string_view text);
+
+  // a value written into a column of this kind: date texts normalised, bits folded to 0/1
+  std::string convertForColumn(const Printed& value, VType target);
+  Printed function(const Expr& e);
+  Printed cast(const Expr& e);
+
+ private:
+  struct Source {
+    std::string alias;  // lower case: alias or table name
+    std::string table;  // lower case table name
+    const TableInfo* info = nullptr;
+    std::vector<std::pair<std::string, VType>> derived;  // subquery columns
+  };
+  struct Scope {
+    std::vector<Source> sources;
+  };
+
+  std::string selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types);
+  std::string fromList(const std::vector<TableRefPtr>& from);
+  std::string tableRef(const TableRef& t);
+  void registerSources(const TableRef& t, Scope& scope);
+  std::string orderBy(const std::vector<OrderItem>& items);
+  std::string insert(const Statement& s);
+  std::string update(const Statement& s);
+  std::string remove(const Statement& s);
+  std::string param(const std::string& name);
+  VType columnType(const Name& n, bool& found);
+  Printed comparison(const std::string& op, const Expr& l, const Expr& r);
+  Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
+  std::string textCompareOperand(const Printed& l, Printed& r);
+  std::string dateOperand(const Printed& p);
+  std::string args(const Expr& e, size_t from = 0);
+
+  SchemaCache& schema_;
+  const VariableTypes* vars_;
+  std::vector<Scope> scopes_;
+  std::vector<std::string> params_;
+  std::vector<VType> resultTypes_;
+  int depth_ = 0;
+};
+
+}  // namespace tsql::detail

@@ -1,0 +1,58 @@
+#pragma once
+// What the printer knows about tables: columns with their declared types, read from SQLite
+// and kept until the schema changes.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace tsql::detail {
+
+// The kind of a value as far as the translation cares: it decides how + is printed, whether
+// text compares need the case-insensitive collation and whether date texts are normalised.
+enum class VType { Unknown, Null, Int, Real, Decimal, Bit, Text, Date, Binary };
+
+bool isNumeric(VType t);
+// The kind of a column from the declared type the layer wrote into the table.
+VType vtypeOfDeclType(std::string_view declType);
+
+struct ColumnInfo {
+  std::string name;
+  std::string declType;
+  VType type = VType::Unknown;
+  bool notNull = false;
+  int pk = 0;  // position in the primary key, 0 = not part of it
+  bool identity = false;
+  bool rowversion = false;
+  std::string defaultSql;  // SQLite text of the default, empty = none
+};
+
+struct TableInfo {
+  std::string name;  // as stored
+  bool isView = false;
+  bool temp = false;
+  std::string sql;   // CREATE statement as stored by SQLite
+  std::vector<ColumnInfo> columns;
+  const ColumnInfo* find(std::string_view column) const;
+  int indexOf(std::string_view column) const;
+};
+
+class SchemaCache {
+ public:
+  explicit SchemaCache(sqlite3* db) : db_(db) {}
+  // nullptr when there is no such table or view; the name is matched without regard to case
+  const TableInfo* table(std::string_view name);
+  void invalidate();
+  // Drops what is cached when another statement changed the schema meanwhile.
+  void refreshIfChanged();
+
+ private:
+  sqlite3* db_;
+  int64_t version_ = -1;
+  std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // key: lower-case name
+};
+
+}  // namespace tsql::detail

@@ -1,0 +1,77 @@
+#pragma once
+// The state behind a tsql::Database: the SQLite connection, the schema cache, the statement
+// cache, the transaction count, the settings of the session and the statement log.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "builtins.h"
+#include "dates.h"
+#include "errors.h"
+#include "schema_cache.h"
+#include "tsql/database.h"
+
+namespace tsql::detail {
+
+class Interpreter;
+
+// A prepared statement borrowed from the cache; reset and returned when it goes out of scope.
+class PreparedStatement {
+ public:
+  PreparedStatement() = default;
+  PreparedStatement(sqlite3_stmt* st, std::vector<sqlite3_stmt*>* pool) : st_(st), pool_(pool) {}
+  PreparedStatement(PreparedStatement&& o) noexcept : st_(o.st_), pool_(o.pool_) { o.st_ = nullptr; }
+  PreparedStatement& operator=(PreparedStatement&& o) noexcept;
+  ~PreparedStatement();
+  sqlite3_stmt* get() const { return st_; }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+  std::vector<sqlite3_stmt*>* pool_ = nullptr;  // null: finalize instead of returning
+};
+
+}  // namespace tsql::detail
+
+namespace tsql {
+
+struct Database::Impl : detail::FunctionHost {
+  sqlite3* db = nullptr;
+  std::string path;
+  std::unique_ptr<detail::SchemaCache> schema;
+  std::map<std::string, std::vector<sqlite3_stmt*>> statementPool;  // idle statements by SQL text
+  int tranCount = 0;
+  std::string logPath;
+  std::ofstream log;
+  std::function<void(const std::string&)> messages;
+  detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
+  int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
+  int64_t rowCount = 0;  // @@ROWCOUNT
+  int64_t lastChanges = 0;
+  int32_t lastError = 0;  // @@ERROR
+  int nesting = 0;        // procedure and function calls in progress
+  std::unique_ptr<detail::Interpreter> interpreter;
+
+  Impl();
+  ~Impl() override;
+
+  detail::DateOrder dateOrder() const override { return dateOrder_; }
+  Value callUserFunction(const std::string& name, const std::vector<Value>& args) override;
+
+  void open(const std::string& file);
+  void logStatement(std::string_view text);
+  // prepares (or takes from the cache) translated SQL; throws SqlError naming `tsqlText`
+  detail::PreparedStatement prepare(const std::string& sql, std::string_view tsqlText);
+  void exec(const std::string& sql);  // SQL of the layer itself, no result
+  void invalidateSchema();
+  void begin();
+  void commit();
+  void rollback();
+  void syncTransactionState();
+};
+
+}  // namespace tsql

@@ -1,0 +1,56 @@
+#pragma once
+// Small helpers of the tsql tests: a fresh in-memory database and readable result rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "com/error.h"
+#include "tsql/database.h"
+
+namespace tsql::testing {
+
+// The rows of a result as text cells ("NULL" for null), for comparisons with expected tables.
+inline std::vector<std::vector<std::string>> cells(const ResultSet& rs) {
+  std::vector<std::vector<std::string>> out;
+  for (const auto& row : rs.rows) {
+    std::vector<std::string> r;
+    for (const auto& v : row) {
+      switch (v.kind) {
+        case Value::Kind::Null: r.push_back("NULL"); break;
+        case Value::Kind::Integer: r.push_back(std::to_string(v.i)); break;
+        case Value::Kind::Real: {
+          std::string s = std::to_string(v.r);
+          while (!s.empty() && s.back() == '0') s.pop_back();
+          if (!s.empty() && s.back() == '.') s.pop_back();
+          r.push_back(s);
+          break;
+        }
+        default: r.push_back(v.text); break;
+      }
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+inline Rows query(Database& db, std::string_view sql) {
+  auto results = db.execute(sql);
+  if (results.empty()) return {};
+  return cells(results.back());
+}
+
+// The number and description of the error a statement raises.
+inline com::Error errorOf(Database& db, std::string_view sql) {
+  try {
+    db.execute(sql);
+  } catch (const com::Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error from: " << sql;
+  return com::Error(0, "", "");
+}
+
+}  // namespace tsql::testing
