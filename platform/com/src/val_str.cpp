@@ -1,4 +1,5 @@
 // Val and Str: the locale-independent number readers and writers of the platform.
+#include <cctype>
 #include <string>
 
 #include "com/convert.h"
