@@ -13,6 +13,9 @@ class Global : public com::Object {
  public:
   virtual std::string gsGetCommandContext(std::string& sLibrary, std::string& sStatement) = 0;
   virtual int32_t plInstallationType() = 0;  // set by the host
+  // The installation type as the update modules ask for it (1, 2 or another value); the same
+  // value as plInstallationType.
+  virtual int32_t glInstallationType() { return plInstallationType(); }
 
   std::string typeName() const override { return "Global"; }
   const com::MemberTable& members() const override {
@@ -26,7 +29,9 @@ class Global : public com::Object {
                                          return com::Variant(g.gsGetCommandContext(lib, stmt));
                                        }),
                    com::propertyGet<Global>("plInstallationType",
-                                            [](Global& g, Args) { return com::Variant(g.plInstallationType()); })});
+                                            [](Global& g, Args) { return com::Variant(g.plInstallationType()); }),
+                   com::method<Global>("glInstallationType",
+                                       [](Global& g, Args) { return com::Variant(g.glInstallationType()); })});
     return table;
   }
 };
