@@ -7,20 +7,24 @@ namespace bs {
 
 namespace {
 
-ErrorRoutine convertierung(const ProgramFile& program) { return ErrorRoutine::module(program, "BSConvertierung."); }
+ErrorRoutine convertierung(const ProgramFile& program) {
+  return ErrorRoutine::module(program, "BSConvertierung.");
+}
 
 bool isUnset(const com::Variant& v) { return v.isNull() || com::equals(v, com::Variant("")); }
 
 // The reader pattern of both value readers: `zero` for an unset value and for a value the
 // conversion cannot take (13, 94); other errors go on with the module's context line.
 template <class T, class Convert>
-T readValue(const com::Variant& v, const ProgramFile& program, std::string_view operation, T zero, Convert convert) {
+T readValue(const com::Variant& v, const ProgramFile& program, std::string_view operation, T zero,
+            Convert convert) {
   try {
     if (isUnset(v)) return zero;
     return convert(v);
   } catch (...) {
     com::Error e = currentError();
-    if (e.number() == com::err::TypeMismatch || e.number() == com::err::InvalidUseOfNull) return zero;
+    if (e.number() == com::err::TypeMismatch || e.number() == com::err::InvalidUseOfNull)
+      return zero;
     convertierung(program).raise(operation, std::move(e));
   }
 }
@@ -28,7 +32,8 @@ T readValue(const com::Variant& v, const ProgramFile& program, std::string_view 
 }  // namespace
 
 double BS_gdtConvertDate(const com::Variant& vValue, const ProgramFile& program) {
-  return readValue<double>(vValue, program, "BS_gdtConvertDate", 0.0, [](const com::Variant& v) { return com::toDate(v); });
+  return readValue<double>(vValue, program, "BS_gdtConvertDate", 0.0,
+                           [](const com::Variant& v) { return com::toDate(v); });
 }
 
 com::Currency BS_gcConvertCurrency(const com::Variant& vValue, const ProgramFile& program) {
@@ -38,7 +43,8 @@ com::Currency BS_gcConvertCurrency(const com::Variant& vValue, const ProgramFile
 
 std::string BS_gsTPFormat(com::Variant& vValue, const ProgramFile& program) {
   return convertierung(program).run("BS_gsTPFormat", [&] {
-    if (vValue.isString() && (vValue.stringValue() == "." || vValue.stringValue() == ",")) vValue = com::Variant(int16_t{0});
+    if (vValue.isString() && (vValue.stringValue() == "." || vValue.stringValue() == ","))
+      vValue = com::Variant(int16_t{0});
     // Format gives Null for Null, which a String result cannot take.
     if (vValue.isNull()) com::raise(com::err::InvalidUseOfNull);
     return com::format(vValue, "standard", com::FirstDayOfWeek::Sunday, com::FirstWeekOfYear::Jan1);

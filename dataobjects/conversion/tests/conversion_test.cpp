@@ -1,9 +1,10 @@
 // The value readers and helpers under the German setting.
+#include "conversion/conversion.h"
+
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
 #include "com/regional.h"
-#include "conversion/conversion.h"
 
 namespace bs {
 namespace {
@@ -16,9 +17,11 @@ class ConversionTest : public ::testing::Test {
 };
 
 TEST_F(ConversionTest, DateReaderGivesZeroDateForUnsetAndUnreadableValues) {
-  for (const com::Variant& v : {com::Variant::null(), com::Variant(""), com::Variant(), com::Variant("abc")})
+  for (const com::Variant& v :
+       {com::Variant::null(), com::Variant(""), com::Variant(), com::Variant("abc")})
     EXPECT_EQ(BS_gdtConvertDate(v, kTaxkeydata), 0);
-  EXPECT_EQ(BS_gdtConvertDate(com::Variant("01.07.2021"), kTaxkeydata), com::dateSerial(2021, 7, 1));
+  EXPECT_EQ(BS_gdtConvertDate(com::Variant("01.07.2021"), kTaxkeydata),
+            com::dateSerial(2021, 7, 1));
   EXPECT_EQ(BS_gdtConvertDate(com::Variant::date(44378.5), kTaxkeydata), 44378.5);
   EXPECT_EQ(BS_gdtConvertDate(com::Variant("2021-07-01 12:00:00"), kTaxkeydata), 44378.5);
 }
@@ -46,7 +49,8 @@ TEST_F(ConversionTest, CurrencyReader) {
     FAIL() << "no error";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), com::err::Overflow);
-    EXPECT_EQ(e.source(), "002100020000|taxkeydata|Runtime\r\nBSConvertierung.BS_gcConvertCurrency");
+    EXPECT_EQ(e.source(),
+              "002100020000|taxkeydata|Runtime\r\nBSConvertierung.BS_gcConvertCurrency");
   }
 }
 

@@ -1,13 +1,14 @@
 #include "errorhandling/errorhandling.h"
 
-#include <new>
-
 #include <fmt/format.h>
+
+#include <new>
 
 namespace bs {
 
 std::string versionStamp(const ProgramFile& program) {
-  return fmt::format("{:04}{:04}{:04}|{}|", program.major, program.minor, program.revision, program.name);
+  return fmt::format("{:04}{:04}{:04}|{}|", program.major, program.minor, program.revision,
+                     program.name);
 }
 
 bool hasVersionStamp(std::string_view source) { return source.find('|') == 12; }
@@ -39,14 +40,18 @@ void appendContextLine(com::Error& error, std::string_view context) {
 
 std::string ErrorRoutine::contextLine(std::string_view operation) const {
   switch (form_) {
-    case ContextForm::Class: return fmt::format("{}.{}", owner_, operation);
-    case ContextForm::ProgramClass: return fmt::format("{}.{}.{}", program_.name, owner_, operation);
-    case ContextForm::Module: return fmt::format("{}{}", owner_, operation);
+    case ContextForm::Class:
+      return fmt::format("{}.{}", owner_, operation);
+    case ContextForm::ProgramClass:
+      return fmt::format("{}.{}.{}", program_.name, owner_, operation);
+    case ContextForm::Module:
+      return fmt::format("{}{}", owner_, operation);
   }
   return std::string(operation);
 }
 
-void ErrorRoutine::raise(std::string_view operation, com::Error error, std::string_view info, int line) const {
+void ErrorRoutine::raise(std::string_view operation, com::Error error, std::string_view info,
+                         int line) const {
   BS_gStampVersion(error, program_);
   std::string context = contextLine(operation);
   if (line != 0) context += fmt::format(" (Zeile {})", line);
@@ -55,8 +60,8 @@ void ErrorRoutine::raise(std::string_view operation, com::Error error, std::stri
   throw error;
 }
 
-com::Error BS_gAddContext(const ProgramFile& program, std::string_view sOperation, std::string_view sClass,
-                          bool bRaise, std::string_view sInfo, int line) {
+com::Error BS_gAddContext(const ProgramFile& program, std::string_view sOperation,
+                          std::string_view sClass, bool bRaise, std::string_view sInfo, int line) {
   ErrorRoutine routine = ErrorRoutine::newerClass(program, std::string(sClass));
   try {
     routine.raiseCurrent(sOperation, sInfo, line);

@@ -1,9 +1,9 @@
 // Error chains exactly as callers receive them.
+#include "errorhandling/errorhandling.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "errorhandling/errorhandling.h"
 
 namespace bs {
 namespace {
@@ -21,13 +21,19 @@ com::Error caught(const std::function<void()>& f) {
   return com::Error(0, {}, {});
 }
 
-[[noreturn]] void serviceFails() { throw com::Error(91, "rowsetcore.RecordSetClass700", "Objektvariable nicht festgelegt"); }
+[[noreturn]] void serviceFails() {
+  throw com::Error(91, "rowsetcore.RecordSetClass700", "Objektvariable nicht festgelegt");
+}
 
 // A class of the older generation: its private step is called from a public operation.
 struct OlderClass {
   ErrorRoutine routine = ErrorRoutine::olderClass(kTaxkeydata, "OIStSchlClass");
-  void mUpdateProperties() { routine.run("mUpdateProperties", [] { serviceFails(); }); }
-  void gMove() { routine.run("gMove", [&] { mUpdateProperties(); }); }
+  void mUpdateProperties() {
+    routine.run("mUpdateProperties", [] { serviceFails(); });
+  }
+  void gMove() {
+    routine.run("gMove", [&] { mUpdateProperties(); });
+  }
 };
 
 TEST(ErrorChainTest, StampFirstSourceAndOneLinePerHandler) {
@@ -35,7 +41,10 @@ TEST(ErrorChainTest, StampFirstSourceAndOneLinePerHandler) {
   com::Error e = caught([&] { c.gMove(); });
   EXPECT_EQ(e.number(), 91);
   EXPECT_EQ(e.description(), "Objektvariable nicht festgelegt");
-  EXPECT_EQ(e.source(), kStamp + "rowsetcore.RecordSetClass700\r\nOIStSchlClass.mUpdateProperties\r\nOIStSchlClass.gMove");
+  EXPECT_EQ(
+      e.source(),
+      kStamp +
+          "rowsetcore.RecordSetClass700\r\nOIStSchlClass.mUpdateProperties\r\nOIStSchlClass.gMove");
 }
 
 TEST(ErrorChainTest, NewerClassNamesTheProgramFileInEveryLine) {
@@ -54,7 +63,8 @@ TEST(ErrorChainTest, NoSecondStampAcrossProgramFiles) {
     outer.run("pvMossLaender", [&] { inner.run("pvMossLaender", [] { serviceFails(); }); });
   });
   EXPECT_EQ(e.source(),
-            "000100000003|countrydata|rowsetcore.RecordSetClass700\r\ncountrydata.OILandClass.pvMossLaender"
+            "000100000003|countrydata|rowsetcore.RecordSetClass700\r\ncountrydata.OILandClass."
+            "pvMossLaender"
             "\r\ntaxkeydata.OISteuerSatzClass.pvMossLaender");
 }
 
@@ -72,11 +82,13 @@ TEST(ErrorChainTest, AddContextWithInfoAndLine) {
     try {
       throw com::Error(-2147217900, "Microsoft OLE DB", "Falsche Syntax");
     } catch (...) {
-      BS_gAddContext(kTaxkeydata, "mOpenRecordset", "OISteuerSatzClass", true, "Set moTLRecordSet = New sqlbridge.CRecordset", 120);
+      BS_gAddContext(kTaxkeydata, "mOpenRecordset", "OISteuerSatzClass", true,
+                     "Set moTLRecordSet = New sqlbridge.CRecordset", 120);
     }
   });
   EXPECT_EQ(e.number(), -2147217900);
-  EXPECT_EQ(e.source(), kStamp + "Microsoft OLE DB\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
+  EXPECT_EQ(e.source(),
+            kStamp + "Microsoft OLE DB\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
   EXPECT_EQ(e.description(), "Falsche Syntax\r\n\r\nSet moTLRecordSet = New sqlbridge.CRecordset");
 }
 
@@ -103,7 +115,8 @@ TEST(ErrorChainTest, ModuleRoutine) {
   ErrorRoutine convert = ErrorRoutine::module(kTaxkeydata, "BSConvertierung.");
   ErrorRoutine service = ErrorRoutine::module(kTaxkeydata, "OIServiceBas.");
   EXPECT_EQ(convert.contextLine("BS_gsTPFormat"), "BSConvertierung.BS_gsTPFormat");
-  com::Error e = caught([&] { service.run("OI_gbValueInList", [] { com::raise(com::err::SubscriptOutOfRange); }); });
+  com::Error e = caught(
+      [&] { service.run("OI_gbValueInList", [] { com::raise(com::err::SubscriptOutOfRange); }); });
   EXPECT_EQ(e.source(), kStamp + "Runtime\r\nOIServiceBas.OI_gbValueInList");
 }
 
@@ -126,7 +139,8 @@ TEST(ErrorChainTest, HandlerStepRunsFirstAndMayExtendTheDescription) {
 TEST(ErrorChainTest, ErrorInsideTheHandlerReplacesTheFirst) {
   ErrorRoutine r = ErrorRoutine::newerClass(kTaxkeydata, "X");
   com::Error e = caught([&] {
-    r.run("gEdit", [] { com::raise(13); }, [](com::Error&) { com::raise(91); });
+    r.run(
+        "gEdit", [] { com::raise(13); }, [](com::Error&) { com::raise(91); });
   });
   EXPECT_EQ(e.number(), 91);
   EXPECT_EQ(e.source(), "Runtime");

@@ -1,11 +1,12 @@
 // Date values: days since 30.12.1899, the time as the fraction of the day. Before that day the
 // whole part counts backwards while the fraction still counts forwards from midnight
 // (-1.25 is 29.12.1899 06:00), as the platform stores dates.
+#include "calendar.h"
+
 #include <cmath>
 
 #include "com/convert.h"
 #include "com/error.h"
-#include "calendar.h"
 
 namespace com {
 

@@ -13,8 +13,14 @@ namespace {
 
 bool isNumberKind(VarType t) {
   switch (t) {
-    case VarType::Integer: case VarType::Long: case VarType::Single: case VarType::Double:
-    case VarType::Currency: case VarType::Date: case VarType::Boolean: case VarType::Byte:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Date:
+    case VarType::Boolean:
+    case VarType::Byte:
       return true;
     default:
       return false;
@@ -45,14 +51,17 @@ bool equals(const Variant& a, const Variant& b) {
   if (a.isArray() || b.isArray()) raise(err::TypeMismatch);
   if (ta == VarType::Empty && tb == VarType::Empty) return true;
   if (ta == VarType::String && tb == VarType::String) return a.stringValue() == b.stringValue();
-  if (ta == VarType::Empty) return tb == VarType::String ? b.stringValue().empty() : equals(Variant(int16_t{0}), b);
+  if (ta == VarType::Empty)
+    return tb == VarType::String ? b.stringValue().empty() : equals(Variant(int16_t{0}), b);
   if (tb == VarType::Empty) return equals(b, a);
   if (ta == VarType::Object || tb == VarType::Object) {
     return ta == tb && a.objectValue() == b.objectValue();
   }
-  if (ta == VarType::Error || tb == VarType::Error) return ta == tb && a.errorValue() == b.errorValue();
+  if (ta == VarType::Error || tb == VarType::Error)
+    return ta == tb && a.errorValue() == b.errorValue();
   if (isNumberKind(ta) && isNumberKind(tb)) {
-    if (ta == VarType::Currency && tb == VarType::Currency) return a.currencyValue() == b.currencyValue();
+    if (ta == VarType::Currency && tb == VarType::Currency)
+      return a.currencyValue() == b.currencyValue();
     return toDouble(a) == toDouble(b);
   }
   if (isNumberKind(ta) && tb == VarType::String) return numberEqualsText(a, b.stringValue());

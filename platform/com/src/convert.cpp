@@ -80,21 +80,31 @@ double roundHalfEven(double x) {
 
 double toDouble(const Variant& v) {
   switch (v.type()) {
-    case VarType::Empty: return 0;
-    case VarType::Integer: return v.integerValue();
-    case VarType::Long: return v.longValue();
-    case VarType::Single: return v.singleValue();
-    case VarType::Double: return v.doubleValue();
-    case VarType::Currency: return v.currencyValue().toDouble();
-    case VarType::Date: return v.dateValue();
-    case VarType::Boolean: return v.boolValue() ? -1 : 0;
-    case VarType::Byte: return v.byteValue();
+    case VarType::Empty:
+      return 0;
+    case VarType::Integer:
+      return v.integerValue();
+    case VarType::Long:
+      return v.longValue();
+    case VarType::Single:
+      return v.singleValue();
+    case VarType::Double:
+      return v.doubleValue();
+    case VarType::Currency:
+      return v.currencyValue().toDouble();
+    case VarType::Date:
+      return v.dateValue();
+    case VarType::Boolean:
+      return v.boolValue() ? -1 : 0;
+    case VarType::Byte:
+      return v.byteValue();
     case VarType::String: {
       double d = detail::toDouble(numberOfText(v.stringValue()));
       if (!std::isfinite(d)) raise(err::Overflow);
       return d;
     }
-    default: raiseForKind(v);
+    default:
+      raiseForKind(v);
   }
 }
 
@@ -104,8 +114,10 @@ uint8_t toByte(const Variant& v) { return wholeNumber<uint8_t>(v); }
 
 bool toBoolean(const Variant& v) {
   switch (v.type()) {
-    case VarType::Boolean: return v.boolValue();
-    case VarType::Currency: return v.currencyValue().scaled != 0;
+    case VarType::Boolean:
+      return v.boolValue();
+    case VarType::Currency:
+      return v.currencyValue().scaled != 0;
     case VarType::String: {
       const RegionalSettings& rs = regional();
       std::string_view t = detail::trimBlanks(v.stringValue());
@@ -113,7 +125,8 @@ bool toBoolean(const Variant& v) {
       if (isFalseText(t, rs)) return false;
       return toDouble(v) != 0;
     }
-    default: return toDouble(v) != 0;
+    default:
+      return toDouble(v) != 0;
   }
 }
 
@@ -132,11 +145,17 @@ float toSingle(const Variant& v) {
 
 Currency toCurrency(const Variant& v) {
   switch (v.type()) {
-    case VarType::Currency: return v.currencyValue();
-    case VarType::String: return currencyOf(numberOfText(v.stringValue()));
-    case VarType::Integer: case VarType::Long: case VarType::Byte: case VarType::Boolean:
+    case VarType::Currency:
+      return v.currencyValue();
+    case VarType::String:
+      return currencyOf(numberOfText(v.stringValue()));
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+    case VarType::Boolean:
       return Currency{static_cast<int64_t>(toDouble(v)) * Currency::kScale};
-    case VarType::Single: return currencyOf(detail::shortestDecimal(v.singleValue()));
+    case VarType::Single:
+      return currencyOf(detail::shortestDecimal(v.singleValue()));
     default: {
       double d = toDouble(v);
       if (!std::isfinite(d)) raise(err::Overflow);
@@ -148,13 +167,15 @@ Currency toCurrency(const Variant& v) {
 double toDate(const Variant& v) {
   double d;
   switch (v.type()) {
-    case VarType::Date: return v.dateValue();
+    case VarType::Date:
+      return v.dateValue();
     case VarType::String: {
       auto parsed = detail::parseDate(v.stringValue(), regional());
       if (!parsed) raise(err::TypeMismatch);
       return *parsed;
     }
-    default: d = toDouble(v);
+    default:
+      d = toDouble(v);
   }
   if (!(d > detail::kMinDate - 1 && d < detail::kMaxDate + 1)) raise(err::Overflow);
   return d;
@@ -163,37 +184,60 @@ double toDate(const Variant& v) {
 std::string toString(const Variant& v) {
   const RegionalSettings& rs = regional();
   switch (v.type()) {
-    case VarType::Empty: return {};
-    case VarType::String: return v.stringValue();
-    case VarType::Integer: return std::to_string(v.integerValue());
-    case VarType::Long: return std::to_string(v.longValue());
-    case VarType::Byte: return std::to_string(v.byteValue());
-    case VarType::Boolean: return v.boolValue() ? rs.trueText : rs.falseText;
-    case VarType::Double: return detail::doubleText(v.doubleValue(), rs.decimalSeparator);
-    case VarType::Single: return detail::singleText(v.singleValue(), rs.decimalSeparator);
-    case VarType::Currency: return detail::currencyText(v.currencyValue().scaled, rs.decimalSeparator);
-    case VarType::Date: return detail::dateText(v.dateValue(), rs);
+    case VarType::Empty:
+      return {};
+    case VarType::String:
+      return v.stringValue();
+    case VarType::Integer:
+      return std::to_string(v.integerValue());
+    case VarType::Long:
+      return std::to_string(v.longValue());
+    case VarType::Byte:
+      return std::to_string(v.byteValue());
+    case VarType::Boolean:
+      return v.boolValue() ? rs.trueText : rs.falseText;
+    case VarType::Double:
+      return detail::doubleText(v.doubleValue(), rs.decimalSeparator);
+    case VarType::Single:
+      return detail::singleText(v.singleValue(), rs.decimalSeparator);
+    case VarType::Currency:
+      return detail::currencyText(v.currencyValue().scaled, rs.decimalSeparator);
+    case VarType::Date:
+      return detail::dateText(v.dateValue(), rs);
     case VarType::Error:
       if (v.isMissing()) raise(err::TypeMismatch);
       return "Error " + std::to_string(v.errorValue());
-    default: raiseForKind(v);
+    default:
+      raiseForKind(v);
   }
 }
 
 Variant toVariantOf(VarType kind, const Variant& v) {
   switch (kind) {
-    case VarType::Empty: return Variant();
-    case VarType::Null: return Variant::null();
-    case VarType::Integer: return Variant(toInteger(v));
-    case VarType::Long: return Variant(toLong(v));
-    case VarType::Single: return Variant(toSingle(v));
-    case VarType::Double: return Variant(toDouble(v));
-    case VarType::Currency: return Variant(toCurrency(v));
-    case VarType::Date: return Variant::date(toDate(v));
-    case VarType::String: return Variant(toString(v));
-    case VarType::Boolean: return Variant(toBoolean(v));
-    case VarType::Byte: return Variant(toByte(v));
-    case VarType::Variant: return v;
+    case VarType::Empty:
+      return Variant();
+    case VarType::Null:
+      return Variant::null();
+    case VarType::Integer:
+      return Variant(toInteger(v));
+    case VarType::Long:
+      return Variant(toLong(v));
+    case VarType::Single:
+      return Variant(toSingle(v));
+    case VarType::Double:
+      return Variant(toDouble(v));
+    case VarType::Currency:
+      return Variant(toCurrency(v));
+    case VarType::Date:
+      return Variant::date(toDate(v));
+    case VarType::String:
+      return Variant(toString(v));
+    case VarType::Boolean:
+      return Variant(toBoolean(v));
+    case VarType::Byte:
+      return Variant(toByte(v));
+    case VarType::Variant:
+      return v;
     case VarType::Object:
       if (v.isObject()) return v;
       raise(err::TypeMismatch);

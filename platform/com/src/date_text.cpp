@@ -1,9 +1,9 @@
 #include "date_text.h"
 
+#include <fmt/format.h>
+
 #include <ctime>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "calendar.h"
 #include "com/convert.h"
@@ -16,7 +16,8 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Splits "12.7.2021" into its numbers; false when anything but digits and separators occurs.
-bool splitFields(std::string_view s, std::string_view extraSeparator, std::vector<std::string_view>& out) {
+bool splitFields(std::string_view s, std::string_view extraSeparator,
+                 std::vector<std::string_view>& out) {
   size_t i = 0;
   while (i < s.size()) {
     size_t start = i;
@@ -53,7 +54,8 @@ std::optional<double> parseDay(std::string_view s, const RegionalSettings& rs) {
   std::vector<std::string_view> f;
   if (!splitFields(s, rs.dateSeparator, f) || f.size() < 2 || f.size() > 3) return std::nullopt;
   int year = 0, month = 0, day = 0;
-  bool yearFirst = f[0].size() > 2 || (f.size() == 3 && rs.dateOrder == RegionalSettings::DateOrder::YearMonthDay);
+  bool yearFirst = f[0].size() > 2 ||
+                   (f.size() == 3 && rs.dateOrder == RegionalSettings::DateOrder::YearMonthDay);
   if (f.size() == 2) {
     // Day and month of the current year, as the platform reads "1.7".
     if (f[0].size() > 2 || f[1].size() > 2) return std::nullopt;
@@ -72,7 +74,8 @@ std::optional<double> parseDay(std::string_view s, const RegionalSettings& rs) {
     if (f[2].size() <= 2) year = expandTwoDigitYear(year);
     if (f[0].size() > 2 || f[1].size() > 2) return std::nullopt;
   }
-  if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+  if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month))
     return std::nullopt;
   return dateSerial(year, month, day);
 }
@@ -178,7 +181,8 @@ std::string shortDateText(int year, int month, int day, const RegionalSettings& 
 }
 
 std::string longTimeText(int hour, int minute, int second, const RegionalSettings& rs) {
-  return fmt::format("{:02}{}{:02}{}{:02}", hour, rs.timeSeparator, minute, rs.timeSeparator, second);
+  return fmt::format("{:02}{}{:02}{}{:02}", hour, rs.timeSeparator, minute, rs.timeSeparator,
+                     second);
 }
 
 std::string dateText(double days, const RegionalSettings& rs) {

@@ -20,8 +20,10 @@ struct NamedNumber {
   std::string_view pattern;
 };
 constexpr std::array kNamedNumbers{
-    NamedNumber{"Fixed", "0.00"},          NamedNumber{"Standard", "#,##0.00"},
-    NamedNumber{"Percent", "0.00%"},       NamedNumber{"Scientific", "0.00E+00"},
+    NamedNumber{"Fixed", "0.00"},
+    NamedNumber{"Standard", "#,##0.00"},
+    NamedNumber{"Percent", "0.00%"},
+    NamedNumber{"Scientific", "0.00E+00"},
 };
 
 struct NamedDate {
@@ -29,9 +31,9 @@ struct NamedDate {
   std::string_view pattern;  // empty: built from the regional settings
 };
 constexpr std::array kNamedDates{
-    NamedDate{"General Date", "c"},       NamedDate{"Long Date", "dddddd"},
+    NamedDate{"General Date", "c"},        NamedDate{"Long Date", "dddddd"},
     NamedDate{"Medium Date", "dd-mmm-yy"}, NamedDate{"Short Date", "ddddd"},
-    NamedDate{"Long Time", "ttttt"},      NamedDate{"Medium Time", "hh:nn AMPM"},
+    NamedDate{"Long Time", "ttttt"},       NamedDate{"Medium Time", "hh:nn AMPM"},
     NamedDate{"Short Time", "hh:nn"},
 };
 

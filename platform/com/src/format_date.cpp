@@ -1,12 +1,12 @@
 // Date patterns of Format.
+#include <fmt/format.h>
+
 #include <cctype>
 
 #include "calendar.h"
 #include "com/convert.h"
 #include "date_text.h"
 #include "format_parts.h"
-
-#include <fmt/format.h>
 
 namespace com::detail {
 
@@ -33,9 +33,12 @@ double firstWeekStart(int year, int firstDay, FirstWeekOfYear rule) {
   int wd = weekday(jan1, firstDay);  // 1..7 within the week
   double start = jan1 - (wd - 1);
   switch (rule) {
-    case FirstWeekOfYear::FirstFourDays: return wd <= 4 ? start : start + 7;
-    case FirstWeekOfYear::FirstFullWeek: return wd == 1 ? start : start + 7;
-    default: return start;
+    case FirstWeekOfYear::FirstFourDays:
+      return wd <= 4 ? start : start + 7;
+    case FirstWeekOfYear::FirstFullWeek:
+      return wd == 1 ? start : start + 7;
+    default:
+      return start;
   }
 }
 
@@ -59,17 +62,22 @@ bool isDatePattern(std::string_view p) {
   bool quoted = false;
   for (size_t i = 0; i < p.size(); ++i) {
     char c = p[i];
-    if (c == '"') quoted = !quoted;
-    else if (quoted) continue;
-    else if (c == '\\') ++i;
-    else if (std::string_view("dmyhnswqctDMYHNSWQCT").find(c) != std::string_view::npos) return true;
-    else if (matchNoCase(p, i, "AM/PM") || matchNoCase(p, i, "A/P")) return true;
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == '\\')
+      ++i;
+    else if (std::string_view("dmyhnswqctDMYHNSWQCT").find(c) != std::string_view::npos)
+      return true;
+    else if (matchNoCase(p, i, "AM/PM") || matchNoCase(p, i, "A/P"))
+      return true;
   }
   return false;
 }
 
-std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay, FirstWeekOfYear firstWeek,
-                       const RegionalSettings& rs) {
+std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
+                       FirstWeekOfYear firstWeek, const RegionalSettings& rs) {
   DateParts d = dateParts(days);
   double day = dateSerial(d.year, d.month, d.day);
   int fd = dayNumber(firstDay);
@@ -79,8 +87,10 @@ std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
   {
     bool quoted = false;
     for (size_t i = 0; i < p.size(); ++i) {
-      if (p[i] == '"') quoted = !quoted;
-      else if (!quoted && (matchNoCase(p, i, "AM/PM") || matchNoCase(p, i, "A/P") || matchNoCase(p, i, "AMPM")))
+      if (p[i] == '"')
+        quoted = !quoted;
+      else if (!quoted && (matchNoCase(p, i, "AM/PM") || matchNoCase(p, i, "A/P") ||
+                           matchNoCase(p, i, "AMPM")))
         twelveHour = true;
     }
   }
@@ -119,33 +129,56 @@ std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
     }
     bool token = true;
     switch (c) {
-      case 'c': out += dateText(days, rs); break;
+      case 'c':
+        out += dateText(days, rs);
+        break;
       case 'd':
-        if (n == 1) out += std::to_string(d.day);
-        else if (n == 2) out += two(d.day);
-        else if (n == 3) out += rs.dayAbbreviations[sundayIndex];
-        else if (n == 4) out += rs.dayNames[sundayIndex];
-        else if (n == 5) out += shortDateText(d.year, d.month, d.day, rs);
-        else out += formatDate(day, rs.longDateFormat, firstDay, firstWeek, rs);
+        if (n == 1)
+          out += std::to_string(d.day);
+        else if (n == 2)
+          out += two(d.day);
+        else if (n == 3)
+          out += rs.dayAbbreviations[sundayIndex];
+        else if (n == 4)
+          out += rs.dayNames[sundayIndex];
+        else if (n == 5)
+          out += shortDateText(d.year, d.month, d.day, rs);
+        else
+          out += formatDate(day, rs.longDateFormat, firstDay, firstWeek, rs);
         break;
       case 'w':
         out += std::to_string(n == 1 ? weekday(day, fd) : weekOfYear(day, firstDay, firstWeek));
         break;
       case 'm':
-        if (n >= 4) out += rs.monthNames[d.month - 1];
-        else if (n == 3) out += rs.monthAbbreviations[d.month - 1];
-        else if (afterHour) out += n == 1 ? std::to_string(d.minute) : two(d.minute);
-        else out += n == 1 ? std::to_string(d.month) : two(d.month);
+        if (n >= 4)
+          out += rs.monthNames[d.month - 1];
+        else if (n == 3)
+          out += rs.monthAbbreviations[d.month - 1];
+        else if (afterHour)
+          out += n == 1 ? std::to_string(d.minute) : two(d.minute);
+        else
+          out += n == 1 ? std::to_string(d.month) : two(d.month);
         break;
-      case 'n': out += n == 1 ? std::to_string(d.minute) : two(d.minute); break;
-      case 'q': out += std::to_string((d.month - 1) / 3 + 1); break;
+      case 'n':
+        out += n == 1 ? std::to_string(d.minute) : two(d.minute);
+        break;
+      case 'q':
+        out += std::to_string((d.month - 1) / 3 + 1);
+        break;
       case 'y':
-        if (n == 1) out += std::to_string(static_cast<int>(day - dateSerial(d.year, 1, 1)) + 1);
-        else if (n <= 3) out += two(d.year % 100);
-        else out += fmt::format("{:04}", d.year);
+        if (n == 1)
+          out += std::to_string(static_cast<int>(day - dateSerial(d.year, 1, 1)) + 1);
+        else if (n <= 3)
+          out += two(d.year % 100);
+        else
+          out += fmt::format("{:04}", d.year);
         break;
-      case 'h': out += n == 1 ? std::to_string(hour) : two(hour); break;
-      case 's': out += n == 1 ? std::to_string(d.second) : two(d.second); break;
+      case 'h':
+        out += n == 1 ? std::to_string(hour) : two(hour);
+        break;
+      case 's':
+        out += n == 1 ? std::to_string(d.second) : two(d.second);
+        break;
       case 't':
         if (n == 5) {
           out += longTimeText(d.hour, d.minute, d.second, rs);
@@ -155,9 +188,12 @@ std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
       default:
         token = false;
         n = 1;
-        if (p[i] == '/') out += rs.dateSeparator;
-        else if (p[i] == ':') out += rs.timeSeparator;
-        else out += p[i];
+        if (p[i] == '/')
+          out += rs.dateSeparator;
+        else if (p[i] == ':')
+          out += rs.timeSeparator;
+        else
+          out += p[i];
     }
     if (token) afterHour = c == 'h';
     i += n;

@@ -68,11 +68,14 @@ std::pair<std::string, std::string> roundTo(const DecimalNumber& n, int decimals
     if (up) {
       int i = static_cast<int>(r.size()) - 1;
       while (i >= 0 && r[static_cast<size_t>(i)] == '9') r[static_cast<size_t>(i--)] = '0';
-      if (i < 0) r.insert(r.begin(), '1');
-      else ++r[static_cast<size_t>(i)];
+      if (i < 0)
+        r.insert(r.begin(), '1');
+      else
+        ++r[static_cast<size_t>(i)];
     }
   }
-  if (r.size() < static_cast<size_t>(decimals) + 1) r.insert(0, static_cast<size_t>(decimals) + 1 - r.size(), '0');
+  if (r.size() < static_cast<size_t>(decimals) + 1)
+    r.insert(0, static_cast<size_t>(decimals) + 1 - r.size(), '0');
   std::string whole = r.substr(0, r.size() - static_cast<size_t>(decimals));
   size_t first = whole.find_first_not_of('0');
   whole = first == std::string::npos ? "0" : whole.substr(first);
@@ -84,8 +87,10 @@ std::vector<std::string_view> splitSections(std::string_view p) {
   size_t start = 0;
   bool quoted = false;
   for (size_t i = 0; i < p.size(); ++i) {
-    if (p[i] == '"') quoted = !quoted;
-    else if (!quoted && p[i] == '\\') ++i;
+    if (p[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && p[i] == '\\')
+      ++i;
     else if (!quoted && p[i] == ';') {
       out.push_back(p.substr(start, i - start));
       start = i + 1;
@@ -119,8 +124,10 @@ Section parseSection(std::string_view p) {
   bool afterPoint = false;
   int pendingCommas = 0;  // commas after the last whole placeholder, not yet known as grouping
   auto addLiteral = [&](std::string text) {
-    if (!s.items.empty() && s.items.back().first == Section::Item::Literal) s.items.back().second += text;
-    else s.items.emplace_back(Section::Item::Literal, std::move(text));
+    if (!s.items.empty() && s.items.back().first == Section::Item::Literal)
+      s.items.back().second += text;
+    else
+      s.items.emplace_back(Section::Item::Literal, std::move(text));
   };
   for (size_t i = 0; i < p.size(); ++i) {
     char c = p[i];
@@ -143,7 +150,8 @@ Section parseSection(std::string_view p) {
       pendingCommas = 0;
       afterPoint = true;
       s.items.emplace_back(Section::Item::Point, "");
-    } else if ((c == 'E' || c == 'e') && i + 1 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-') && !s.exponent) {
+    } else if ((c == 'E' || c == 'e') && i + 1 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-') &&
+               !s.exponent) {
       s.exponent = true;
       s.exponentAlwaysSigned = p[i + 1] == '+';
       s.exponentLetter = std::string(1, c);
@@ -217,14 +225,24 @@ std::string render(DecimalNumber n, const Section& s, const RegionalSettings& rs
   std::string out;
   for (const auto& [item, text] : s.items) {
     switch (item) {
-      case Section::Item::Literal: out += text; break;
-      case Section::Item::Whole: out += whole; break;
-      case Section::Item::Point: out += rs.decimalSeparator; break;
-      case Section::Item::Fraction: out += fraction; break;
+      case Section::Item::Literal:
+        out += text;
+        break;
+      case Section::Item::Whole:
+        out += whole;
+        break;
+      case Section::Item::Point:
+        out += rs.decimalSeparator;
+        break;
+      case Section::Item::Fraction:
+        out += fraction;
+        break;
       case Section::Item::Exponent: {
         out += s.exponentLetter;
-        if (exp10 < 0) out += '-';
-        else if (s.exponentAlwaysSigned) out += '+';
+        if (exp10 < 0)
+          out += '-';
+        else if (s.exponentAlwaysSigned)
+          out += '+';
         std::string digits = std::to_string(exp10 < 0 ? -exp10 : exp10);
         if (digits.size() < static_cast<size_t>(s.exponentDigits))
           digits.insert(0, static_cast<size_t>(s.exponentDigits) - digits.size(), '0');
@@ -245,18 +263,26 @@ DecimalNumber decimalOf(const Variant& v) {
       if (!n.digits.empty()) n.exponent -= 4;
       return n;
     }
-    case VarType::Integer: case VarType::Long: case VarType::Byte: case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte:
+    case VarType::Boolean:
       return fromInteger(toLong(v));
-    case VarType::Single: return fromDouble(v.singleValue(), 7);
-    default: return fromDouble(toDouble(v), 15);
+    case VarType::Single:
+      return fromDouble(v.singleValue(), 7);
+    default:
+      return fromDouble(toDouble(v), 15);
   }
 }
 
-std::string formatNumber(const DecimalNumber& n, std::string_view pattern, const RegionalSettings& rs) {
+std::string formatNumber(const DecimalNumber& n, std::string_view pattern,
+                         const RegionalSettings& rs) {
   std::vector<std::string_view> sections = splitSections(pattern);
   bool zero = n.digits.empty();
-  if (n.negative && sections.size() >= 2 && !sections[1].empty()) return render(n, parseSection(sections[1]), rs);
-  if (zero && sections.size() >= 3 && !sections[2].empty()) return render(n, parseSection(sections[2]), rs);
+  if (n.negative && sections.size() >= 2 && !sections[1].empty())
+    return render(n, parseSection(sections[1]), rs);
+  if (zero && sections.size() >= 3 && !sections[2].empty())
+    return render(n, parseSection(sections[2]), rs);
   std::string body = render(n, parseSection(sections[0]), rs);
   // A negative number that rounds to zero is written without its sign.
   bool allZero = body.find_first_of("123456789") == std::string::npos;

@@ -15,7 +15,8 @@ DecimalNumber decimalOf(const Variant& v);
 
 // Formats a number by a number pattern ("0.00", "#,##0.00", "0%", "0.00E+00", sections
 // separated by ";" for positive, negative, zero and Null values).
-std::string formatNumber(const DecimalNumber& n, std::string_view pattern, const RegionalSettings& rs);
+std::string formatNumber(const DecimalNumber& n, std::string_view pattern,
+                         const RegionalSettings& rs);
 // The Null section of a number pattern, if any.
 std::string formatNullSection(std::string_view pattern);
 

@@ -9,7 +9,9 @@
 
 namespace com::detail {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -73,9 +75,12 @@ void readAffixes(std::string_view& s, Affixes& a, const RegionalSettings& rs, bo
 
 std::optional<DecimalNumber> parseRadix(std::string_view s) {
   int radix = 8;
-  if (startsWithNoCase(s, "&H")) radix = 16, s.remove_prefix(2);
-  else if (startsWithNoCase(s, "&O")) s.remove_prefix(2);
-  else s.remove_prefix(1);
+  if (startsWithNoCase(s, "&H"))
+    radix = 16, s.remove_prefix(2);
+  else if (startsWithNoCase(s, "&O"))
+    s.remove_prefix(2);
+  else
+    s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
   auto v = radixValue(s, radix);
   if (!v) return std::nullopt;
@@ -88,10 +93,14 @@ std::optional<int32_t> radixValue(std::string_view digits, int radix) {
   uint64_t v = 0;
   for (char c : digits) {
     int d;
-    if (isDigit(c)) d = c - '0';
-    else if (radix == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (radix == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (isDigit(c))
+      d = c - '0';
+    else if (radix == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (radix == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     if (d >= radix) return std::nullopt;
     v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
     if (v > 0xFFFFFFFFull) return std::nullopt;
@@ -144,7 +153,8 @@ std::optional<DecimalNumber> parseNumber(std::string_view text, const RegionalSe
   }
   if (!anyDigit) return std::nullopt;
   int exponent = 0;
-  if (!s.empty() && (s.front() == 'E' || s.front() == 'e' || s.front() == 'D' || s.front() == 'd')) {
+  if (!s.empty() &&
+      (s.front() == 'E' || s.front() == 'e' || s.front() == 'D' || s.front() == 'd')) {
     std::string_view e = s.substr(1);
     bool negExp = false;
     if (!e.empty() && (e.front() == '+' || e.front() == '-')) {
@@ -259,7 +269,8 @@ std::optional<int64_t> toScaled(const DecimalNumber& n) {
     bool up = first > '5' || (first == '5' && (restNonZero || (v & 1)));
     if (up) ++v;
   }
-  unsigned __int128 limit = n.negative ? (static_cast<unsigned __int128>(INT64_MAX) + 1) : INT64_MAX;
+  unsigned __int128 limit =
+      n.negative ? (static_cast<unsigned __int128>(INT64_MAX) + 1) : INT64_MAX;
   if (v > limit) return std::nullopt;
   if (n.negative) return static_cast<int64_t>(0 - static_cast<uint64_t>(v));
   return static_cast<int64_t>(v);
@@ -274,15 +285,19 @@ std::string gText(double x, int precision, std::string_view decimalSeparator) {
   std::snprintf(buf, sizeof buf, "%.*G", precision, x);
   std::string out;
   for (const char* p = buf; *p; ++p) {
-    if (*p == '.') out += decimalSeparator;
-    else out += *p;
+    if (*p == '.')
+      out += decimalSeparator;
+    else
+      out += *p;
   }
   return out;
 }
 
 }  // namespace
 
-std::string doubleText(double x, std::string_view decimalSeparator) { return gText(x, 15, decimalSeparator); }
+std::string doubleText(double x, std::string_view decimalSeparator) {
+  return gText(x, 15, decimalSeparator);
+}
 std::string singleText(float x, std::string_view decimalSeparator) {
   return gText(static_cast<double>(x), 7, decimalSeparator);
 }

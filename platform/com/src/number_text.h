@@ -26,7 +26,7 @@ std::optional<DecimalNumber> parseNumber(std::string_view text, const RegionalSe
 // The shortest decimal digits that read back as exactly this value; zero for NaN/infinity.
 DecimalNumber shortestDecimal(double x);
 DecimalNumber shortestDecimal(float x);
-double toDouble(const DecimalNumber& n);  // infinite when beyond the Double range
+double toDouble(const DecimalNumber& n);               // infinite when beyond the Double range
 std::optional<float> toFloat(const DecimalNumber& n);  // nullopt when beyond the Single range
 // Value × 10 000 rounded half to even; nullopt when outside the 64-bit range.
 std::optional<int64_t> toScaled(const DecimalNumber& n);

@@ -18,9 +18,10 @@ RegionalSettings RegionalSettings::english() {
   s.yesText = "Yes", s.noText = "No", s.onText = "On", s.offText = "Off";
   s.longDateFormat = "dddd, mmmm d, yyyy";
   s.currencyFormat = "$#,##0.00";
-  const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
-                          "August", "September", "October", "November", "December"};
+  const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                        "Thursday", "Friday", "Saturday"};
+  const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                          "July",    "August",   "September", "October", "November", "December"};
   for (int i = 0; i < 7; ++i) {
     s.dayNames[i] = days[i];
     s.dayAbbreviations[i] = std::string(days[i], 3);

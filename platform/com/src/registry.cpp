@@ -37,7 +37,8 @@ bool sameClassId(std::string_view a, std::string_view b) {
 bool isPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
   });
 }
 
@@ -127,7 +128,8 @@ void Registry::unregisterClass(std::string_view name) {
 
 const ClassInfo* Registry::find(std::string_view name) const {
   for (const Entry& e : classes_) {
-    if (isClassId(name) ? sameClassId(e.info.clsid, name) : equalsNoCase(e.info.progId, name)) return &e.info;
+    if (isClassId(name) ? sameClassId(e.info.clsid, name) : equalsNoCase(e.info.progId, name))
+      return &e.info;
   }
   return nullptr;
 }
@@ -177,7 +179,8 @@ void Registry::loadServer(const std::string& file) {
   }
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    raise(err::FileNotFound, std::string(kSource), standardDescription(err::FileNotFound) + ": '" + file + "'");
+    raise(err::FileNotFound, std::string(kSource),
+          standardDescription(err::FileNotFound) + ": '" + file + "'");
   }
   std::string path = canonical(file);
   if (std::find(loaded_.begin(), loaded_.end(), path) != loaded_.end()) return;
@@ -186,14 +189,15 @@ void Registry::loadServer(const std::string& file) {
   if (!handle) {
     const char* why = dlerror();
     raise(err::FileNotAServer, std::string(kSource),
-          standardDescription(err::FileNotAServer) + ": '" + path + "': " + (why ? why : "cannot be loaded"));
+          standardDescription(err::FileNotAServer) + ": '" + path +
+              "': " + (why ? why : "cannot be loaded"));
   }
   auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, TALVEX_SERVER_ENTRY_NAME));
   if (!entry) {
     dlclose(handle);
     raise(err::FileNotAServer, std::string(kSource),
-          standardDescription(err::FileNotAServer) + ": '" + path + "' is no component server (it has no " +
-              TALVEX_SERVER_ENTRY_NAME + ")");
+          standardDescription(err::FileNotAServer) + ": '" + path +
+              "' is no component server (it has no " + TALVEX_SERVER_ENTRY_NAME + ")");
   }
   // The library stays loaded for the life of the process: its factories and objects live in it.
   loaded_.push_back(path);
@@ -260,6 +264,8 @@ std::vector<ClassInfo> Registry::classes() const {
   return out;
 }
 
-ObjectPtr createObject(std::string_view progIdOrClsid) { return Registry::instance().create(progIdOrClsid); }
+ObjectPtr createObject(std::string_view progIdOrClsid) {
+  return Registry::instance().create(progIdOrClsid);
+}
 
 }  // namespace com

@@ -67,17 +67,36 @@ double val(const Variant& v) {
 std::string str(const Variant& v) {
   std::string text;
   switch (v.type()) {
-    case VarType::Null: raise(err::InvalidUseOfNull);
-    case VarType::Boolean: return v.boolValue() ? "True" : "False";
-    case VarType::Date: return toString(v);
-    case VarType::Empty: text = "0"; break;
-    case VarType::Integer: text = std::to_string(v.integerValue()); break;
-    case VarType::Long: text = std::to_string(v.longValue()); break;
-    case VarType::Byte: text = std::to_string(v.byteValue()); break;
-    case VarType::Single: text = detail::singleText(v.singleValue(), "."); break;
-    case VarType::Currency: text = detail::currencyText(v.currencyValue().scaled, "."); break;
-    case VarType::String: text = detail::doubleText(toDouble(v), "."); break;
-    default: text = detail::doubleText(toDouble(v), "."); break;
+    case VarType::Null:
+      raise(err::InvalidUseOfNull);
+    case VarType::Boolean:
+      return v.boolValue() ? "True" : "False";
+    case VarType::Date:
+      return toString(v);
+    case VarType::Empty:
+      text = "0";
+      break;
+    case VarType::Integer:
+      text = std::to_string(v.integerValue());
+      break;
+    case VarType::Long:
+      text = std::to_string(v.longValue());
+      break;
+    case VarType::Byte:
+      text = std::to_string(v.byteValue());
+      break;
+    case VarType::Single:
+      text = detail::singleText(v.singleValue(), ".");
+      break;
+    case VarType::Currency:
+      text = detail::currencyText(v.currencyValue().scaled, ".");
+      break;
+    case VarType::String:
+      text = detail::doubleText(toDouble(v), ".");
+      break;
+    default:
+      text = detail::doubleText(toDouble(v), ".");
+      break;
   }
   if (text.front() != '-') text.insert(text.begin(), ' ');
   return text;

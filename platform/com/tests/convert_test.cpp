@@ -1,10 +1,11 @@
 // Conversions under the German regional setting, as the data objects rely on them.
+#include "com/convert.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "com/convert.h"
 #include "com/error.h"
 #include "com/format.h"
 #include "com/regional.h"
@@ -44,7 +45,10 @@ Variant cur(const Variant& v) { return Variant(toCurrency(v)); }
 Variant date(const Variant& v) { return Variant::date(toDate(v)); }
 Variant text(const Variant& v) { return Variant(toString(v)); }
 
-#define CASE(fn, in, expect, error) Case{#fn "(" #in ")", [] { return fn(Variant(in)); }, expect, error}
+#define CASE(fn, in, expect, error)                                \
+  Case {                                                           \
+#fn "(" #in ")", [] { return fn(Variant(in)); }, expect, error \
+  }
 
 class GermanSetting : public ::testing::Test {
  protected:
@@ -217,11 +221,10 @@ struct ValCase {
 
 TEST(ValTest, LeadingNumberWithPointAndBlanksIgnored) {
   const ValCase cases[] = {
-      {"12", 12},          {"  12  ", 12},       {"1 2 3", 123},     {"1.5", 1.5},
-      {"1,5", 1},          {"-3.25abc", -3.25},  {"abc", 0},         {"", 0},
-      {".5", 0.5},         {"1e3", 1000},        {"1D2", 100},       {"1e", 1},
-      {"&HFF", 255},       {"&HFFFF", -1},       {"&O17", 15},       {"&H", 0},
-      {"1.234,5", 1.234},  {"+7", 7},            {"--7", 0},         {"01.07.2021", 1.07},
+      {"12", 12},          {"  12  ", 12},     {"1 2 3", 123}, {"1.5", 1.5},   {"1,5", 1},
+      {"-3.25abc", -3.25}, {"abc", 0},         {"", 0},        {".5", 0.5},    {"1e3", 1000},
+      {"1D2", 100},        {"1e", 1},          {"&HFF", 255},  {"&HFFFF", -1}, {"&O17", 15},
+      {"&H", 0},           {"1.234,5", 1.234}, {"+7", 7},      {"--7", 0},     {"01.07.2021", 1.07},
   };
   for (const ValCase& c : cases) EXPECT_EQ(val(c.text), c.value) << c.text;
   EXPECT_EQ(val(Variant(2.5)), 2.5);

@@ -1,9 +1,10 @@
 // Format under the German setting: named formats, number patterns and date patterns.
+#include "com/format.h"
+
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
 #include "com/error.h"
-#include "com/format.h"
 #include "com/regional.h"
 
 namespace com {
@@ -80,7 +81,7 @@ TEST_F(FormatTest, DatePatterns) {
       {d, "General Date", "01.07.2021 13:45:09"},
       {d, "q", "3"},
       {d, "y", "182"},
-      {d, "w", "5"},  // Thursday, weeks starting on Sunday
+      {d, "w", "5"},                    // Thursday, weeks starting on Sunday
       {d, "dd/mm/yyyy", "01.07.2021"},  // "/" is the date separator of the setting
       {d, "\"Tag\" d", "Tag 1"},
       {Variant("01.07.2021"), "yyyy", "2021"},

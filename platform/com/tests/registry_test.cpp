@@ -1,4 +1,6 @@
 // Creation through the registry and late-bound calls on the test servers.
+#include "com/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,14 +10,12 @@
 #include "caught.h"
 #include "com/error.h"
 #include "com/members.h"
-#include "com/registry.h"
 #include "testserver.h"
 
 namespace com {
 namespace {
 
 using testing::caught;
-
 
 const std::string kServerDir = COMTEST_SERVER_DIR;
 
@@ -30,7 +30,9 @@ TEST(RegistryTest, SearchPathSetByTheHostTakesAbsoluteFoldersOnly) {
   Registry& r = Registry::instance();
   std::vector<std::string> before = r.searchPath();
   r.setSearchPath({"relative/lib", ".", "/opt/talvex/lib", kServerDir});
-  EXPECT_EQ(r.searchPath(), (std::vector<std::string>{"/opt/talvex/lib", std::filesystem::weakly_canonical(kServerDir).string()}));
+  EXPECT_EQ(r.searchPath(),
+            (std::vector<std::string>{"/opt/talvex/lib",
+                                      std::filesystem::weakly_canonical(kServerDir).string()}));
   r.setSearchPath(before);
   EXPECT_EQ(r.searchPath(), before);
 }
@@ -60,8 +62,8 @@ TEST(RegistryTest, UnknownClassIdentifierLoadsTheServersOnTheSearchPath) {
 }
 
 TEST(RegistryTest, UnknownNamesRaise429NamingWhatWasAsked) {
-  for (std::string name : {"nosuchserver.Class", "comtestserver.NoSuchClass", "{00000000-0000-0000-0000-000000000000}",
-                           "../etc/passwd.X", "noDot"}) {
+  for (std::string name : {"nosuchserver.Class", "comtestserver.NoSuchClass",
+                           "{00000000-0000-0000-0000-000000000000}", "../etc/passwd.X", "noDot"}) {
     Error e = caught([&] { createObject(name); });
     EXPECT_EQ(e.number(), err::CannotCreateObject) << name;
     EXPECT_NE(e.description().find(name), std::string::npos) << e.description();
@@ -72,7 +74,8 @@ TEST(RegistryTest, LibraryThatIsNoServerRaises48) {
   Error e = caught([] { Registry::instance().loadServer(kServerDir + "/notaserver.so"); });
   EXPECT_EQ(e.number(), err::FileNotAServer);
   EXPECT_NE(e.description().find("notaserver.so"), std::string::npos);
-  EXPECT_EQ(caught([] { Registry::instance().loadServer("notaserver.so"); }).number(), err::FileNotAServer);
+  EXPECT_EQ(caught([] { Registry::instance().loadServer("notaserver.so"); }).number(),
+            err::FileNotAServer);
   EXPECT_EQ(caught([] { Registry::instance().loadServer(kServerDir + "/missing.so"); }).number(),
             err::FileNotFound);
 }
@@ -139,7 +142,8 @@ TEST_F(DispatchTest, ParametrisedFieldAndObjectProperties) {
   EXPECT_TRUE(getProperty(*o, "Item", {Variant(int32_t{4})}).isEmpty());
   letProperty(*o, "Counter", Variant("12"));
   EXPECT_EQ(getProperty(*o, "Counter").longValue(), 12);
-  EXPECT_EQ(caught([&] { letProperty(*o, "Counter", Variant("zwölf")); }).number(), err::TypeMismatch);
+  EXPECT_EQ(caught([&] { letProperty(*o, "Counter", Variant("zwölf")); }).number(),
+            err::TypeMismatch);
 
   ObjectPtr child = createObject(comtest::kCalcProgId);
   setProperty(*o, "Child", Variant(child));
@@ -168,7 +172,8 @@ TEST_F(DispatchTest, TypedInterfaceAcrossTheLibraryAndEvents) {
   EXPECT_TRUE(weak.expired()) << "the source holds no strong reference to its sink";
   call(*o, "Fire", args);  // no live sink: nothing to call
 
-  EXPECT_EQ(caught([] { query<comtest::ICalc>(std::make_shared<Double>()); }).number(), err::TypeMismatch);
+  EXPECT_EQ(caught([] { query<comtest::ICalc>(std::make_shared<Double>()); }).number(),
+            err::TypeMismatch);
   EXPECT_EQ(caught([] { query<comtest::ICalc>(nullptr); }).number(), err::ObjectVariableNotSet);
 }
 

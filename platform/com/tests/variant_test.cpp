@@ -1,16 +1,16 @@
 // Arrays (rank, bounds, ReDim with and without Preserve, value copies) and "=" across kinds.
+#include "com/variant.h"
+
 #include <gtest/gtest.h>
 
-#include "com/convert.h"
 #include "caught.h"
+#include "com/convert.h"
 #include "com/error.h"
-#include "com/variant.h"
 
 namespace com {
 namespace {
 
 using testing::errorNumberOf;
-
 
 TEST(ArrayTest, RankAndOwnLowerBounds) {
   Array a({bounds(1, 3), bounds(-2, 2)});
@@ -46,7 +46,10 @@ TEST(ArrayTest, ReDimClearsAndPreserveKeepsContents) {
   EXPECT_TRUE(a.at({1, 3}).isEmpty());
   a.redimPreserve({bounds(0, 1), bounds(0, 0)});  // shrinking drops the rows beyond
   EXPECT_EQ(a.ubound(2), 0);
-  EXPECT_EQ(errorNumberOf([&] { a.redimPreserve({bounds(0, 2), bounds(0, 0)}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([&] {
+              a.redimPreserve({bounds(0, 2), bounds(0, 0)});
+            }),
+            err::SubscriptOutOfRange);
   EXPECT_EQ(errorNumberOf([&] { a.redimPreserve({bounds(0, 1)}); }), err::SubscriptOutOfRange);
   a.at({1, 0}) = Variant("keep?");
   a.redim({bounds(0, 1), bounds(0, 0)});
@@ -107,7 +110,8 @@ TEST(EqualsTest, AcrossKinds) {
                                          << toString(c.b.isNull() ? Variant("Null") : c.b);
     EXPECT_EQ(equals(c.b, c.a), c.equal) << "the other way round";
   }
-  EXPECT_EQ(errorNumberOf([] { equals(Variant(Array::of({})), Variant(int32_t{1})); }), err::TypeMismatch);
+  EXPECT_EQ(errorNumberOf([] { equals(Variant(Array::of({})), Variant(int32_t{1})); }),
+            err::TypeMismatch);
 }
 
 TEST(VariantTest, KindsAndMissingArgument) {

@@ -4,7 +4,8 @@
 // error number again. The caller at the top receives the number and description unchanged,
 // and in the source text the stamp, the first source and the chain of procedures passed.
 //
-//   002100020000|taxkeydata|<first source>\r\nOIStSchlClass.mUpdateProperties\r\nOIStSchlClass.gMove
+//   002100020000|taxkeydata|<first
+//   source>\r\nOIStSchlClass.mUpdateProperties\r\nOIStSchlClass.gMove
 //
 // A handler is written once, as ErrorRoutine::run around the body of an operation (or
 // ErrorRoutine::raiseCurrent / BS_gAddContext from a catch block); no operation repeats a
@@ -28,7 +29,7 @@ struct ProgramFile {
 
 // The program file being compiled, from the macros that talvex_add_server sets. A server
 // states it once, where it builds its error routines; a test states its own ProgramFile.
-#define BS_THIS_PROGRAM_FILE                                                                    \
+#define BS_THIS_PROGRAM_FILE                                                          \
   (::bs::ProgramFile{TALVEX_PROGRAM_FILE, TALVEX_VERSION_MAJOR, TALVEX_VERSION_MINOR, \
                      TALVEX_VERSION_REVISION})
 
@@ -82,7 +83,8 @@ class ErrorRoutine {
   [[noreturn]] void raise(std::string_view operation, com::Error error, std::string_view info = {},
                           int line = 0) const;
   // The same for the error being handled; call it from a catch block.
-  [[noreturn]] void raiseCurrent(std::string_view operation, std::string_view info = {}, int line = 0) const {
+  [[noreturn]] void raiseCurrent(std::string_view operation, std::string_view info = {},
+                                 int line = 0) const {
     raise(operation, currentError(), info, line);
   }
 
@@ -117,7 +119,8 @@ class ErrorRoutine {
 // BS_gAddContext, from a catch block: stamp; CR LF + file.class.operation; " (Zeile n)" when
 // `line` is known; description + CR LF CR LF + `sInfo` when `sInfo` is not empty. With
 // `bRaise` (what every caller passes) the error is raised again; without, it is returned.
-com::Error BS_gAddContext(const ProgramFile& program, std::string_view sOperation, std::string_view sClass,
-                          bool bRaise = true, std::string_view sInfo = {}, int line = 0);
+com::Error BS_gAddContext(const ProgramFile& program, std::string_view sOperation,
+                          std::string_view sClass, bool bRaise = true, std::string_view sInfo = {},
+                          int line = 0);
 
 }  // namespace bs

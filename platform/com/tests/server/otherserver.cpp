@@ -10,7 +10,8 @@ class Other : public com::Object {
   std::string typeName() const override { return "Other"; }
   const com::MemberTable& members() const override {
     static const com::MemberTable table(
-        "_Other", {com::propertyGet<Other>("Name", [](Other&, com::Args) { return com::Variant("other"); })});
+        "_Other",
+        {com::propertyGet<Other>("Name", [](Other&, com::Args) { return com::Variant("other"); })});
     return table;
   }
 };
@@ -18,5 +19,6 @@ class Other : public com::Object {
 }  // namespace
 
 TALVEX_SERVER(registry) {
-  registry.registerClass({"comtestother.Other", comtest::kOtherClsid, [] { return std::make_shared<Other>(); }, {}});
+  registry.registerClass(
+      {"comtestother.Other", comtest::kOtherClsid, [] { return std::make_shared<Other>(); }, {}});
 }

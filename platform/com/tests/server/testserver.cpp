@@ -1,10 +1,11 @@
 // A small component server for the registry and dispatch tests: by-reference and optional
 // arguments, a parametrised property, an object-valued property and an event source.
+#include "testserver.h"
+
 #include <map>
 
 #include "com/members.h"
 #include "com/server.h"
-#include "testserver.h"
 
 namespace comtest {
 namespace {
@@ -49,7 +50,8 @@ const com::MemberTable& TestCalc::members() const {
                            }),
           method<TestCalc>("Greet",
                            [](TestCalc& c, Args a) {
-                             return Variant(c.greet(toString(requiredArg(a, 0)), argOrMissing(a, 1)));
+                             return Variant(
+                                 c.greet(toString(requiredArg(a, 0)), argOrMissing(a, 1)));
                            }),
           sub<TestCalc>("Fire", [](TestCalc& c, Args a) { c.fire(toString(requiredArg(a, 0))); }),
           property<TestCalc>(
@@ -58,15 +60,20 @@ const com::MemberTable& TestCalc::members() const {
                 auto it = c.items.find(toLong(requiredArg(a, 0)));
                 return it == c.items.end() ? Variant() : it->second;
               },
-              [](TestCalc& c, Args a, const Variant& v) { c.items[toLong(requiredArg(a, 0))] = v; }),
+              [](TestCalc& c, Args a, const Variant& v) {
+                c.items[toLong(requiredArg(a, 0))] = v;
+              }),
           objectProperty<TestCalc>(
               "Child", [](TestCalc& c, Args) { return Variant(c.child); },
               [](TestCalc& c, Args, const Variant& v) { c.child = fromVariant<ObjectPtr>(v); }),
           field<TestCalc>("Counter", &TestCalc::counter),
-          propertyGet<TestCalc>("Version", [](TestCalc&, Args) {
-            return Variant(std::to_string(TALVEX_VERSION_MAJOR) + "." + std::to_string(TALVEX_VERSION_MINOR) +
-                           "." + std::to_string(TALVEX_VERSION_REVISION) + " " + TALVEX_PROGRAM_FILE);
-          }),
+          propertyGet<TestCalc>("Version",
+                                [](TestCalc&, Args) {
+                                  return Variant(std::to_string(TALVEX_VERSION_MAJOR) + "." +
+                                                 std::to_string(TALVEX_VERSION_MINOR) + "." +
+                                                 std::to_string(TALVEX_VERSION_REVISION) + " " +
+                                                 TALVEX_PROGRAM_FILE);
+                                }),
       });
   return table;
 }
@@ -76,5 +83,6 @@ const com::MemberTable& TestCalc::members() const {
 
 TALVEX_SERVER(registry) {
   registry.registerClass({comtest::kCalcProgId, comtest::kCalcClsid,
-                          [] { return std::make_shared<comtest::TestCalc>(); }, "{6B1F3C2A-0E4D-4F7A-9B21-5C3D2E1F0A11}"});
+                          [] { return std::make_shared<comtest::TestCalc>(); },
+                          "{6B1F3C2A-0E4D-4F7A-9B21-5C3D2E1F0A11}"});
 }
