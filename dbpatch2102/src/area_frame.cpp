@@ -63,7 +63,8 @@ bool CDBUpdateArea::mRunBuild(const Build& build, com::Variant& vParam) {
       mRaiseStatusbar(kStatusStep, com::Variant());
     }
     return true;
-  } catch (const com::Error& e) {
+  } catch (...) {
+    const com::Error e = bs::currentError();
     vParam = com::Array::of({com::Variant(e.number()), com::Variant(e.source()), com::Variant(e.description())});
     return false;
   }

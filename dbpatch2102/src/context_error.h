@@ -1,13 +1,15 @@
 #pragma once
-// The error routine of the module's classes, written once: a failing procedure's error gets the
-// version stamp of this program file (unless it has one), CR LF and the procedure's extra text
-// (typically the SQL that failed) on its description when there is one, and CR LF and the context
-// line "<program file>.<class>.<procedure>" on its source, and is raised again with its number.
+// The error routine of the driver and the area classes, written once: a failing procedure's
+// error gets the version stamp of this program file (unless it has one), CR LF and the
+// procedure's extra text (typically the SQL that failed) on its description when there is one,
+// and CR LF and the context line "<program file>.<class>.<procedure>" on its source, and is
+// raised again with its number. Built on the error-handling module that every server carries.
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "com/error.h"
+#include "errorhandling/errorhandling.h"
 
 namespace dbpatch {
 
@@ -19,8 +21,8 @@ template <class Fn>
 decltype(auto) withContext(std::string_view className, std::string_view procedure, Fn&& fn) {
   try {
     return std::forward<Fn>(fn)();
-  } catch (com::Error& e) {
-    raiseWithContext(std::move(e), className, procedure);
+  } catch (...) {
+    raiseWithContext(bs::currentError(), className, procedure);
   }
 }
 
@@ -31,8 +33,8 @@ decltype(auto) withContext(std::string_view className, std::string_view procedur
                            Fn&& fn) {
   try {
     return std::forward<Fn>(fn)();
-  } catch (com::Error& e) {
-    raiseWithContext(std::move(e), className, procedure, info);
+  } catch (...) {
+    raiseWithContext(bs::currentError(), className, procedure, info);
   }
 }
 

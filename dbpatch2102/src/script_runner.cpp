@@ -1,7 +1,7 @@
 #include "script_runner.h"
 
 #include "com/convert.h"
-#include "context_error.h"
+#include "errorhandling/errorhandling.h"
 #include "script_lines.h"
 
 namespace dbpatch {
@@ -12,7 +12,9 @@ updatehost::DBUDatabase& CScriptRunner::database() const {
 }
 
 bool CScriptRunner::gbStart(const std::string& sContent, bool bNurPruefen, std::string& sOutErrMsg) {
-  return withContext(typeName(), "gbStart", [&] {
+  // The shared error routine of the error-handling module: file.class.operation.
+  static const bs::ErrorRoutine routine = bs::ErrorRoutine::newerClass(BS_THIS_PROGRAM_FILE, "CScriptRunner");
+  return routine.run("gbStart", [&] {
     auto message = splitScript(sContent, [&](std::string&& statement) {
       if (!bNurPruefen) database().gExecute(statement);
       if (mbSave_) {
