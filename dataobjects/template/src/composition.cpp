@@ -10,6 +10,11 @@ namespace dataobjects {
 
 void DataObject::mInitSQL() {
   guarded("mInitSQL", [&] {
+    // A set that failed to open was never closed: its parts must not leak into this statement.
+    msSelect.clear();
+    msFrom.clear();
+    msWhere.clear();
+    msDefaultOrder.clear();
     initSQL();
     assemble();
   });
@@ -71,9 +76,9 @@ void DataObject::gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd) {
     if (sFilter.empty()) return;
     sFilter = msRemapProperties(sFilter);
     msGroupFilter = sFilter;
-  } catch (com::Error& e) {
-    addCommonContext(e, "gSetFilterForGroupBy");
-    throw;
+  } catch (...) {
+    // This one reports through the common context step, whatever the class's generation.
+    bs::BS_gAddContext(traits_.program, "gSetFilterForGroupBy", traits_.className);
   }
 }
 

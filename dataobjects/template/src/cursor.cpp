@@ -70,7 +70,7 @@ void DataObject::readOrClear() {
 }
 
 void DataObject::gOpenSet(bool& bRead, com::Variant* vntNullFlag) {
-  try {
+  auto open = [&] {
     if (mbOpen) gCloseSet();
     mbRead = bRead;
     mInitSQL();
@@ -87,11 +87,10 @@ void DataObject::gOpenSet(bool& bRead, com::Variant* vntNullFlag) {
     readOrClear();
     mbOpen = true;
     mbRead = true;
-  } catch (com::Error& e) {
+  };
+  guarded("gOpenSet", open, [&](com::Error& e) {
     if (traits_.statementInOpenError) e.setDescription(e.description() + "\r\n\r\n" + msSQL);
-    addContext(e, "gOpenSet");
-    throw;
-  }
+  });
 }
 
 void DataObject::gRefreshSet(bool& bRead) {

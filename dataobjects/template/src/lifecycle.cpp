@@ -5,7 +5,14 @@
 namespace dataobjects {
 
 
-DataObject::DataObject(const ClassTraits& traits) : traits_(traits) {
+namespace {
+bs::ErrorRoutine routineOf(const ClassTraits& t) {
+  return t.generation == Generation::Older ? bs::ErrorRoutine::olderClass(t.program, t.className)
+                                           : bs::ErrorRoutine::newerClass(t.program, t.className);
+}
+}  // namespace
+
+DataObject::DataObject(const ClassTraits& traits) : traits_(traits), routine_(routineOf(traits)) {
   if (traits_.generation == Generation::Newer) {
     moTrace = com::createAs<rowsetcore::Trace>(rowsetcore::kTraceProgId);
     mlTraceFlags = moTrace->plTraceFlags();
@@ -38,20 +45,6 @@ void DataObject::trace(const std::string& text) {
   std::string source = traits_.program.name + "." + traits_.className;
   std::string line = text;
   moTrace->gTrace(level, source, line);
-}
-
-void DataObject::addContext(com::Error& e, std::string_view operation) const {
-  if (traits_.generation == Generation::Older) {
-    stampVersion(e, traits_.program);
-    appendContext(e, traits_.className + "." + std::string(operation));
-  } else {
-    addCommonContext(e, operation);
-  }
-}
-
-void DataObject::addCommonContext(com::Error& e, std::string_view operation) const {
-  stampVersion(e, traits_.program);
-  appendContext(e, traits_.program.name + "." + traits_.className + "." + std::string(operation));
 }
 
 const com::Variant& DataObject::column(int32_t c) const { return mvntRows.array().at({c, mlRow}); }

@@ -26,7 +26,7 @@
 // transactions, access by name, the error routine of each generation, the OIInterfaceClass
 // twins) is the template's and is not written again in a class. A class reports failures of its
 // own steps with guarded("label", [&] { ... }) and raises its own errors with
-// dataobjects::raiseOwn (errors.h).
+// dataobjects::raiseOwn (errors.h); the error routine is the shared bserrorhandling module.
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,20 +128,18 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   // Value of column `c` of the current row (error 9 outside the buffer).
   const com::Variant& column(int32_t c) const;
   void setColumn(int32_t c, com::Variant value);
-  // Runs `body`; an error passing through gets this class's context line for `operation`.
+  // Runs `body`; an error passing through gets this class's context line for `operation`
+  // (the error routine of its generation). `onError(com::Error&)`, where given, is the
+  // handler's own step first (clean-up, an addition to the description).
   template <class F>
-  decltype(auto) guarded(std::string_view operation, F&& body) {
-    try {
-      return body();
-    } catch (com::Error& e) {
-      addContext(e, operation);
-      throw;
-    }
+  decltype(auto) guarded(std::string_view operation, F&& body) const {
+    return routine_.run(operation, std::forward<F>(body));
   }
-  // The class's error routine: version stamp, then the context line of its generation.
-  void addContext(com::Error& e, std::string_view operation) const;
-  // The common context step (program file "." class "." operation, whatever the generation).
-  void addCommonContext(com::Error& e, std::string_view operation) const;
+  template <class F, class G>
+  decltype(auto) guarded(std::string_view operation, F&& body, G&& onError) const {
+    return routine_.run(operation, std::forward<F>(body), std::forward<G>(onError));
+  }
+  const bs::ErrorRoutine& errorRoutine() const { return routine_; }
   // The fallback of a class's column table: raises 50099 "unbekannte Property [name]" with
   // its own "msRemapProperty" line (the older generation calls it from its table look-up).
   [[noreturn]] void unknownColumn(const std::string& name);
@@ -183,6 +181,7 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   void keepOnlyRow0();
 
   ClassTraits traits_;
+  bs::ErrorRoutine routine_;
 };
 
 }  // namespace dataobjects

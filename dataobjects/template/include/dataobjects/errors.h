@@ -1,30 +1,22 @@
 #pragma once
 // Errors of the data objects: the numbers and texts of the errors they raise themselves, and the
-// identity of the program file that stamps an error it catches first.
+// program file that stamps an error it catches first (the error handling itself is the shared
+// module bserrorhandling).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "com/error.h"
+#include "errorhandling/errorhandling.h"
 
 namespace dataobjects {
 
-// The program file a class is compiled into: its name (without extension) and version, as the
-// version stamp of an error's source text shows them.
-struct ProgramFile {
-  std::string name;
-  int major = 0;
-  int minor = 0;
-  int revision = 0;
-};
+using ProgramFile = bs::ProgramFile;
 
 // The program file of the server being compiled (its version macros come from
 // talvex_add_server).
 #if defined(TALVEX_PROGRAM_FILE)
-inline ProgramFile thisProgramFile() {
-  return ProgramFile{TALVEX_PROGRAM_FILE, TALVEX_VERSION_MAJOR, TALVEX_VERSION_MINOR,
-                     TALVEX_VERSION_REVISION};
-}
+inline ProgramFile thisProgramFile() { return BS_THIS_PROGRAM_FILE; }
 #endif
 
 namespace errnum {
@@ -38,11 +30,5 @@ inline constexpr int32_t InvalidValue = static_cast<int32_t>(0x80040241);  // va
 
 // "In diesem Modus nicht verfügbar [operation]" (refusal by mode).
 [[noreturn]] void raiseNotAvailable(const ProgramFile& program, std::string_view operation);
-
-// Puts the version stamp of `program` in front of the source text unless one is there already.
-void stampVersion(com::Error& e, const ProgramFile& program);
-
-// Appends one context line (CR LF + context) to the source text.
-void appendContext(com::Error& e, std::string_view context);
 
 }  // namespace dataobjects

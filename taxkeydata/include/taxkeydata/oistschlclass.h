@@ -1,0 +1,89 @@
+#pragma once
+// OIStSchlClass: the tax keys of the suite's own accounting side (table tSteuerschluessel), per
+// chart of accounts, with the mapping state towards the keys of a foreign system in the relation
+// modes. Older generation of the data-object template; plain statement form.
+#include <cstdint>
+#include <string>
+
+#include "com/variant.h"
+#include "dataobjects/dataobject.h"
+
+namespace taxkeydata {
+
+inline constexpr const char* kStSchlProgId = "taxkeydata.OIStSchlClass";
+inline constexpr const char* kStSchlClsid = "{83037431-95E4-11D3-AE90-0080C88ADDB7}";
+
+enum geStSchlModus : int32_t {
+  eStSchlModus_DEFAULT = 0,
+  eStSchlModus_RELATION = 1,    // keys of the chart mapped to a foreign key of the system
+  eStSchlModus_NORELATION = 2,  // keys of the chart without such a mapping
+  eStSchlModus_LISTE = 3,       // both, marked by pbyZuordExist
+};
+
+enum Steuerart : uint8_t {
+  Umsatzsteuer = 1,
+  Vorsteuer = 2,
+};
+
+class OIStSchlClass final : public dataobjects::DataObject {
+ public:
+  OIStSchlClass();
+  ~OIStSchlClass() override;
+
+  const com::MemberTable& members() const override;
+
+  // Selectors of the next statement.
+  int32_t weModus = eStSchlModus_DEFAULT;
+  int32_t weSystem = 0;  // rowsetcore::System
+  std::string wsKontenrahmen;
+  int32_t wlKr_ID = 0;
+  uint8_t wbySteuerart = 0;
+  int32_t wlID = 0;
+
+  // The current record.
+  int32_t plKr_ID = 0;
+  int32_t plNr = 0;
+  std::string psBezeichnung;
+  com::DateValue pdtDatum;
+  int32_t plMitarbeiter = 0;
+  uint8_t pbyZuordExist = 0;
+  int32_t plStSchlID = 0;  // published, not used by the class
+
+  uint8_t pbySteuerart() const { return mbySteuerart; }
+  // Accepts only a code of the tax-type table (error 0x80040241 otherwise).
+  void pbySteuerart(uint8_t value);
+
+  // The tax-type table: (1, "Umsatzsteuer"), (2, "Vorsteuer"); a copy.
+  com::Variant pvSteuerarten() const { return mvntSteuerarten; }
+  // Without a flag the name of the current tax type ("Ungültig" when none); with one the table.
+  com::Variant pvSteuerart(const com::Variant* vFlag = nullptr) const;
+
+  // The key with the same number and type in chart lKR_ID_Neu; 0 when there is none.
+  int32_t glSSID_Neu(int32_t lStSchl_ID, int32_t lKR_ID_Neu);
+  // Two keys have the same number and type (both 0: True).
+  bool gbSSGleich(int32_t lSS_ID1, int32_t lSS_ID2);
+
+ private:
+  void initSQL() override;
+  void readRow() override;
+  void writeRow() override;
+  std::optional<std::string> columnFor(const std::string& name) override;
+  std::optional<com::Variant> readByName(const std::string& name) override;
+  bool writeByName(const std::string& name, const com::Variant& value) override;
+  void listKeys(std::vector<com::Variant>& list) override;
+  void listProperties(std::vector<com::Variant>& list) override;
+  void checkEditAllowed(std::string_view operation) override;
+
+  // Opens the set of one key (the class's own condition dropped); its number and type when
+  // exactly one row comes back, else number 0.
+  std::pair<int32_t, uint8_t> numberAndTypeOf(int32_t id);
+  bool relationMode() const;
+  void closeAfterError();
+
+  uint8_t mbySteuerart = 0;
+  com::Variant mvntSteuerarten;
+  // The tax-rate object handed out by poSteuersatz; closed and released with the key object.
+  std::shared_ptr<rowsetcore::OIInterfaceClass> moSteuersatz;
+};
+
+}  // namespace taxkeydata

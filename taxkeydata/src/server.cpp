@@ -1,0 +1,8 @@
+// The taxkeydata server: registers its classes with the component registry.
+#include "com/server.h"
+#include "taxkeydata/oistschlclass.h"
+
+TALVEX_SERVER(registry) {
+  registry.registerClass(com::ClassInfo{taxkeydata::kStSchlProgId, taxkeydata::kStSchlClsid,
+                                        [] { return std::make_shared<taxkeydata::OIStSchlClass>(); }, {}});
+}
