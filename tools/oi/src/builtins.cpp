@@ -41,20 +41,34 @@ com::Variant join(const std::vector<com::Variant>& args) {
 
 std::string kindName(com::VarType t) {
   switch (t) {
-    case com::VarType::Empty: return "Empty";
-    case com::VarType::Null: return "Null";
-    case com::VarType::Integer: return "Integer";
-    case com::VarType::Long: return "Long";
-    case com::VarType::Single: return "Single";
-    case com::VarType::Double: return "Double";
-    case com::VarType::Currency: return "Currency";
-    case com::VarType::Date: return "Date";
-    case com::VarType::String: return "String";
-    case com::VarType::Object: return "Object";
-    case com::VarType::Error: return "Error";
-    case com::VarType::Boolean: return "Boolean";
-    case com::VarType::Variant: return "Variant";
-    case com::VarType::Byte: return "Byte";
+    case com::VarType::Empty:
+      return "Empty";
+    case com::VarType::Null:
+      return "Null";
+    case com::VarType::Integer:
+      return "Integer";
+    case com::VarType::Long:
+      return "Long";
+    case com::VarType::Single:
+      return "Single";
+    case com::VarType::Double:
+      return "Double";
+    case com::VarType::Currency:
+      return "Currency";
+    case com::VarType::Date:
+      return "Date";
+    case com::VarType::String:
+      return "String";
+    case com::VarType::Object:
+      return "Object";
+    case com::VarType::Error:
+      return "Error";
+    case com::VarType::Boolean:
+      return "Boolean";
+    case com::VarType::Variant:
+      return "Variant";
+    case com::VarType::Byte:
+      return "Byte";
   }
   return "Unknown";
 }
@@ -91,21 +105,28 @@ com::Variant callBuiltin(std::string_view name, std::vector<com::Variant>& args)
 
 com::Variant negate(const com::Variant& v) {
   switch (v.type()) {
-    case com::VarType::Null: return v;
-    case com::VarType::Empty: return com::Variant(int16_t{0});
+    case com::VarType::Null:
+      return v;
+    case com::VarType::Empty:
+      return com::Variant(int16_t{0});
     case com::VarType::Integer:
       if (v.integerValue() != std::numeric_limits<int16_t>::min())
         return com::Variant(static_cast<int16_t>(-v.integerValue()));
       return com::Variant(-static_cast<int32_t>(v.integerValue()));
     case com::VarType::Byte:
-    case com::VarType::Boolean: return com::Variant(static_cast<int16_t>(-com::toInteger(v)));
+    case com::VarType::Boolean:
+      return com::Variant(static_cast<int16_t>(-com::toInteger(v)));
     case com::VarType::Long:
       if (v.longValue() != std::numeric_limits<int32_t>::min()) return com::Variant(-v.longValue());
       return com::Variant(-static_cast<double>(v.longValue()));
-    case com::VarType::Single: return com::Variant(-v.singleValue());
-    case com::VarType::Currency: return com::Variant::currency(-v.currencyValue().scaled);
-    case com::VarType::Date: return com::Variant::date(-v.dateValue());
-    default: return com::Variant(-com::toDouble(v));
+    case com::VarType::Single:
+      return com::Variant(-v.singleValue());
+    case com::VarType::Currency:
+      return com::Variant::currency(-v.currencyValue().scaled);
+    case com::VarType::Date:
+      return com::Variant::date(-v.dateValue());
+    default:
+      return com::Variant(-com::toDouble(v));
   }
 }
 

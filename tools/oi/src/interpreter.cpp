@@ -61,7 +61,8 @@ class Interpreter::Arguments {
   // Copies the by-reference arguments back into their variables. A variable passed twice keeps
   // what the member left in its first position.
   void writeBack() {
-    for (auto it = byRef_.rbegin(); it != byRef_.rend(); ++it) in_.slot(it->name) = values_[it->index];
+    for (auto it = byRef_.rbegin(); it != byRef_.rend(); ++it)
+      in_.slot(it->name) = values_[it->index];
   }
 
   template <class Fn>
@@ -111,10 +112,12 @@ bool Interpreter::run(const Statement& statement) {
   } catch (const com::Error& e) {
     report(e);
   } catch (const std::bad_alloc&) {
-    report(com::Error(com::err::OutOfMemory, kSource, com::standardDescription(com::err::OutOfMemory)));
+    report(com::Error(com::err::OutOfMemory, kSource,
+                      com::standardDescription(com::err::OutOfMemory)));
   } catch (const std::exception& e) {
     // No component should throw anything else; show it rather than end the session.
-    report(com::Error(51, kSource, std::string("Internal error: ") + e.what()));
+    report(com::Error(com::err::InternalError, kSource,
+                      com::standardDescription(com::err::InternalError) + ": " + e.what()));
   }
   return false;
 }
@@ -149,38 +152,43 @@ bool Interpreter::runLine(std::string_view line, int lineNumber) {
 }
 
 void Interpreter::execute(const Statement& st) {
-  std::visit(Overloaded{
-                 [&](const SetStatement& s) {
-                   com::Variant value = eval(*s.value);
-                   if (!value.isObject()) com::raise(com::err::ObjectRequired, kSource);
-                   if (const auto* v = std::get_if<Variable>(&s.target->node)) {
-                     slot(v->name) = std::move(value);
-                     return;
-                   }
-                   const auto& m = std::get<MemberAccess>(s.target->node);
-                   com::ObjectPtr o = evalObject(*m.object);
-                   Arguments params(*this, m.args);
-                   params.call([&](com::Args a) { return o->invoke(m.member, com::Invoke::PropertySet, a, value); });
-                 },
-                 [&](const AssignStatement& s) { slot(s.name) = eval(*s.value); },
-                 [&](const LetStatement& s) {
-                   const auto& m = std::get<MemberAccess>(s.target->node);
-                   com::ObjectPtr o = evalObject(*m.object);
-                   com::Variant value = eval(*s.value);
-                   Arguments params(*this, m.args);
-                   params.call([&](com::Args a) { return o->invoke(m.member, com::Invoke::PropertyLet, a, value); });
-                 },
-                 [&](const CallStatement& s) {
-                   const auto& m = std::get<MemberAccess>(s.call->node);
-                   com::ObjectPtr o = evalObject(*m.object);
-                   Arguments args(*this, m.args);
-                   args.call([&](com::Args a) { return o->invoke(m.member, com::Invoke::Method, a); });
-                 },
-                 [&](const PrintStatement& p) { print(p); },
-                 [&](const ExecuteStatement& x) { executeBatch(x); },
-                 [&](const DumpStatement& d) { dump(d); },
-             },
-             st.node);
+  std::visit(
+      Overloaded{
+          [&](const SetStatement& s) {
+            com::Variant value = eval(*s.value);
+            if (!value.isObject()) com::raise(com::err::ObjectRequired, kSource);
+            if (const auto* v = std::get_if<Variable>(&s.target->node)) {
+              slot(v->name) = std::move(value);
+              return;
+            }
+            const auto& m = std::get<MemberAccess>(s.target->node);
+            com::ObjectPtr o = evalObject(*m.object);
+            Arguments params(*this, m.args);
+            params.call([&](com::Args a) {
+              return o->invoke(m.member, com::Invoke::PropertySet, a, value);
+            });
+          },
+          [&](const AssignStatement& s) { slot(s.name) = eval(*s.value); },
+          [&](const LetStatement& s) {
+            const auto& m = std::get<MemberAccess>(s.target->node);
+            com::ObjectPtr o = evalObject(*m.object);
+            com::Variant value = eval(*s.value);
+            Arguments params(*this, m.args);
+            params.call([&](com::Args a) {
+              return o->invoke(m.member, com::Invoke::PropertyLet, a, value);
+            });
+          },
+          [&](const CallStatement& s) {
+            const auto& m = std::get<MemberAccess>(s.call->node);
+            com::ObjectPtr o = evalObject(*m.object);
+            Arguments args(*this, m.args);
+            args.call([&](com::Args a) { return o->invoke(m.member, com::Invoke::Method, a); });
+          },
+          [&](const PrintStatement& p) { print(p); },
+          [&](const ExecuteStatement& x) { executeBatch(x); },
+          [&](const DumpStatement& d) { dump(d); },
+      },
+      st.node);
 }
 
 com::Variant Interpreter::eval(const Expr& e) {
@@ -192,9 +200,11 @@ com::Variant Interpreter::eval(const Expr& e) {
                         },
                         [&](const Element& el) {
                           const com::Variant* value = variable(el.name);
-                          if (!value || !value->isArray()) com::raise(com::err::TypeMismatch, kSource);
+                          if (!value || !value->isArray())
+                            com::raise(com::err::TypeMismatch, kSource);
                           std::vector<int32_t> index;
-                          for (const ExprPtr& i : el.indexes) index.push_back(com::toLong(eval(*i)));
+                          for (const ExprPtr& i : el.indexes)
+                            index.push_back(com::toLong(eval(*i)));
                           return value->array().at(index);
                         },
                         [&](const Function& f) {
@@ -253,7 +263,8 @@ void Interpreter::dump(const DumpStatement& d) {
   out_ << tableLine(fields);
   while (!com::toBoolean(com::getProperty(*o, "pbEOF"))) {
     fields.clear();
-    for (const com::Variant& n : names.array().elements()) fields.push_back(printText(com::getProperty(*o, "pvProperty", {n})));
+    for (const com::Variant& n : names.array().elements())
+      fields.push_back(printText(com::getProperty(*o, "pvProperty", {n})));
     out_ << tableLine(fields);
     std::vector<com::Variant> move{com::Variant(int32_t{3}), com::Variant(true)};
     com::call(*o, "gMove", move);

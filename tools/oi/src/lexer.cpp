@@ -53,18 +53,31 @@ class LineLexer {
   Token next(Position pos) {
     char c = s_[i_];
     switch (c) {
-      case ',': advance(); return Token{Token::Kind::Comma, ",", pos};
+      case ',':
+        advance();
+        return Token{Token::Kind::Comma, ",", pos};
       case '.':
         if (i_ + 1 < s_.size() && isDigit(s_[i_ + 1])) return number(pos);
         advance();
         return Token{Token::Kind::Dot, ".", pos};
-      case '(': advance(); return Token{Token::Kind::LParen, "(", pos};
-      case ')': advance(); return Token{Token::Kind::RParen, ")", pos};
-      case '=': advance(); return Token{Token::Kind::Equals, "=", pos};
-      case '-': advance(); return Token{Token::Kind::Minus, "-", pos};
-      case '"': return string(pos);
-      case '#': return date(pos);
-      default: break;
+      case '(':
+        advance();
+        return Token{Token::Kind::LParen, "(", pos};
+      case ')':
+        advance();
+        return Token{Token::Kind::RParen, ")", pos};
+      case '=':
+        advance();
+        return Token{Token::Kind::Equals, "=", pos};
+      case '-':
+        advance();
+        return Token{Token::Kind::Minus, "-", pos};
+      case '"':
+        return string(pos);
+      case '#':
+        return date(pos);
+      default:
+        break;
     }
     if (isDigit(c)) return number(pos);
     if (isNameStart(c)) {

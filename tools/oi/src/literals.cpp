@@ -18,9 +18,11 @@ std::optional<com::Variant> numberLiteral(std::string_view text) {
     int64_t whole = 0;
     auto [end, ec] = std::from_chars(first, last, whole);
     if (ec == std::errc() && end == last) {
-      if (whole >= std::numeric_limits<int16_t>::min() && whole <= std::numeric_limits<int16_t>::max())
+      if (whole >= std::numeric_limits<int16_t>::min() &&
+          whole <= std::numeric_limits<int16_t>::max())
         return com::Variant(static_cast<int16_t>(whole));
-      if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
+      if (whole >= std::numeric_limits<int32_t>::min() &&
+          whole <= std::numeric_limits<int32_t>::max())
         return com::Variant(static_cast<int32_t>(whole));
     } else if (ec != std::errc::result_out_of_range || end != last) {
       return std::nullopt;
@@ -33,9 +35,12 @@ std::optional<com::Variant> numberLiteral(std::string_view text) {
 }
 
 std::optional<com::Variant> dateLiteral(std::string_view text) {
-  static const std::regex iso(R"(\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
-  static const std::regex german(R"(\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
-  static const std::regex us(R"(\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
+  static const std::regex iso(
+      R"(\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
+  static const std::regex german(
+      R"(\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
+  static const std::regex us(
+      R"(\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
   std::string s(text);
   std::smatch m;
   int year = 0, month = 0, day = 0;

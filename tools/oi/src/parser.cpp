@@ -19,12 +19,18 @@ ExprPtr makeExpr(Position pos, Node node) {
 
 std::string describe(const Token& t) {
   switch (t.kind) {
-    case Kind::Name: return "'" + t.text + "'";
-    case Kind::Number: return "the number " + t.text;
-    case Kind::String: return "a string";
-    case Kind::Date: return "a date";
-    case Kind::End: return "the end of the line";
-    default: return "'" + t.text + "'";
+    case Kind::Name:
+      return "'" + t.text + "'";
+    case Kind::Number:
+      return "the number " + t.text;
+    case Kind::String:
+      return "a string";
+    case Kind::Date:
+      return "a date";
+    case Kind::End:
+      return "the end of the line";
+    default:
+      return "'" + t.text + "'";
   }
 }
 
@@ -81,7 +87,8 @@ class LineParser {
   SetStatement setStatement() {
     SetStatement s;
     s.target = postfix();
-    if (!std::holds_alternative<Variable>(s.target->node) && !std::holds_alternative<MemberAccess>(s.target->node))
+    if (!std::holds_alternative<Variable>(s.target->node) &&
+        !std::holds_alternative<MemberAccess>(s.target->node))
       throw SyntaxError(s.target->pos, "Set needs a variable or a property on its left side");
     expect(Kind::Equals, "'='");
     s.value = expression();
@@ -106,7 +113,9 @@ class LineParser {
     if (!is(Kind::Name)) fail("a statement");
     ExprPtr target = postfix();
     auto* access = std::get_if<MemberAccess>(&target->node);
-    if (!access) throw SyntaxError(target->pos, "expected a statement: an assignment, a member call or a keyword");
+    if (!access)
+      throw SyntaxError(target->pos,
+                        "expected a statement: an assignment, a member call or a keyword");
     if (is(Kind::Equals)) {
       take();
       return LetStatement{std::move(target), expression()};
@@ -197,8 +206,10 @@ class LineParser {
         expect(Kind::RParen, "')'");
         return inner;
       }
-      case Kind::Name: return named();
-      default: fail("a value");
+      case Kind::Name:
+        return named();
+      default:
+        fail("a value");
     }
   }
 
@@ -214,7 +225,8 @@ class LineParser {
       return makeExpr(pos, Function{std::move(name), parenthesisedArguments(false)});
     }
     std::string name = variableName();
-    if (is(Kind::LParen)) return makeExpr(pos, Element{std::move(name), parenthesisedArguments(false)});
+    if (is(Kind::LParen))
+      return makeExpr(pos, Element{std::move(name), parenthesisedArguments(false)});
     return makeExpr(pos, Variable{std::move(name)});
   }
 
@@ -237,7 +249,8 @@ ParsedScript parseScript(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     ++lineNumber;
     try {
-      if (auto st = parseLine(text.substr(start, end - start), lineNumber)) out.statements.push_back(std::move(*st));
+      if (auto st = parseLine(text.substr(start, end - start), lineNumber))
+        out.statements.push_back(std::move(*st));
     } catch (const SyntaxError& e) {
       out.errors.push_back(e);
     }

@@ -22,13 +22,15 @@ std::string elementsText(const com::Array& a, int dim, std::vector<int32_t>& ind
 }
 
 // Continuation lines of a multi-line text start at the column of its first line, so that a
-// source chain reads as a column. Line breaks may be CR LF or LF.
+// source chain reads as a column. Line breaks may be CR LF or LF; trailing ones are dropped.
 std::string indented(std::string_view text, size_t indent) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
   std::string out;
   size_t start = 0;
   for (;;) {
     size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (start > 0) {
       out += '\n';
@@ -50,9 +52,12 @@ std::string printText(const com::Variant& value) {
     return elementsText(a, a.rank() - 1, index);
   }
   switch (value.type()) {
-    case com::VarType::Boolean: return value.boolValue() ? "True" : "False";
-    case com::VarType::Null: return "Null";
-    default: return com::toString(value);
+    case com::VarType::Boolean:
+      return value.boolValue() ? "True" : "False";
+    case com::VarType::Null:
+      return "Null";
+    default:
+      return com::toString(value);
   }
 }
 
@@ -61,15 +66,17 @@ std::string tableLine(const std::vector<std::string>& fields) {
 }
 
 std::string errorReport(const com::Error& error) {
-  const std::string head = fmt::format("Error {} (0x{:08X}): ", error.number(), static_cast<uint32_t>(error.number()));
+  const std::string head =
+      fmt::format("Error {} (0x{:08X}): ", error.number(), static_cast<uint32_t>(error.number()));
   constexpr std::string_view kSource = "Source: ";
-  return fmt::format("{}{}\n{}{}\n", head, indented(error.description(), head.size()), kSource,
-                     indented(error.source(), kSource.size()));
+  std::string source = indented(error.source(), kSource.size());
+  return fmt::format("{}{}\n{}{}\n", head, indented(error.description(), head.size()),
+                     source.empty() ? "Source:" : kSource, source);
 }
 
 std::string syntaxErrorReport(const SyntaxError& error) {
-  return fmt::format("Syntax error in line {}, column {}: {}\n", error.position().line, error.position().column,
-                     error.what());
+  return fmt::format("Syntax error in line {}, column {}: {}\n", error.position().line,
+                     error.position().column, error.what());
 }
 
 }  // namespace oi

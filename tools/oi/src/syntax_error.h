@@ -9,8 +9,7 @@ namespace oi {
 
 class SyntaxError : public std::runtime_error {
  public:
-  SyntaxError(Position pos, const std::string& message)
-      : std::runtime_error(message), pos_(pos) {}
+  SyntaxError(Position pos, const std::string& message) : std::runtime_error(message), pos_(pos) {}
   Position position() const { return pos_; }
 
  private:

@@ -9,10 +9,14 @@ namespace oi {
 
 std::string cellText(const tsql::Value& value) {
   switch (value.kind) {
-    case tsql::Value::Kind::Null: return "Null";
-    case tsql::Value::Kind::Integer: return std::to_string(value.i);
-    case tsql::Value::Kind::Real: return com::toString(com::Variant(value.r));
-    case tsql::Value::Kind::Text: return value.text;
+    case tsql::Value::Kind::Null:
+      return "Null";
+    case tsql::Value::Kind::Integer:
+      return std::to_string(value.i);
+    case tsql::Value::Kind::Real:
+      return com::toString(com::Variant(value.r));
+    case tsql::Value::Kind::Text:
+      return value.text;
     case tsql::Value::Kind::Blob: {
       std::string out = "0x";
       for (unsigned char c : value.text) out += fmt::format("{:02X}", c);

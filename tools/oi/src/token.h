@@ -13,17 +13,17 @@ struct Position {
 
 struct Token {
   enum class Kind {
-    Name,       // an identifier or keyword
-    Number,     // digits with an optional fraction and exponent; `text` holds them
-    String,     // "..." with doubled quotes undone; `text` holds the content
-    Date,       // #...#; `text` holds what stands between the hashes
+    Name,    // an identifier or keyword
+    Number,  // digits with an optional fraction and exponent; `text` holds them
+    String,  // "..." with doubled quotes undone; `text` holds the content
+    Date,    // #...#; `text` holds what stands between the hashes
     Comma,
     Dot,
     LParen,
     RParen,
     Equals,
     Minus,
-    End,        // end of the line (a comment ends it too)
+    End,  // end of the line (a comment ends it too)
   };
   Kind kind = Kind::End;
   std::string text;

@@ -17,7 +17,8 @@ std::vector<K> kinds(const std::vector<Token>& tokens) {
 
 TEST(Lexer, SplitsAMemberCallWithMissingArgument) {
   auto t = tokenizeLine("o.gFoo 1, , \"a\"", 1);
-  EXPECT_EQ(kinds(t), (std::vector<K>{K::Name, K::Dot, K::Name, K::Number, K::Comma, K::Comma, K::String, K::End}));
+  EXPECT_EQ(kinds(t), (std::vector<K>{K::Name, K::Dot, K::Name, K::Number, K::Comma, K::Comma,
+                                      K::String, K::End}));
   EXPECT_EQ(t[2].text, "gFoo");
   EXPECT_EQ(t[6].text, "a");
 }
@@ -37,12 +38,15 @@ TEST(Lexer, ColumnsCountCharactersNotBytes) {
 }
 
 TEST(Lexer, CommentsEndTheLine) {
-  EXPECT_EQ(kinds(tokenizeLine("Print 1 ' a comment \"", 1)), (std::vector<K>{K::Name, K::Number, K::End}));
+  EXPECT_EQ(kinds(tokenizeLine("Print 1 ' a comment \"", 1)),
+            (std::vector<K>{K::Name, K::Number, K::End}));
   EXPECT_EQ(kinds(tokenizeLine("   ' only a comment", 1)), (std::vector<K>{K::End}));
   EXPECT_EQ(kinds(tokenizeLine("Rem a comment", 1)), (std::vector<K>{K::End}));
   // "Rem" is a comment only at the start of a line, and only as a word of its own.
-  EXPECT_EQ(kinds(tokenizeLine("Remark = 1", 1)), (std::vector<K>{K::Name, K::Equals, K::Number, K::End}));
-  EXPECT_EQ(kinds(tokenizeLine("o.Rem 1", 1)), (std::vector<K>{K::Name, K::Dot, K::Name, K::Number, K::End}));
+  EXPECT_EQ(kinds(tokenizeLine("Remark = 1", 1)),
+            (std::vector<K>{K::Name, K::Equals, K::Number, K::End}));
+  EXPECT_EQ(kinds(tokenizeLine("o.Rem 1", 1)),
+            (std::vector<K>{K::Name, K::Dot, K::Name, K::Number, K::End}));
 }
 
 TEST(Lexer, ReadsNumbersAndDates) {
@@ -64,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexerErrors,
                          testing::Values(BadLine{"Print \"open", 7, "unterminated string"},
                                          BadLine{"x = #2021-07-01", 5, "unterminated date literal"},
                                          BadLine{"x = 1 + 2", 7, "unexpected character '+'"},
-                                         BadLine{"x = 12ab", 7, "a number must not be followed by a name"}));
+                                         BadLine{"x = 12ab", 7,
+                                                 "a number must not be followed by a name"}));
 
 }  // namespace
 }  // namespace oi

@@ -13,10 +13,13 @@ TEST(NumberLiteral, TakesTheSmallestKindThatHoldsIt) {
     com::VarType kind;
     double value;
   };
-  for (const Case& c : {Case{"12", com::VarType::Integer, 12}, Case{"-32768", com::VarType::Integer, -32768},
-                        Case{"32768", com::VarType::Long, 32768}, Case{"-2147483648", com::VarType::Long, -2147483648.0},
-                        Case{"2147483648", com::VarType::Double, 2147483648.0}, Case{"7.5", com::VarType::Double, 7.5},
-                        Case{"1e3", com::VarType::Double, 1000}, Case{"99999999999999999999", com::VarType::Double, 1e20}}) {
+  for (const Case& c :
+       {Case{"12", com::VarType::Integer, 12}, Case{"-32768", com::VarType::Integer, -32768},
+        Case{"32768", com::VarType::Long, 32768},
+        Case{"-2147483648", com::VarType::Long, -2147483648.0},
+        Case{"2147483648", com::VarType::Double, 2147483648.0},
+        Case{"7.5", com::VarType::Double, 7.5}, Case{"1e3", com::VarType::Double, 1000},
+        Case{"99999999999999999999", com::VarType::Double, 1e20}}) {
     auto v = numberLiteral(c.text);
     ASSERT_TRUE(v) << c.text;
     EXPECT_EQ(v->type(), c.kind) << c.text;
@@ -39,7 +42,8 @@ TEST(DateLiteral, ReadsIsoGermanAndUsForms) {
 }
 
 TEST(DateLiteral, RefusesDaysThatDoNotExist) {
-  for (const char* text : {"2021-04-31", "2021-02-29", "2021-13-01", "2021-07-01 24:00", "tomorrow", ""})
+  for (const char* text :
+       {"2021-04-31", "2021-02-29", "2021-13-01", "2021-07-01 24:00", "tomorrow", ""})
     EXPECT_FALSE(dateLiteral(text)) << text;
   EXPECT_TRUE(dateLiteral("2020-02-29"));
 }

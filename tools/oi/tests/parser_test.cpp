@@ -31,38 +31,50 @@ std::string show(const Expr* e) {
           [](const Literal& l) {
             if (l.value.isString()) return "\"" + l.value.stringValue() + "\"";
             if (l.value.isObject()) return std::string("Nothing");
-            if (l.value.type() == com::VarType::Boolean) return std::string(l.value.boolValue() ? "True" : "False");
+            if (l.value.type() == com::VarType::Boolean)
+              return std::string(l.value.boolValue() ? "True" : "False");
             if (l.value.isNull()) return std::string("Null");
             if (l.value.isEmpty()) return std::string("Empty");
             std::string digits = com::str(l.value);
             if (digits.front() == ' ') digits.erase(0, 1);
             switch (l.value.type()) {
-              case com::VarType::Integer: return "i" + digits;
-              case com::VarType::Long: return "l" + digits;
-              case com::VarType::Double: return "d" + digits;
-              default: return "?" + digits;
+              case com::VarType::Integer:
+                return "i" + digits;
+              case com::VarType::Long:
+                return "l" + digits;
+              case com::VarType::Double:
+                return "d" + digits;
+              default:
+                return "?" + digits;
             }
           },
           [](const Variable& v) { return "$" + v.name; },
           [](const Element& el) { return "(elem $" + el.name + showList(el.indexes) + ")"; },
           [](const Function& f) { return "(" + f.name + showList(f.args) + ")"; },
-          [](const MemberAccess& m) { return "(." + m.member + " " + show(m.object.get()) + showList(m.args) + ")"; },
+          [](const MemberAccess& m) {
+            return "(." + m.member + " " + show(m.object.get()) + showList(m.args) + ")";
+          },
           [](const Negation& n) { return "(- " + show(n.operand.get()) + ")"; },
       },
       e->node);
 }
 
 std::string show(const Statement& s) {
-  return std::visit(Overloaded{
-                        [](const SetStatement& x) { return "set " + show(x.target.get()) + " " + show(x.value.get()); },
-                        [](const AssignStatement& x) { return "assign $" + x.name + " " + show(x.value.get()); },
-                        [](const LetStatement& x) { return "let " + show(x.target.get()) + " " + show(x.value.get()); },
-                        [](const CallStatement& x) { return "call " + show(x.call.get()); },
-                        [](const PrintStatement& x) { return "print" + showList(x.values); },
-                        [](const ExecuteStatement& x) { return "execute " + show(x.batch.get()); },
-                        [](const DumpStatement& x) { return "dump " + show(x.object.get()); },
-                    },
-                    s.node);
+  return std::visit(
+      Overloaded{
+          [](const SetStatement& x) {
+            return "set " + show(x.target.get()) + " " + show(x.value.get());
+          },
+          [](const AssignStatement& x) { return "assign $" + x.name + " " + show(x.value.get()); },
+          [](const LetStatement& x) {
+            return "let " + show(x.target.get()) + " " + show(x.value.get());
+          },
+          [](const CallStatement& x) { return "call " + show(x.call.get()); },
+          [](const PrintStatement& x) { return "print" + showList(x.values); },
+          [](const ExecuteStatement& x) { return "execute " + show(x.batch.get()); },
+          [](const DumpStatement& x) { return "dump " + show(x.object.get()); },
+      },
+      s.node);
 }
 
 std::string parsed(std::string_view line) {
@@ -82,37 +94,33 @@ TEST_P(ParserShapes, Parse) { EXPECT_EQ(parsed(GetParam().line), GetParam().tree
 // Number literals show as i (Integer), l (Long) or d (Double) and their value.
 INSTANTIATE_TEST_SUITE_P(
     Statements, ParserShapes,
-    testing::Values(
-        Shape{"Set o = CreateObject(\"taxkeydata.OIStSchlClass\")", "set $o (CreateObject \"taxkeydata.OIStSchlClass\")"},
-        Shape{"set o = nothing", "set $o Nothing"},
-        Shape{"Set r = o.poSteuersatz", "set $r (.poSteuersatz $o)"},
-        Shape{"Set o.poChild = c", "set (.poChild $o) $c"},
-        Shape{"o.weModus = 2", "let (.weModus $o) i2"},
-        Shape{"o.pvProperty(\"plNr\") = -3", "let (.pvProperty $o \"plNr\") i-3"},
-        Shape{"o.gOpenSet True", "call (.gOpenSet $o True)"},
-        Shape{"o.gCloseSet", "call (.gCloseSet $o)"},
-        Shape{"o.gFoo 1, , \"x\"", "call (.gFoo $o i1 <missing> \"x\")"},
-        Shape{"o.gFoo , 2", "call (.gFoo $o <missing> i2)"},
-        Shape{"o.gFoo(1, , 3)", "call (.gFoo $o i1 <missing> i3)"},
-        Shape{"o.gSetFilter f, False", "call (.gSetFilter $o $f False)"},
-        Shape{"a.b.c 1", "call (.c (.b $a) i1)"},
-        Shape{"f = \"#plNr# = 1\"", "assign $f \"#plNr# = 1\""},
-        Shape{"x = Empty", "assign $x Empty"},
-        Shape{"x = -y", "assign $x (- $y)"},
-        Shape{"x = 7.5", "assign $x d7.5"},
-        Shape{"x = 70000", "assign $x l70000"},
-        Shape{"x = k(0)", "assign $x (elem $k i0)"},
-        Shape{"Print", "print"},
-        Shape{"Print 1, \"a\", Null, o.plNr, o.pvProperty(\"Nr\")",
-              "print i1 \"a\" Null (.plNr $o) (.pvProperty $o \"Nr\")"},
-        Shape{"PRINT UBound(k), LBound(k, 1), Join(k, \"|\"), TypeName(o)",
-              "print (UBound $k) (LBound $k i1) (Join $k \"|\") (TypeName $o)"},
-        Shape{"Print (1)", "print i1"},
-        Shape{"Execute \"SELECT 1\"", "execute \"SELECT 1\""},
-        Shape{"Dump o", "dump $o"},
-        Shape{"", "<none>"},
-        Shape{"   ' comment only", "<none>"},
-        Shape{"Print 1 ' trailing comment", "print i1"}));
+    testing::Values(Shape{"Set o = CreateObject(\"taxkeydata.OIStSchlClass\")",
+                          "set $o (CreateObject \"taxkeydata.OIStSchlClass\")"},
+                    Shape{"set o = nothing", "set $o Nothing"},
+                    Shape{"Set r = o.poSteuersatz", "set $r (.poSteuersatz $o)"},
+                    Shape{"Set o.poChild = c", "set (.poChild $o) $c"},
+                    Shape{"o.weModus = 2", "let (.weModus $o) i2"},
+                    Shape{"o.pvProperty(\"plNr\") = -3", "let (.pvProperty $o \"plNr\") i-3"},
+                    Shape{"o.gOpenSet True", "call (.gOpenSet $o True)"},
+                    Shape{"o.gCloseSet", "call (.gCloseSet $o)"},
+                    Shape{"o.gFoo 1, , \"x\"", "call (.gFoo $o i1 <missing> \"x\")"},
+                    Shape{"o.gFoo , 2", "call (.gFoo $o <missing> i2)"},
+                    Shape{"o.gFoo(1, , 3)", "call (.gFoo $o i1 <missing> i3)"},
+                    Shape{"o.gSetFilter f, False", "call (.gSetFilter $o $f False)"},
+                    Shape{"a.b.c 1", "call (.c (.b $a) i1)"},
+                    Shape{"f = \"#plNr# = 1\"", "assign $f \"#plNr# = 1\""},
+                    Shape{"x = Empty", "assign $x Empty"}, Shape{"x = -y", "assign $x (- $y)"},
+                    Shape{"x = 7.5", "assign $x d7.5"}, Shape{"x = 70000", "assign $x l70000"},
+                    Shape{"x = k(0)", "assign $x (elem $k i0)"}, Shape{"Print", "print"},
+                    Shape{"Print 1, \"a\", Null, o.plNr, o.pvProperty(\"Nr\")",
+                          "print i1 \"a\" Null (.plNr $o) (.pvProperty $o \"Nr\")"},
+                    Shape{"PRINT UBound(k), LBound(k, 1), Join(k, \"|\"), TypeName(o)",
+                          "print (UBound $k) (LBound $k i1) (Join $k \"|\") (TypeName $o)"},
+                    Shape{"Print (1)", "print i1"},
+                    Shape{"Execute \"SELECT 1\"", "execute \"SELECT 1\""},
+                    Shape{"Dump o", "dump $o"}, Shape{"", "<none>"},
+                    Shape{"   ' comment only", "<none>"},
+                    Shape{"Print 1 ' trailing comment", "print i1"}));
 
 TEST(Parser, ReadsDateLiteralsAsDates) {
   auto st = parseLine("x = #2021-07-01#", 1);
@@ -130,20 +138,21 @@ TEST_P(ParserErrors, NameLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParserErrors,
-    testing::Values(BadLine{"Set o CreateObject(\"x\")", 7, "expected '=', found 'CreateObject'"},
-                    BadLine{"Set 5 = o", 5, "Set needs a variable or a property on its left side"},
-                    BadLine{"o.gFoo 1,", 10, "expected an argument after ',', found the end of the line"},
-                    BadLine{"o.gFoo(1) 2", 11, "expected '=' or the end of the statement, found the number 2"},
-                    BadLine{"Print 1 2", 9, "expected the end of the statement, found the number 2"},
-                    BadLine{"Print , 2", 7, "expected a value, found ','"},
-                    BadLine{"Print UBound(k, )", 17, "expected an argument after ',', found ')'"},
-                    BadLine{"Print Join(, \"|\")", 12, "expected an argument, found ','"},
-                    BadLine{"Print UBound", 13, "expected '(', found the end of the line"},
-                    BadLine{"Print o.", 9, "expected a member name after '.', found the end of the line"},
-                    BadLine{"x", 1, "expected a statement: an assignment, a member call or a keyword"},
-                    BadLine{"Nothing = 1", 1, "'Nothing' is a reserved word"},
-                    BadLine{"x = #2021-02-30#", 5, "invalid date #2021-02-30#"},
-                    BadLine{"= 1", 1, "expected a statement, found '='"}));
+    testing::Values(
+        BadLine{"Set o CreateObject(\"x\")", 7, "expected '=', found 'CreateObject'"},
+        BadLine{"Set 5 = o", 5, "Set needs a variable or a property on its left side"},
+        BadLine{"o.gFoo 1,", 10, "expected an argument after ',', found the end of the line"},
+        BadLine{"o.gFoo(1) 2", 11, "expected '=' or the end of the statement, found the number 2"},
+        BadLine{"Print 1 2", 9, "expected the end of the statement, found the number 2"},
+        BadLine{"Print , 2", 7, "expected a value, found ','"},
+        BadLine{"Print UBound(k, )", 17, "expected an argument after ',', found ')'"},
+        BadLine{"Print Join(, \"|\")", 12, "expected an argument, found ','"},
+        BadLine{"Print UBound", 13, "expected '(', found the end of the line"},
+        BadLine{"Print o.", 9, "expected a member name after '.', found the end of the line"},
+        BadLine{"x", 1, "expected a statement: an assignment, a member call or a keyword"},
+        BadLine{"Nothing = 1", 1, "'Nothing' is a reserved word"},
+        BadLine{"x = #2021-02-30#", 5, "invalid date #2021-02-30#"},
+        BadLine{"= 1", 1, "expected a statement, found '='"}));
 
 TEST(ParseScript, CollectsEverySyntaxErrorWithItsLine) {
   ParsedScript s = parseScript("Print 1\n\nPrint 1 2\nx = \"open\n' fine\r\nPrint 3\r\n");

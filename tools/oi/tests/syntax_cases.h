@@ -15,7 +15,8 @@ struct BadLine {
   const char* message;
 };
 
-inline void expectSyntaxError(const std::function<void(const char*, int)>& parse, const BadLine& c, int lineNumber) {
+inline void expectSyntaxError(const std::function<void(const char*, int)>& parse, const BadLine& c,
+                              int lineNumber) {
   try {
     parse(c.line, lineNumber);
     ADD_FAILURE() << "no syntax error for " << c.line;

@@ -1,0 +1,70 @@
+// oi, the component shell.
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "com/error.h"
+#include "console.h"
+#include "interpreter.h"
+#include "options.h"
+#include "printer.h"
+#include "session/session.h"
+
+namespace {
+
+// The database of the session: the servers' record sets work on the same one.
+std::shared_ptr<tsql::Database> openSessionDatabase(const oi::Options& o) {
+  if (!o.statementLog.empty()) session::setStatementLog(o.statementLog);
+  if (o.database.empty()) return session::database();
+  auto db = session::openOrCreate(o.database, o.demoData);
+  session::useDatabase(db);
+  return db;
+}
+
+bool readAll(std::istream& in, std::string& text) {
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  oi::ParsedOptions parsed = oi::parseOptions(argc, argv);
+  if (parsed.exitNow) return *parsed.exitNow;
+  const oi::Options& o = parsed.options;
+
+  std::string text;
+  if (!o.script.empty()) {
+    std::ifstream file(o.script, std::ios::binary);
+    if (!file || !readAll(file, text)) {
+      std::cerr << "oi: cannot read the script " << o.script << '\n';
+      return oi::exit_status::NotRun;
+    }
+  }
+
+  oi::Interpreter interpreter(std::cout, std::cerr);
+  try {
+    interpreter.setDatabase(openSessionDatabase(o));
+  } catch (const com::Error& e) {
+    std::cerr << oi::errorReport(e);
+    return oi::exit_status::NotRun;
+  }
+
+  if (o.script.empty() && isatty(STDIN_FILENO)) {
+    oi::runConsole(interpreter);
+  } else {
+    if (o.script.empty() && !readAll(std::cin, text)) {
+      std::cerr << "oi: cannot read standard input\n";
+      return oi::exit_status::NotRun;
+    }
+    if (interpreter.runScript(text) == oi::Interpreter::Outcome::SyntaxError)
+      return oi::exit_status::NotRun;
+  }
+  // Objects go before the servers that made them are unloaded at exit.
+  interpreter.clearVariables();
+  return interpreter.anyFailed() ? oi::exit_status::StatementFailed : oi::exit_status::Ok;
+}

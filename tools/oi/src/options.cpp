@@ -1,0 +1,34 @@
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace oi {
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+  ParsedOptions out;
+  Options& o = out.options;
+  CLI::App app{
+      "oi, the component shell: creates objects by program id or class identifier, sets and reads "
+      "their "
+      "properties and calls their members, from SCRIPT, from standard input, or at a prompt."};
+  auto* database =
+      app.add_option("--database", o.database,
+                     "Database file; a file that does not exist is created with the suite schema "
+                     "(and the demo data). Default: the demo database.");
+  bool noDemoData = false;
+  app.add_flag("--no-demo-data", noDemoData, "Create the --database file without the demo data")
+      ->needs(database);
+  app.add_option("--sql-log", o.statementLog,
+                 "Append every statement that reaches the database to this file");
+  app.add_option("SCRIPT", o.script, "Script to run; without it oi reads standard input");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    out.exitNow = status == 0 ? exit_status::Ok : exit_status::NotRun;
+  }
+  o.demoData = !noDemoData;
+  return out;
+}
+
+}  // namespace oi
