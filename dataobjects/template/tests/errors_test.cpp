@@ -31,16 +31,16 @@ TEST_F(SampleTest, AnErrorWithAStampGetsNoSecondOne) {
 }
 
 TEST_F(SampleTest, ErrorInTheRowReadCarriesItsOwnLineFirst) {
-  auto o = opened(20, 8);
-  // A number column that holds no number fails the read: Long of the numeric value of
-  // "x" is 0, so make the service deliver an overflowing value instead.
   service_doubles::Result r = rows(10);
-  r.rows[8][2] = Variant(1e12);
-  rs().setResult(r);
+  r.rows[8][2] = Variant(1e12);  // no Long: the first row of the second block fails to read
+  services.recordSets.setup([r](service_doubles::ScriptedRecordSet& s) { s.setResult(r); });
+  auto o = make();
   o->openSet();
-  com::Error e = errorOf([&] { o->move(rowsetcore::action::Next); for (int i = 0; i < 8; ++i) o->move(rowsetcore::action::Next); });
+  for (int i = 0; i < 7; ++i) o->move(rowsetcore::action::Next);
+  com::Error e = errorOf([&] { o->move(rowsetcore::action::Next); });
   EXPECT_EQ(e.number(), com::err::Overflow);
-  EXPECT_TRUE(e.source().ends_with("\r\nOISampleClass.mUpdateProperties\r\nOISampleClass.gMove")) << e.source();
+  EXPECT_EQ(e.source(), stamp() + std::string(com::kRuntimeSource) +
+                            "\r\nOISampleClass.mUpdateProperties\r\nOISampleClass.gMove");
 }
 
 TEST_F(SampleTest, FailingOpenAddsTheStatementOnlyInTheNewerGeneration) {
