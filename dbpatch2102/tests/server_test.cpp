@@ -37,23 +37,21 @@ TEST(Server, RunsEveryBuildWithMembersAgainstTheRecordingHostLateBound) {
   std::vector<com::Variant> run{com::Variant(int32_t{0}), com::Variant(last)};
   com::call(*update, "gDBU", run);
 
-  // Per build, in order: the information line first, then the range, the version step and the
-  // "--> OK" entry; every build below the target recorded.
-  Lines expected, got;
-  int32_t builds_seen = 0;
+  // Per build, in order: the information line, the range, the "--> OK" entry; every build below
+  // the target recorded.
+  int32_t informed = 0, ok = 0;
   for (const auto& c : host.log->named("gSetStatusbar")) {
     const int32_t code = com::toLong(c.args[0]);
-    if (code == 2) {
-      ++builds_seen;
-      EXPECT_EQ(c.args[1].stringValue(), "Aktualisierung auf Build '21.02." + std::to_string(builds_seen) + "'");
+    if (code == 2)
+      EXPECT_EQ(c.args[1].stringValue(), "Aktualisierung auf Build '21.02." + std::to_string(++informed) + "'");
+    if (code == 5 && c.args[1].array().at({2}).stringValue() == "--> OK") {
+      EXPECT_EQ(informed, ++ok);
+      EXPECT_TRUE(c.args[1].array().at({1}).stringValue().starts_with(
+          "Datenbankupdate '21.02." + std::to_string(ok) + "' abgeschlossen - "));
     }
-    if (code == 5 && c.args[1].array().at({2}).stringValue() == "--> OK")
-      got.push_back(c.args[1].array().at({1}).stringValue().substr(0, 34));
   }
-  for (int32_t b = 1; b <= builds; ++b)
-    expected.push_back(("Datenbankupdate '21.02." + std::to_string(b) + "' abgeschlossen").substr(0, 34));
-  EXPECT_EQ(builds_seen, builds);
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(informed, builds);
+  EXPECT_EQ(ok, builds);
   EXPECT_EQ(host.log->named("gRecordBuild").size(), static_cast<size_t>(builds - 1));
   EXPECT_EQ(host.log->named("gFinish").size(), 1u);
 
