@@ -1,0 +1,46 @@
+#pragma once
+// The table that the edits of a record set write to: the table column 0 (the key) comes from,
+// according to the result's column origins. Only columns that come from that table are
+// written, and of those only the ones whose value is set (not Empty).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/variant.h"
+#include "result_stream.h"
+#include "tsql/database.h"
+
+namespace rowsetcore {
+
+class BaseTable {
+ public:
+  // Raises when column 0 comes from no table or is not that table's one-column primary key:
+  // writing "by key" over such a column could change many rows.
+  BaseTable(tsql::Database& db, const ResultStream& result);
+
+  // Inserts row `row` of `rows` and returns the new key (of column 0's kind).
+  com::Variant insert(tsql::Database& db, const com::Array& rows, int32_t row) const;
+  // Writes row `row` over the record with that row's key; raises 3021 when there is none.
+  void update(tsql::Database& db, const com::Array& rows, int32_t row) const;
+  // Deletes the record with the key; raises 3021 when there is none.
+  void remove(tsql::Database& db, const com::Variant& key) const;
+
+ private:
+  struct Target {
+    int32_t column;     // result column
+    std::string name;   // column of the table
+    ValueKind kind;
+  };
+  std::vector<const Target*> setColumns(const com::Array& rows, int32_t row) const;
+  std::string keyCondition(const com::Variant& key) const;
+
+  std::string table_;
+  std::string key_;
+  ValueKind keyKind_;
+  bool keyIsRowid_ = false;    // the key is SQLite's row id: the new key is the last insert id
+  bool keyGenerated_ = false;  // an identity: the insert leaves it to the database
+  std::vector<Target> targets_;
+};
+
+}  // namespace rowsetcore

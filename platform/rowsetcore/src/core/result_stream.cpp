@@ -1,0 +1,101 @@
+#include "result_stream.h"
+
+#include <sqlite3.h>
+
+#include "com/error.h"
+
+namespace rowsetcore {
+
+namespace {
+
+constexpr const char* kSource = "rowsetcore.RecordSetClass700";
+
+}  // namespace
+
+std::string bareStatement(std::string sql) {
+  while (!sql.empty() && (sql.back() == ';' || sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\r' ||
+                          sql.back() == '\t'))
+    sql.pop_back();
+  return sql;
+}
+
+ResultStream::ResultStream(std::shared_ptr<tsql::Database> db, std::string tsqlStatement)
+    : db_(std::move(db)), statement_(std::move(tsqlStatement)) {
+  cursor_ = db_->openCursor(statement_);
+  for (const auto& c : cursor_->columns()) kinds_.push_back(kindOfDeclType(c.declType));
+}
+
+void ResultStream::rerun() {
+  cursor_->rewind();
+  row_ = 0;
+  atEnd_ = false;
+  stale_ = false;
+}
+
+bool ResultStream::advance() {
+  if (atEnd_) return false;
+  bool more = false;
+  try {
+    more = cursor_->step();
+  } catch (const com::Error&) {
+    // Another record set may have rolled back the connection's transaction, which aborts the
+    // statements in progress: run the statement again up to where this one stood, once.
+    const int32_t target = row_ + 1;
+    rerun();
+    while (row_ + 1 < target) {
+      if (!cursor_->step()) {
+        atEnd_ = true;
+        return false;
+      }
+      ++row_;
+    }
+    more = cursor_->step();
+  }
+  if (!more) {
+    atEnd_ = true;
+    count_ = row_;
+    return false;
+  }
+  ++row_;
+  return true;
+}
+
+int32_t ResultStream::read(int32_t first, int32_t max, std::vector<com::Variant>& out) {
+  out.clear();
+  if (first < 1 || max < 1) return 0;
+  if (stale_ || first <= row_) rerun();
+  while (row_ + 1 < first)
+    if (!advance()) return 0;
+  const size_t cols = kinds_.size();
+  out.reserve(cols * static_cast<size_t>(max));
+  int32_t rows = 0;
+  while (rows < max && advance()) {
+    for (size_t c = 0; c < cols; ++c) out.push_back(toVariant(cursor_->value(static_cast<int>(c)), kinds_[c]));
+    ++rows;
+  }
+  return rows;
+}
+
+int32_t ResultStream::count() {
+  if (count_) return *count_;
+  const std::string sql = "SELECT COUNT(*) FROM (" + bareStatement(db_->translate(statement_)) + ")";
+  sqlite3* h = db_->handle();
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    std::string message = sqlite3_errmsg(h);
+    sqlite3_finalize(st);
+    com::raise(3001, kSource, "Die Anzahl der Datensätze ist nicht bestimmbar: " + message);
+  }
+  count_ = static_cast<int32_t>(sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
+  return *count_;
+}
+
+void ResultStream::invalidate() {
+  count_.reset();
+  stale_ = true;
+}
+
+}  // namespace rowsetcore

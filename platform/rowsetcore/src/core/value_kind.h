@@ -1,0 +1,24 @@
+#pragma once
+// The variant kind of a result column, decided by the column's declared type, and the
+// conversion of a database value into that kind.
+#include <string_view>
+
+#include "com/variant.h"
+#include "tsql/database.h"
+
+namespace rowsetcore {
+
+enum class ValueKind { Auto, Date, Long, Integer, Byte, Boolean, Currency, Double, Single, String, Binary };
+
+// DATETIME gives Date, INT Long, SMALLINT Integer, TINYINT Byte, BIT Boolean, MONEY and DECIMAL
+// Currency, FLOAT Double, REAL Single, text String; no declared type (an expression): by value.
+ValueKind kindOfDeclType(std::string_view declType);
+
+// NULL is always Null. A value that does not fit the column's kind (text in a number column)
+// keeps the kind it has, so that nothing is lost.
+com::Variant toVariant(const tsql::Value& v, ValueKind kind);
+
+// "YYYY-MM-DD[ HH:MM:SS[.fff]]" -> days since 30.12.1899; false when the text is no such date.
+bool dateTextToDays(std::string_view text, double& days);
+
+}  // namespace rowsetcore

@@ -1,0 +1,102 @@
+// Which database the process works on, and creating one from the schema.
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "com/error.h"
+#include "schema/schema.h"
+#include "session/session.h"
+#include "state.h"
+
+namespace session {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSource = "session";
+
+std::string programFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) com::raise(com::err::FileNotFound, kSource, "Der Ordner des laufenden Programms ist nicht bestimmbar.");
+  return exe.parent_path().string();
+}
+
+void applySettings(tsql::Database& db) {
+  State& s = state();
+  if (s.statementLog && !s.statementLog->empty()) db.setStatementLog(*s.statementLog);
+}
+
+}  // namespace
+
+std::string demoDatabasePath() {
+  return (fs::path(programFolder()) / ".." / "demo" / "demo.sqlite").lexically_normal().string();
+}
+
+std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData) {
+  if (path != ":memory:" && fs::exists(path))
+    com::raise(com::err::InvalidCall, kSource, "Die Datenbank " + path + " besteht bereits.");
+  if (path != ":memory:") {
+    fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+  }
+  auto db = tsql::Database::open(path);
+  try {
+    schema::create(*db, withDemoData);
+  } catch (...) {
+    db.reset();
+    if (path != ":memory:") {
+      std::error_code ec;
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+    }
+    throw;
+  }
+  return db;
+}
+
+std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData) {
+  if (path == ":memory:" || !fs::exists(path)) return createDatabase(path, withDemoData);
+  return tsql::Database::open(path);
+}
+
+std::shared_ptr<tsql::Database> database() {
+  std::lock_guard lock(state().mutex);
+  State& s = state();
+  if (s.db) return s.db;
+  s.loadEnvironmentOnce();
+  if (s.databasePath && !s.databasePath->empty())
+    s.db = openOrCreate(*s.databasePath, false);
+  else
+    s.db = openOrCreate(demoDatabasePath(), true);
+  applySettings(*s.db);
+  return s.db;
+}
+
+void openDatabase(const std::string& path) {
+  std::lock_guard lock(state().mutex);
+  State& s = state();
+  auto db = openOrCreate(path, false);
+  s.databasePath = path;
+  s.loadEnvironmentOnce();
+  s.db = db;
+  applySettings(*s.db);
+}
+
+void useDatabase(std::shared_ptr<tsql::Database> db) {
+  if (!db) com::raise(com::err::ObjectVariableNotSet, kSource, "Keine Datenbank übergeben.");
+  std::lock_guard lock(state().mutex);
+  State& s = state();
+  s.loadEnvironmentOnce();
+  s.db = std::move(db);
+  applySettings(*s.db);
+}
+
+void closeDatabase() {
+  std::lock_guard lock(state().mutex);
+  state().db.reset();
+}
+
+}  // namespace session
