@@ -11,9 +11,7 @@
 #include "com/members.h"
 #include "com/registry.h"
 #include "rowsetcore/oiinterface.h"
-#include "service_doubles/installed.h"
-#include "service_doubles/others.h"
-#include "service_doubles/recordset.h"
+#include "service_doubles/services.h"
 
 namespace countrydata::testing {
 
@@ -32,19 +30,23 @@ inline Result emptyResultFor(const std::string& sql) {
 
 class ScriptedServices : public ::testing::Test {
  protected:
+  ScriptedServices() {
+    services.recordSets.setup([this](ScriptedRecordSet& rs) {
+      if (results) rs.setResolver(results);
+      if (openFailure) rs.log.failOn("glOpen", *openFailure);
+    });
+    services.traces.setup([this](ScriptedTrace& t) { t.flags = traceFlags; });
+  }
+
   // What every record set created from now on serves, by statement.
   std::function<Result(const std::string& sql)> results = emptyResultFor;
   // Record sets created from now on fail their glOpen with this error.
   std::optional<com::Error> openFailure;
   int32_t traceFlags = 0;
 
-  service_doubles::Installed<ScriptedRecordSet> recordSets{rowsetcore::kRecordSetProgId,
-                                                           [this](ScriptedRecordSet& rs) {
-                                                             if (results) rs.setResolver(results);
-                                                             if (openFailure) rs.log.failOn("glOpen", *openFailure);
-                                                           }};
-  service_doubles::Installed<ScriptedTrace> traces{rowsetcore::kTraceProgId,
-                                                   [this](ScriptedTrace& t) { t.flags = traceFlags; }};
+  service_doubles::Services services;
+  service_doubles::Installed<ScriptedRecordSet>& recordSets = services.recordSets;
+  service_doubles::Installed<ScriptedTrace>& traces = services.traces;
 
   ScriptedRecordSet& recordSet() { return recordSets.last(); }
   // The statement the object handed to the record set with its last glOpen.
