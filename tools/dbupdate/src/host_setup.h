@@ -1,0 +1,29 @@
+#pragma once
+// What every dbupdate command works out first: the database file and the folders of the update
+// modules.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "options.h"
+
+namespace dbupdate {
+
+// The version of a database that the schema creates (release 21.01).
+inline constexpr int32_t kSchemaVersion = 210100;
+
+// A failure of the host itself (not of an update): exit status 4.
+class HostError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct HostPaths {
+  std::filesystem::path database;                   // absolute
+  std::vector<std::filesystem::path> moduleFolders;  // where update modules are looked for
+};
+
+HostPaths resolvePaths(const Options& options);
+
+}  // namespace dbupdate

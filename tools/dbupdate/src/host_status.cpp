@@ -1,0 +1,56 @@
+#include "host_status.h"
+
+#include "com/convert.h"
+#include "com/error.h"
+#include "updatehost/statusbar.h"
+
+namespace dbupdate {
+
+namespace {
+
+// The source of the entry that ends a build, and the marker of a warning.
+constexpr const char* kBuildSource = "Datenbankupdate";
+constexpr const char* kWarningMarker = "--> WARNUNG";
+
+std::string textOf(const com::Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : com::toString(v); }
+
+}  // namespace
+
+HostStatus::HostStatus(Display& display, UpdateLog* log)
+    : display_(display), log_(log), mark_(std::chrono::steady_clock::now()) {}
+
+void HostStatus::gSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
+  using namespace updatehost;
+  switch (eEvent) {
+    case kStatusRange: display_.startRange(com::toLong(vParam)); break;
+    case kStatusStep: display_.step(); break;
+    case kStatusInformation:
+      information_ = textOf(vParam);
+      display_.information(information_);
+      break;
+    case kStatusDetail: display_.detail(textOf(vParam)); break;
+    case kStatusLogEntry: {
+      if (!vParam.isArray() || vParam.array().rank() != 1 || vParam.array().size() != 3)
+        com::raise(com::err::TypeMismatch, "dbupdate.UpdateStatus.gSetStatusbar",
+                   "A log entry is an array of source, text and result marker");
+      const auto& e = vParam.array().elements();
+      const std::string source = textOf(e[0]), text = textOf(e[1]), marker = textOf(e[2]);
+      std::optional<double> seconds;
+      if (source == kBuildSource) {
+        const auto now = std::chrono::steady_clock::now();
+        seconds = std::chrono::duration<double>(now - mark_).count();
+        mark_ = now;
+        builds_.push_back(BuildReport{text, *seconds});
+      }
+      if (marker == kWarningMarker) ++warnings_;
+      if (log_) log_->entry(source, text, marker, seconds);
+      display_.logEntry(source, text, marker, seconds);
+      break;
+    }
+    default:
+      com::raise(com::err::InvalidCall, "dbupdate.UpdateStatus.gSetStatusbar",
+                 "Unknown status code " + std::to_string(eEvent));
+  }
+}
+
+}  // namespace dbupdate

@@ -1,0 +1,42 @@
+#pragma once
+// The host's UpdateStatus: everything a module reports goes to the display, and log entries to
+// the update log as well. The end of a build is its "Datenbankupdate" log entry; the time since
+// the previous one (or since the run began) is the time the build took, and goes with the entry.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "update_log.h"
+#include "updatehost/updatestatus.h"
+
+namespace dbupdate {
+
+struct BuildReport {
+  std::string text;  // "Datenbankupdate '21.02.1' abgeschlossen - 8 Aufgaben"
+  double seconds = 0;
+};
+
+class HostStatus final : public updatehost::UpdateStatus {
+ public:
+  // `log` may be null (a dry run without --log).
+  HostStatus(Display& display, UpdateLog* log);
+
+  void gSetStatusbar(int32_t eEvent, const com::Variant& vParam) override;
+
+  const std::vector<BuildReport>& builds() const { return builds_; }
+  // The information line last shown ("Aktualisierung auf Build '21.02.3'").
+  const std::string& lastInformation() const { return information_; }
+  int32_t warnings() const { return warnings_; }
+
+ private:
+  Display& display_;
+  UpdateLog* log_;
+  std::chrono::steady_clock::time_point mark_;
+  std::vector<BuildReport> builds_;
+  std::string information_;
+  int32_t warnings_ = 0;
+};
+
+}  // namespace dbupdate

@@ -1,0 +1,43 @@
+#include "update_host.h"
+
+#include <fmt/format.h>
+
+#include "com/error.h"
+#include "display.h"
+#include "exit_codes.h"
+#include "host_lock.h"
+#include "host_setup.h"
+#include "options.h"
+#include "status_report.h"
+#include "update_run.h"
+
+namespace dbupdate {
+
+int runCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  ParseResult parsed = parseOptions(args);
+  if (parsed.exitCode) {
+    fmt::print(*parsed.exitCode == exitcode::Ok ? out : err, "{}", parsed.output);
+    return *parsed.exitCode;
+  }
+  const Options& options = parsed.options;
+  auto display = makeDisplay(out);
+  try {
+    const HostPaths paths = resolvePaths(options);
+    if (options.status) return reportStatus(paths, out);
+    return runUpdate(options, paths, *display, err);
+  } catch (const DatabaseLocked& e) {
+    display->finish();
+    fmt::print(err, "dbupdate: {}\n", e.what());
+    return exitcode::Locked;
+  } catch (const com::Error& e) {
+    display->finish();
+    fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(), e.source(), e.description());
+    return exitcode::HostFailure;
+  } catch (const std::exception& e) {
+    display->finish();
+    fmt::print(err, "dbupdate: {}\n", e.what());
+    return exitcode::HostFailure;
+  }
+}
+
+}  // namespace dbupdate
