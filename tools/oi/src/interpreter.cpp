@@ -246,8 +246,9 @@ void Interpreter::print(const PrintStatement& p) {
 
 void Interpreter::executeBatch(const ExecuteStatement& x) {
   std::string batch = com::toString(eval(*x.batch));
-  if (!database_) com::raise(com::err::ObjectVariableNotSet, kSource, "No database is open");
-  std::vector<tsql::ResultSet> results = database_->execute(batch);
+  std::shared_ptr<tsql::Database> db = databaseSource_ ? databaseSource_() : nullptr;
+  if (!db) com::raise(com::err::ObjectVariableNotSet, kSource, "No database is open");
+  std::vector<tsql::ResultSet> results = db->execute(batch);
   for (size_t i = 0; i < results.size(); ++i) {
     if (i > 0) out_ << '\n';
     out_ << resultTable(results[i]);

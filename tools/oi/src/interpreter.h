@@ -1,5 +1,6 @@
 #pragma once
 // Runs statements of the shell's language against the component model and the database.
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -25,8 +26,13 @@ class Interpreter {
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // The database that Execute runs on.
-  void setDatabase(std::shared_ptr<tsql::Database> database) { database_ = std::move(database); }
+  // The database that Execute runs on: `source` is asked at each Execute, so that a database
+  // nobody uses is never opened.
+  using DatabaseSource = std::function<std::shared_ptr<tsql::Database>()>;
+  void setDatabaseSource(DatabaseSource source) { databaseSource_ = std::move(source); }
+  void setDatabase(std::shared_ptr<tsql::Database> database) {
+    databaseSource_ = [database] { return database; };
+  }
 
   // Runs one statement. An error is reported on `err` and gives false; the interpreter stays
   // usable.
@@ -62,7 +68,7 @@ class Interpreter {
 
   std::ostream& out_;
   std::ostream& err_;
-  std::shared_ptr<tsql::Database> database_;
+  DatabaseSource databaseSource_;
   std::map<std::string, com::Variant> variables_;  // keyed by the name in lower case
   bool anyFailed_ = false;
 };

@@ -14,13 +14,13 @@
 
 namespace {
 
-// The database of the session: the servers' record sets work on the same one.
-std::shared_ptr<tsql::Database> openSessionDatabase(const oi::Options& o) {
+// The database of the session, which the servers' record sets work on too. A named file is
+// opened (or created) now, so that a wrong name ends oi before the script runs; the demo
+// database is opened when a statement first needs it.
+oi::Interpreter::DatabaseSource openSessionDatabase(const oi::Options& o) {
   if (!o.statementLog.empty()) session::setStatementLog(o.statementLog);
-  if (o.database.empty()) return session::database();
-  auto db = session::openOrCreate(o.database, o.demoData);
-  session::useDatabase(db);
-  return db;
+  if (!o.database.empty()) session::useDatabase(session::openOrCreate(o.database, o.demoData));
+  return [] { return session::database(); };
 }
 
 bool readAll(std::istream& in, std::string& text) {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
   oi::Interpreter interpreter(std::cout, std::cerr);
   try {
-    interpreter.setDatabase(openSessionDatabase(o));
+    interpreter.setDatabaseSource(openSessionDatabase(o));
   } catch (const com::Error& e) {
     std::cerr << oi::errorReport(e);
     return oi::exit_status::NotRun;

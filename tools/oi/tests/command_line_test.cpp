@@ -1,0 +1,109 @@
+// The oi program as a user runs it: exit statuses, standard input, and the database options.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OiRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("oi_cli_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path file(const std::string& name, const std::string& content) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs oi with `args` (already quoted for the shell) and `input` on standard input.
+  OiRun oi(const std::string& args, const std::string& input = {}) {
+    fs::path in = file("stdin.txt", input);
+    std::string command = std::string("'") + OI_BINARY + "' " + args + " <'" + in.string() + "' >'" +
+                          (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+    int raw = std::system(command.c_str());
+    return OiRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "out.txt"), read(dir_ / "err.txt")};
+  }
+  std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLine, AFailedStatementGivesStatusOneAndTheScriptGoesOn) {
+  fs::path script = file("s.oi", "Print \"a\"\nSet o = CreateObject(\"nosuch.Class\")\nPrint \"b\"\n");
+  OiRun r = oi(quoted(script));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "a\nb\n");
+  EXPECT_EQ(r.err.substr(0, 47), "Error 429 (0x000001AD): Component can't create ");
+}
+
+TEST_F(CommandLine, ReadsStandardInputWithoutAScript) {
+  OiRun r = oi("", "x = 7.5\nPrint x, TypeName(x)\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "7,5\tDouble\n");
+}
+
+TEST_F(CommandLine, ASyntaxErrorRunsNothingAndGivesStatusTwo) {
+  OiRun r = oi("", "Print \"a\"\nPrint (1\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Syntax error in line 2, column 9: expected ')', found the end of the line\n");
+}
+
+TEST_F(CommandLine, RefusesWhatItCannotRun) {
+  OiRun missing = oi(quoted(dir_ / "nosuch.oi"));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "oi: cannot read the script " + (dir_ / "nosuch.oi").string() + "\n");
+  OiRun usage = oi("--no-demo-data", "");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("--no-demo-data requires --database"), std::string::npos) << usage.err;
+  EXPECT_EQ(oi("--help").status, 0);
+}
+
+TEST_F(CommandLine, CreatesAMissingDatabaseWithOrWithoutDemoData) {
+  const std::string count = "Execute \"SELECT COUNT(*) AS n FROM tSteuerschluessel\"\n";
+  OiRun empty = oi("--no-demo-data --database " + quoted(dir_ / "empty.sqlite"), count);
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out, "n\n0\n");
+  EXPECT_TRUE(fs::exists(dir_ / "empty.sqlite"));
+
+  OiRun demo = oi("--database " + quoted(dir_ / "demo.sqlite"), count);
+  EXPECT_EQ(demo.status, 0) << demo.err;
+  EXPECT_NE(demo.out, "n\n0\n");
+  // The file now exists; opening it again keeps what is in it.
+  OiRun again = oi("--no-demo-data --database " + quoted(dir_ / "demo.sqlite"), count);
+  EXPECT_EQ(again.out, demo.out);
+}
+
+TEST_F(CommandLine, LogsTheStatementsThatReachTheDatabase) {
+  fs::path log = dir_ / "sql.log";
+  OiRun r = oi("--no-demo-data --database " + quoted(dir_ / "db.sqlite") + " --sql-log " + quoted(log),
+             "Execute \"SELECT 1 AS one\"\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read(log).find("SELECT 1 AS one"), std::string::npos) << read(log);
+}
+
+}  // namespace
