@@ -59,7 +59,7 @@ void CDBUpdate_SQL::gUpdateBuild(const std::string& sVersion) {
     const auto& statements = *moScriptRunner_->poStatementsCollection();
     const int32_t count = static_cast<int32_t>(statements.size());
     // The error of an empty command text is passed over at each step; the loop goes on.
-    auto tolerant = [](auto&& fn) { passingOver(updatehost::kErrEmptyCommand, fn); };
+    auto tolerant = [](auto&& fn) { passingOver({updatehost::kErrEmptyCommand}, fn); };
     for (int32_t i = 1; i <= count; ++i) {
       tolerant([&] {
         mRaiseStatusbar(updatehost::kStatusDetail, com::Variant("SQL-Update " + sVersion + " (Statement " +

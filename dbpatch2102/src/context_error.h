@@ -4,6 +4,8 @@
 // procedure's extra text (typically the SQL that failed) on its description when there is one,
 // and CR LF and the context line "<program file>.<class>.<procedure>" on its source, and is
 // raised again with its number. Built on the error-handling module that every server carries.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,14 +40,15 @@ decltype(auto) withContext(std::string_view className, std::string_view procedur
   }
 }
 
-// Runs fn and passes over an error with the number `tolerated`; true when fn completed.
+// Runs fn and passes over an error with one of the numbers `tolerated` (the failing call is
+// skipped and the caller goes on); true when fn completed.
 template <class Fn>
-bool passingOver(int32_t tolerated, Fn&& fn) {
+bool passingOver(std::initializer_list<int32_t> tolerated, Fn&& fn) {
   try {
     std::forward<Fn>(fn)();
     return true;
   } catch (com::Error& e) {
-    if (e.number() != tolerated) throw;
+    if (std::find(tolerated.begin(), tolerated.end(), e.number()) == tolerated.end()) throw;
     return false;
   }
 }
