@@ -13,14 +13,23 @@ using updatehost::kStatusStep;
 
 // Receives the events of the database object and of the area's service object and raises them
 // as the area's own. The area owns it; the sources hold it weakly.
-class CDBUpdateArea::Relay : public updatehost::DBUDatabaseEvents, public updatehost::StatusbarEvents {
+class CDBUpdateArea::Relay : public updatehost::DBUDatabaseEvents,
+                             public updatehost::StatusbarEvents {
  public:
   explicit Relay(CDBUpdateArea& area) : area_(area) {}
-  void StatusInitialize(int32_t lMaxValue) override { area_.mRaiseStatusbar(kStatusRange, com::Variant(lMaxValue)); }
+  void StatusInitialize(int32_t lMaxValue) override {
+    area_.mRaiseStatusbar(kStatusRange, com::Variant(lMaxValue));
+  }
   void StatusUpdate() override { area_.mRaiseStatusbar(kStatusStep, com::Variant()); }
-  void StatusInformation(const std::string& s) override { area_.mRaiseStatusbar(kStatusInformation, com::Variant(s)); }
-  void StatusDetailInformation(const std::string& s) override { area_.mRaiseStatusbar(kStatusDetail, com::Variant(s)); }
-  void evSetStatusbar(int32_t eEvent, const com::Variant& vParam) override { area_.mRaiseStatusbar(eEvent, vParam); }
+  void StatusInformation(const std::string& s) override {
+    area_.mRaiseStatusbar(kStatusInformation, com::Variant(s));
+  }
+  void StatusDetailInformation(const std::string& s) override {
+    area_.mRaiseStatusbar(kStatusDetail, com::Variant(s));
+  }
+  void evSetStatusbar(int32_t eEvent, const com::Variant& vParam) override {
+    area_.mRaiseStatusbar(eEvent, vParam);
+  }
 
  private:
   CDBUpdateArea& area_;
@@ -65,7 +74,8 @@ bool CDBUpdateArea::mRunBuild(const Build& build, com::Variant& vParam) {
     return true;
   } catch (...) {
     const com::Error e = bs::currentError();
-    vParam = com::Array::of({com::Variant(e.number()), com::Variant(e.source()), com::Variant(e.description())});
+    vParam = com::Array::of(
+        {com::Variant(e.number()), com::Variant(e.source()), com::Variant(e.description())});
     return false;
   }
 }
@@ -78,10 +88,11 @@ void CDBUpdateArea::mStatusDetail(std::string_view table) {
   mRaiseStatusbar(kStatusDetail, com::Variant(msStatusPrefix + std::string(table)));
 }
 
-void CDBUpdateArea::mWriteLogFile(const std::string& sSource, const std::string& sText, std::string_view sResult) {
+void CDBUpdateArea::mWriteLogFile(const std::string& sSource, const std::string& sText,
+                                  std::string_view sResult) {
   withContext(className_, "mWriteLogFile", [&] {
-    mRaiseStatusbar(kStatusLogEntry,
-                    com::Array::of({com::Variant(sSource), com::Variant(sText), com::Variant(sResult)}));
+    mRaiseStatusbar(kStatusLogEntry, com::Array::of({com::Variant(sSource), com::Variant(sText),
+                                                     com::Variant(sResult)}));
   });
 }
 

@@ -67,7 +67,8 @@ class CDBUpdateArea : public com::Object {
   // Detail line: the current prefix and the table a step works on.
   void mStatusDetail(std::string_view table);
   // Update-log entry (source, text, result marker) as evSetStatusbar(5, array).
-  void mWriteLogFile(const std::string& sSource, const std::string& sText, std::string_view sResult);
+  void mWriteLogFile(const std::string& sSource, const std::string& sText,
+                     std::string_view sResult);
 
   // The member table of an area: plTasksBuildN and gbUpdateBuildN for each of `builds`, then
   // `extra` members. `Area` is the concrete class; step pointers must be members of it.
@@ -99,8 +100,8 @@ com::MemberTable CDBUpdateArea::makeMembers(std::string className, const std::ve
   for (const Build& build : builds) {
     const std::string n = std::to_string(build.number);
     const int32_t tasks = build.tasks;
-    members.push_back(
-        com::propertyGet<Area>("plTasksBuild" + n, [tasks](Area&, com::Args) { return com::Variant(tasks); }));
+    members.push_back(com::propertyGet<Area>(
+        "plTasksBuild" + n, [tasks](Area&, com::Args) { return com::Variant(tasks); }));
     members.push_back(com::method<Area>("gbUpdateBuild" + n, [build](Area& area, com::Args a) {
       return com::Variant(area.mRunBuild(build, com::requiredArg(a, 0)));
     }));

@@ -29,7 +29,8 @@ void CDBUpdate_SQL::fDestructor() {
 bool CDBUpdate_SQL::mbLoadResourceData(const std::string& sVersion) {
   return withContext(className(), "mbLoadResourceData", [&] {
     try {
-      msScript_ = windows1252ToUtf8(loadResData(std::string(kResourcePrefix) + sVersion, kResourceType));
+      msScript_ =
+          windows1252ToUtf8(loadResData(std::string(kResourcePrefix) + sVersion, kResourceType));
       return true;
     } catch (const com::Error& e) {
       if (e.number() != com::err::ResourceNotFound) throw;
@@ -62,16 +63,17 @@ void CDBUpdate_SQL::gUpdateBuild(const std::string& sVersion) {
     auto tolerant = [](auto&& fn) { passingOver({updatehost::kErrEmptyCommand}, fn); };
     for (int32_t i = 1; i <= count; ++i) {
       tolerant([&] {
-        mRaiseStatusbar(updatehost::kStatusDetail, com::Variant("SQL-Update " + sVersion + " (Statement " +
-                                                                std::to_string(i) + " von " +
-                                                                std::to_string(count) + ")"));
+        mRaiseStatusbar(updatehost::kStatusDetail,
+                        com::Variant("SQL-Update " + sVersion + " (Statement " + std::to_string(i) +
+                                     " von " + std::to_string(count) + ")"));
       });
       std::string message;
       bool ok = true;
       tolerant([&] { ok = moScriptRunner_->gbStartSingleScriptFromCollection(i, message); });
       if (ok && !message.empty())
         tolerant([&] {
-          mWriteLogFile("CDBUpdate_SQL.gUpdateBuild(" + sVersion + ")", "#WARNUNG#" + message, kResultWarning);
+          mWriteLogFile("CDBUpdate_SQL.gUpdateBuild(" + sVersion + ")", "#WARNUNG#" + message,
+                        kResultWarning);
         });
       if (!ok)
         com::raise(kErrScriptStatement, "mImportSQLScripts",
@@ -92,11 +94,13 @@ const com::MemberTable& CDBUpdate_SQL::members() const {
       {
           com::propertyGet<S>("plTasksBuild",
                               [](S& s, Args a) {
-                                return com::Variant(s.plTasksBuild(fromVariant<std::string>(requiredArg(a, 0)),
-                                                                   fromVariant<bool>(requiredArg(a, 1))));
+                                return com::Variant(
+                                    s.plTasksBuild(fromVariant<std::string>(requiredArg(a, 0)),
+                                                   fromVariant<bool>(requiredArg(a, 1))));
                               }),
-          com::sub<S>("gUpdateBuild",
-                      [](S& s, Args a) { s.gUpdateBuild(fromVariant<std::string>(requiredArg(a, 0))); }),
+          com::sub<S>(
+              "gUpdateBuild",
+              [](S& s, Args a) { s.gUpdateBuild(fromVariant<std::string>(requiredArg(a, 0))); }),
       });
   return table;
 }

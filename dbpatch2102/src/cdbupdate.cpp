@@ -22,7 +22,9 @@ constexpr int32_t kInstallationWithoutBuildRecords = 1;
 constexpr std::string_view kBuildTag = "2x3";
 
 // Whether the area has the member; the driver finds build members by name.
-bool hasMember(const CDBUpdateArea& area, const std::string& name) { return area.members().find(name) != nullptr; }
+bool hasMember(const CDBUpdateArea& area, const std::string& name) {
+  return area.members().find(name) != nullptr;
+}
 
 }  // namespace
 
@@ -38,13 +40,16 @@ AreaMakers AreaMakers::standard() {
 class CDBUpdate::Relay : public StatusbarEvents {
  public:
   explicit Relay(CDBUpdate& driver) : driver_(driver) {}
-  void evSetStatusbar(int32_t eEvent, const Variant& vParam) override { driver_.mSetStatusbar(eEvent, vParam); }
+  void evSetStatusbar(int32_t eEvent, const Variant& vParam) override {
+    driver_.mSetStatusbar(eEvent, vParam);
+  }
 
  private:
   CDBUpdate& driver_;
 };
 
-CDBUpdate::CDBUpdate(AreaMakers makers) : makers_(std::move(makers)), relay_(std::make_shared<Relay>(*this)) {
+CDBUpdate::CDBUpdate(AreaMakers makers)
+    : makers_(std::move(makers)), relay_(std::make_shared<Relay>(*this)) {
   const Release release = releaseOf(moduleFileBaseName());
   mlMajor = release.major;
   mlMinor = release.minor;
@@ -85,7 +90,8 @@ void CDBUpdate::gDBU(int32_t lSourceDBVersion, int32_t lTargetDBVersion) {
     moDBUPublics->events().advise(relay_);
     moDBUPublics->gSetDatabase(moDBU);
     const std::array<std::function<std::shared_ptr<CDBUpdateArea>()>, kAreaCount> make{
-        makers_.system, makers_.rewe, makers_.steuern, makers_.korg, [this] { return makers_.sql(); }};
+        makers_.system, makers_.rewe, makers_.steuern, makers_.korg,
+        [this] { return makers_.sql(); }};
     for (int a = 0; a < kAreaCount; ++a) {
       mSetArea(static_cast<Area>(a), make[a]());
       areas_[a]->fConstructor(moDBU);
@@ -145,8 +151,9 @@ void CDBUpdate::mCheckBuildDivision(CDBUpdateArea& oArea, int32_t lBuild) {
   withContext(kClass, "mCheckBuildDivision", [&] {
     bool found = false;
     if (oArea.typeName() == "CDBUpdate_SQL") {
-      found = com::toLong(com::getProperty(oArea, "plTasksBuild",
-                                           {Variant(std::to_string(mlBaseVersion + lBuild)), Variant(true)})) > 0;
+      found = com::toLong(com::getProperty(
+                  oArea, "plTasksBuild",
+                  {Variant(std::to_string(mlBaseVersion + lBuild)), Variant(true)})) > 0;
     } else {
       // Any value counts, 0 included; a failed read (no such member) is no error here.
       try {
@@ -178,7 +185,8 @@ void CDBUpdate::mUpdateBuild(int32_t lVersion, int32_t lTargetDBVersion) {
     const int32_t tasks = mTasksOfBuild(lVersion);
     mSetStatusbar(kStatusRange, Variant(tasks));
     if (tasks > 1) {
-      for (Area a : {kSystem, kKorg, kSteuern, kRewe}) mCallByName(*areas_[a], "gbUpdateBuild" + std::to_string(n));
+      for (Area a : {kSystem, kKorg, kSteuern, kRewe})
+        mCallByName(*areas_[a], "gbUpdateBuild" + std::to_string(n));
       sqlArea().gUpdateBuild(std::to_string(lVersion));
     }
     mSetStatusbar(kStatusDetail, Variant(std::string()));
@@ -192,9 +200,10 @@ void CDBUpdate::mUpdateBuild(int32_t lVersion, int32_t lTargetDBVersion) {
     }
     mSetStatusbar(kStatusStep, Variant(std::string()));
 
-    const std::string text = withValue(kStatusUpdateFinished, version) + " - " + std::to_string(tasks) +
-                             " Aufgabe" + (tasks == 1 ? "" : "n");
-    mSetStatusbar(kStatusLogEntry, com::Array::of({Variant(kLogSourceUpdate), Variant(text), Variant(kResultOk)}));
+    const std::string text = withValue(kStatusUpdateFinished, version) + " - " +
+                             std::to_string(tasks) + " Aufgabe" + (tasks == 1 ? "" : "n");
+    mSetStatusbar(kStatusLogEntry,
+                  com::Array::of({Variant(kLogSourceUpdate), Variant(text), Variant(kResultOk)}));
   });
 }
 
@@ -206,15 +215,20 @@ void CDBUpdate::mCallByName(CDBUpdateArea& oArea, const std::string& sMember) {
     if (com::toBoolean(com::call(oArea, sMember, args))) return;
     // The area's failure, stored as (number, source, description).
     const com::Array& failure = args[0].array();
-    com::raise(com::toLong(failure.at({0})), com::toString(failure.at({1})), com::toString(failure.at({2})));
+    com::raise(com::toLong(failure.at({0})), com::toString(failure.at({1})),
+               com::toString(failure.at({2})));
   });
 }
 
 std::string CDBUpdate::msDBVersion(int32_t lVersion) {
   const std::string number = std::to_string(lVersion);
   return withContext(kClass, "msDBVersion", number, [&] {
-    auto part = [&](size_t from, size_t length) { return from < number.size() ? number.substr(from, length) : ""; };
-    auto build = [&](size_t from) { return std::to_string(static_cast<int32_t>(com::val(part(from, 2)))); };
+    auto part = [&](size_t from, size_t length) {
+      return from < number.size() ? number.substr(from, length) : "";
+    };
+    auto build = [&](size_t from) {
+      return std::to_string(static_cast<int32_t>(com::val(part(from, 2))));
+    };
     if (number.size() < 6) return part(0, 1) + "." + part(1, 2) + "." + build(3);
     return part(0, 2) + "." + part(2, 2) + "." + build(4);
   });

@@ -15,8 +15,8 @@
 
 namespace dbpatch {
 
-[[noreturn]] void raiseWithContext(com::Error error, std::string_view className, std::string_view procedure,
-                                   std::string_view info = {});
+[[noreturn]] void raiseWithContext(com::Error error, std::string_view className,
+                                   std::string_view procedure, std::string_view info = {});
 
 // Runs fn; an error leaves through raiseWithContext.
 template <class Fn>
@@ -31,8 +31,8 @@ decltype(auto) withContext(std::string_view className, std::string_view procedur
 // The same, with the text `info` (read when the error arrives, so a step can keep its last SQL
 // there) added to the description.
 template <class Fn>
-decltype(auto) withContext(std::string_view className, std::string_view procedure, const std::string& info,
-                           Fn&& fn) {
+decltype(auto) withContext(std::string_view className, std::string_view procedure,
+                           const std::string& info, Fn&& fn) {
   try {
     return std::forward<Fn>(fn)();
   } catch (...) {

@@ -23,7 +23,8 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // The text with every "%1" replaced by `value`.
 inline std::string withValue(std::string_view text, std::string_view value) {
   std::string out(text);
-  for (size_t pos = out.find("%1"); pos != std::string::npos; pos = out.find("%1", pos + value.size()))
+  for (size_t pos = out.find("%1"); pos != std::string::npos;
+       pos = out.find("%1", pos + value.size()))
     out.replace(pos, 2, value);
   return out;
 }

@@ -21,7 +21,8 @@ std::vector<std::string_view> splitAt(std::string_view text, std::string_view se
   std::vector<std::string_view> parts;
   if (text.empty()) return parts;  // an empty text has no line at all
   size_t start = 0;
-  for (size_t pos; (pos = text.find(separator, start)) != std::string_view::npos; start = pos + separator.size())
+  for (size_t pos; (pos = text.find(separator, start)) != std::string_view::npos;
+       start = pos + separator.size())
     parts.push_back(text.substr(start, pos - start));
   parts.push_back(text.substr(start));
   return parts;
@@ -75,10 +76,11 @@ std::optional<std::string> dboCheckMessage(std::string_view line) {
   // after it leave an empty second part, which passes.
   const std::vector<std::string_view> words = splitAt(line, " ");
   const std::string second = words.size() > 1 ? upperAscii(words[1]) : std::string();
-  const bool needsSchema = second == "PROCEDURE" || second == "FUNCTION" || second == "VIEW" || second == "TRIGGER";
+  const bool needsSchema =
+      second == "PROCEDURE" || second == "FUNCTION" || second == "VIEW" || second == "TRIGGER";
   if (!needsSchema || upperAscii(line).find("DBO") != std::string::npos) return std::nullopt;
-  return "In der Zeile " + std::string(kCrLf) + std::string(line) + std::string(kCrLf) + "fehlt die DBO-Angabe!" +
-         std::string(kCrLf);
+  return "In der Zeile " + std::string(kCrLf) + std::string(line) + std::string(kCrLf) +
+         "fehlt die DBO-Angabe!" + std::string(kCrLf);
 }
 
 std::optional<std::string> splitScript(std::string_view script,

@@ -11,9 +11,11 @@ updatehost::DBUDatabase& CScriptRunner::database() const {
   return *moDBU_;
 }
 
-bool CScriptRunner::gbStart(const std::string& sContent, bool bNurPruefen, std::string& sOutErrMsg) {
+bool CScriptRunner::gbStart(const std::string& sContent, bool bNurPruefen,
+                            std::string& sOutErrMsg) {
   // The shared error routine of the error-handling module: file.class.operation.
-  static const bs::ErrorRoutine routine = bs::ErrorRoutine::newerClass(BS_THIS_PROGRAM_FILE, "CScriptRunner");
+  static const bs::ErrorRoutine routine =
+      bs::ErrorRoutine::newerClass(BS_THIS_PROGRAM_FILE, "CScriptRunner");
   return routine.run("gbStart", [&] {
     auto message = splitScript(sContent, [&](std::string&& statement) {
       if (!bNurPruefen) database().gExecute(statement);
@@ -28,7 +30,8 @@ bool CScriptRunner::gbStart(const std::string& sContent, bool bNurPruefen, std::
   });
 }
 
-bool CScriptRunner::gbStartSingleScriptFromCollection(int32_t lStatementNumber, std::string& sOutErrMsg) {
+bool CScriptRunner::gbStartSingleScriptFromCollection(int32_t lStatementNumber,
+                                                      std::string& sOutErrMsg) {
   sOutErrMsg.clear();
   if (!collection_ || lStatementNumber > static_cast<int32_t>(collection_->size())) return false;
   bool statistics = false;
@@ -63,22 +66,28 @@ const com::MemberTable& CScriptRunner::members() const {
             m.name = "poDBU";
             m.kind = com::Member::Kind::Property;
             m.set = [](com::Object& o, Args, const Variant& v) {
-              static_cast<R&>(o).poDBU(v.isEmpty() ? nullptr : com::query<updatehost::DBUDatabase>(v.objectValue()));
+              static_cast<R&>(o).poDBU(
+                  v.isEmpty() ? nullptr : com::query<updatehost::DBUDatabase>(v.objectValue()));
             };
             return m;
           }(),
           com::property<R>(
-              "pbSaveStatementsInCollection", [](R& r, Args) { return Variant(r.pbSaveStatementsInCollection()); },
-              [](R& r, Args, const Variant& v) { r.pbSaveStatementsInCollection(fromVariant<bool>(v)); }),
+              "pbSaveStatementsInCollection",
+              [](R& r, Args) { return Variant(r.pbSaveStatementsInCollection()); },
+              [](R& r, Args, const Variant& v) {
+                r.pbSaveStatementsInCollection(fromVariant<bool>(v));
+              }),
           com::propertyGet<R>("poStatementsCollection",
                               [](R& r, Args) {
                                 const auto* c = r.poStatementsCollection();
                                 if (!c) return Variant();
                                 com::Array a({com::bounds(1, static_cast<int32_t>(c->size()))});
-                                for (size_t i = 0; i < c->size(); ++i) a.elements()[i] = Variant((*c)[i]);
+                                for (size_t i = 0; i < c->size(); ++i)
+                                  a.elements()[i] = Variant((*c)[i]);
                                 return Variant(std::move(a));
                               }),
-          com::sub<R>("gResetStatementsCollection", [](R& r, Args) { r.gResetStatementsCollection(); }),
+          com::sub<R>("gResetStatementsCollection",
+                      [](R& r, Args) { r.gResetStatementsCollection(); }),
           com::method<R>("gbStart",
                          [](R& r, Args a) {
                            ByRef<std::string> message(requiredArg(a, 2));
@@ -88,8 +97,8 @@ const com::MemberTable& CScriptRunner::members() const {
           com::method<R>("gbStartSingleScriptFromCollection",
                          [](R& r, Args a) {
                            ByRef<std::string> message(requiredArg(a, 1));
-                           return Variant(
-                               r.gbStartSingleScriptFromCollection(fromVariant<int32_t>(requiredArg(a, 0)), message));
+                           return Variant(r.gbStartSingleScriptFromCollection(
+                               fromVariant<int32_t>(requiredArg(a, 0)), message));
                          }),
       });
   return table;

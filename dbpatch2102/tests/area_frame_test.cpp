@@ -72,7 +72,8 @@ TEST(AreaFrame, FailingStepGivesFalseWithNumberSourceDescriptionAndNoStepEvent) 
   EXPECT_EQ(a.lbound(), 0);
   EXPECT_EQ(a.ubound(), 2);
   EXPECT_EQ(com::toLong(a.at({0})), 50500);
-  EXPECT_EQ(a.at({1}).stringValue(), "002100020000|dbpatch2102|DBUDatabase\r\ndbpatch2102.CDBUpdate_Test.mStepBankkonto");
+  EXPECT_EQ(a.at({1}).stringValue(),
+            "002100020000|dbpatch2102|DBUDatabase\r\ndbpatch2102.CDBUpdate_Test.mStepBankkonto");
   EXPECT_EQ(a.at({2}).stringValue(), "Spalte fehlt\r\nUPDATE Bankkonto SET dbPrivat = -1");
 }
 
@@ -80,7 +81,8 @@ TEST(AreaFrame, BuildsWithoutStepsOfSteuernAndReweSucceedSilently) {
   RecordingHost host;
   Watched<CDBUpdate_Steuern> steuern(host);
   Watched<CDBUpdate_Rewe> rewe(host);
-  for (com::Object* area : {static_cast<com::Object*>(steuern.area.get()), static_cast<com::Object*>(rewe.area.get())}) {
+  for (com::Object* area : {static_cast<com::Object*>(steuern.area.get()),
+                            static_cast<com::Object*>(rewe.area.get())}) {
     EXPECT_EQ(com::toLong(com::getProperty(*area, "plTasksBuild1")), 0);
     com::Variant param;
     EXPECT_TRUE(com::toBoolean(runBuild(*area, "gbUpdateBuild1", param)));
@@ -112,7 +114,8 @@ TEST(AreaFrame, RelaysEventsOfDatabaseAndServiceObjectUntilDestroyed) {
   host.db->fireStatusUpdate();
   host.db->fireStatusInformation("Info");
   host.db->fireStatusDetailInformation("Detail");
-  host.livePublics()[0]->fireSetStatusbar(5, com::Array::of({com::Variant("a"), com::Variant("b"), com::Variant("c")}));
+  host.livePublics()[0]->fireSetStatusbar(
+      5, com::Array::of({com::Variant("a"), com::Variant("b"), com::Variant("c")}));
   EXPECT_EQ(host.statusLines(),
             (Lines{"0 7", "1 Empty", "2 \"Info\"", "3 \"Detail\"", "5 {\"a\", \"b\", \"c\"}"}));
 

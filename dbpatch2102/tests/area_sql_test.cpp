@@ -13,9 +13,13 @@ using testing::StatusForwarder;
 using Lines = std::vector<std::string>;
 
 // The three statements of the test script of build 1 (embedded from resources/DBU210201.sql).
-const std::string kStatement1 = "UPDATE dbo.tTest SET dsText = 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC' WHERE dlNr = 1\r\n";
+const std::string kStatement1 =
+    "UPDATE dbo.tTest SET dsText = 'Gr\xC3\xBC\xC3\x9F"
+    "e \xE2\x82\xAC' WHERE dlNr = 1\r\n";
 const std::string kStatement2 = "UPDATE STATISTICS dbo.tTest\r\n";
-const std::string kStatement3 = "IF NOT EXISTS (SELECT 1 FROM dbo.tTest WHERE dlNr = 2)\r\n INSERT INTO dbo.tTest (dlNr) VALUES (2)\r\n";
+const std::string kStatement3 =
+    "IF NOT EXISTS (SELECT 1 FROM dbo.tTest WHERE dlNr = 2)\r\n INSERT INTO dbo.tTest (dlNr) "
+    "VALUES (2)\r\n";
 
 class SqlAreaTest : public ::testing::Test {
  protected:
@@ -40,7 +44,9 @@ TEST(SqlAreaProbe, CheckOnlyTellsWhetherABuildHasAScriptWithoutConstruction) {
   EXPECT_EQ(area.plTasksBuild("210201", true), 1);
   EXPECT_EQ(area.plTasksBuild("210222", true), 1);
   EXPECT_EQ(area.plTasksBuild("210208", true), 0);
-  EXPECT_EQ(com::toLong(com::getProperty(area, "plTasksBuild", {com::Variant("210201"), com::Variant(true)})), 1);
+  EXPECT_EQ(com::toLong(com::getProperty(area, "plTasksBuild",
+                                         {com::Variant("210201"), com::Variant(true)})),
+            1);
 }
 
 TEST_F(SqlAreaTest, CountsTheStatementsOfTheBuildsScript) {
@@ -72,8 +78,10 @@ TEST_F(SqlAreaTest, FailedStatisticsStatementIsLoggedAsWarningAndTheRunGoesOn) {
   area->gUpdateBuild("210201");
   EXPECT_EQ(executed().size(), 3u);
   EXPECT_EQ(host.statusLines(),
-            (Lines{"3 \"SQL-Update 210201 (Statement 1 von 3)\"", "1 Empty", "3 \"SQL-Update 210201 (Statement 2 von 3)\"",
-                   "5 {\"CDBUpdate_SQL.gUpdateBuild(210201)\", \"#WARNUNG#Fehler: Deadlock; Fehlernummer: 1205; "
+            (Lines{"3 \"SQL-Update 210201 (Statement 1 von 3)\"", "1 Empty",
+                   "3 \"SQL-Update 210201 (Statement 2 von 3)\"",
+                   "5 {\"CDBUpdate_SQL.gUpdateBuild(210201)\", \"#WARNUNG#Fehler: Deadlock; "
+                   "Fehlernummer: 1205; "
                    "Statement: UPDATE STATISTICS dbo.tTest\r\n\", \"--> WARNUNG\"}",
                    "1 Empty", "3 \"SQL-Update 210201 (Statement 3 von 3)\"", "1 Empty"}));
 }
@@ -86,9 +94,14 @@ TEST_F(SqlAreaTest, FailedStatementIsRaisedAs50001WithItsTexts) {
     FAIL() << "no error";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), 50001);
-    EXPECT_EQ(e.source(), "002100020000|dbpatch2102|mImportSQLScripts\r\ndbpatch2102.CDBUpdate_SQL.gUpdateBuild(210201)");
-    EXPECT_EQ(e.description(), "Fehler bei gUpdateBuild(210201): Fehler: Konflikt mit FOREIGN KEY; Fehlernummer: 547\r\n"
-                               " Statement: " + kStatement3);
+    EXPECT_EQ(e.source(),
+              "002100020000|dbpatch2102|mImportSQLScripts\r\ndbpatch2102.CDBUpdate_SQL."
+              "gUpdateBuild(210201)");
+    EXPECT_EQ(
+        e.description(),
+        "Fehler bei gUpdateBuild(210201): Fehler: Konflikt mit FOREIGN KEY; Fehlernummer: 547\r\n"
+        " Statement: " +
+            kStatement3);
   }
   // No step event for the failed statement.
   EXPECT_EQ(host.statusLines().back(), "3 \"SQL-Update 210201 (Statement 3 von 3)\"");
@@ -108,7 +121,9 @@ TEST_F(SqlAreaTest, RelaysDatabaseEventsLikeEveryArea) {
 
 TEST_F(SqlAreaTest, ReachableByNameThroughItsMemberTable) {
   EXPECT_EQ(area->members().names(), (Lines{"plTasksBuild", "gUpdateBuild"}));
-  EXPECT_EQ(com::toLong(com::getProperty(*area, "plTasksBuild", {com::Variant("210222"), com::Variant(false)})), 1);
+  EXPECT_EQ(com::toLong(com::getProperty(*area, "plTasksBuild",
+                                         {com::Variant("210222"), com::Variant(false)})),
+            1);
   std::vector<com::Variant> args{com::Variant("210222")};
   com::call(*area, "gUpdateBuild", args);
   EXPECT_EQ(executed(), Lines{"UPDATE dbo.tTest SET dlNr = dlNr\r\n"});

@@ -1,9 +1,8 @@
-#include "cdbupdate.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "cdbupdate.h"
 #include "recording_host.h"
 #include "test_areas.h"
 
@@ -86,7 +85,8 @@ TEST_F(DriverTest, OlderReleaseRunsAllBuildsIncludingTheEmptyOnes) {
     ASSERT_EQ(ok.size(), 22u) << source;
     EXPECT_EQ(ok[0], "Datenbankupdate '21.02.1' abgeschlossen - 4 Aufgaben");
     for (int build = 2; build <= 21; ++build)
-      EXPECT_EQ(ok[build - 1], "Datenbankupdate '21.02." + std::to_string(build) + "' abgeschlossen - 1 Aufgabe");
+      EXPECT_EQ(ok[build - 1],
+                "Datenbankupdate '21.02." + std::to_string(build) + "' abgeschlossen - 1 Aufgabe");
     EXPECT_EQ(ok[21], "Datenbankupdate '21.02.22' abgeschlossen - 2 Aufgaben");
     const Lines ranges = [&] {
       Lines out;
@@ -104,11 +104,14 @@ TEST_F(DriverTest, TargetBelowTheLastBuildRecordsOnlyBuildsBelowIt) {
   driver->gDBU(0, 210205);
   EXPECT_EQ(okEntries().size(), 22u);
   EXPECT_EQ(callsOf("gSetDBVersion"),
-            (Lines{"UpdatePublics#1.gSetDBVersion(210201, \"21.02.1\")", "UpdatePublics#1.gSetDBVersion(210202, \"21.02.2\")",
-                   "UpdatePublics#1.gSetDBVersion(210203, \"21.02.3\")", "UpdatePublics#1.gSetDBVersion(210204, \"21.02.4\")"}));
-  EXPECT_EQ(callsOf("gRecordBuild"),
-            (Lines{"DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")", "DBUDatabase.gRecordBuild(\"21.02.2\", \"2x3\")",
-                   "DBUDatabase.gRecordBuild(\"21.02.3\", \"2x3\")", "DBUDatabase.gRecordBuild(\"21.02.4\", \"2x3\")"}));
+            (Lines{"UpdatePublics#1.gSetDBVersion(210201, \"21.02.1\")",
+                   "UpdatePublics#1.gSetDBVersion(210202, \"21.02.2\")",
+                   "UpdatePublics#1.gSetDBVersion(210203, \"21.02.3\")",
+                   "UpdatePublics#1.gSetDBVersion(210204, \"21.02.4\")"}));
+  EXPECT_EQ(callsOf("gRecordBuild"), (Lines{"DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")",
+                                            "DBUDatabase.gRecordBuild(\"21.02.2\", \"2x3\")",
+                                            "DBUDatabase.gRecordBuild(\"21.02.3\", \"2x3\")",
+                                            "DBUDatabase.gRecordBuild(\"21.02.4\", \"2x3\")"}));
 }
 
 TEST_F(DriverTest, InstallationType1RecordsNoBuild) {
@@ -124,12 +127,15 @@ TEST_F(DriverTest, ReportsOfOneBuildInTheirOrder) {
   makers.system = [] { return std::make_shared<CDBUpdate_Test>(); };
   construct(makers);
   // One event of the database object during a step and one during a statement.
-  host.db->onCall("gExecute", [&] { host.db->fireStatusUpdate(); }, "Bankkonto");
-  host.db->onCall("gExecute", [&] { host.db->fireStatusDetailInformation("Index"); }, "STATISTICS");
+  host.db->onCall(
+      "gExecute", [&] { host.db->fireStatusUpdate(); }, "Bankkonto");
+  host.db->onCall(
+      "gExecute", [&] { host.db->fireStatusDetailInformation("Index"); }, "STATISTICS");
   driver->gDBU(210200, 210201);
 
   const Lines lines = host.log->lines();
-  const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("--> OK") != l.npos; });
+  const auto end = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("--> OK") != l.npos; });
   ASSERT_NE(end, lines.end());
   const Lines build1(lines.begin(), end + 1);
   const std::string relayed1 = "UpdateStatus.gSetStatusbar(1, Empty)";
@@ -148,7 +154,11 @@ TEST_F(DriverTest, ReportsOfOneBuildInTheirOrder) {
       "UpdateStatus.gSetStatusbar(3, \"Aktualisiere Tabellen - Bankkonto\")",
       "DBUDatabase.gExecute(\"UPDATE Bankkonto SET dbPrivat = -1\")",
       "DBUDatabase!StatusUpdate()",
-      relayed1, relayed1, relayed1, relayed1, relayed1,  // once per constructed area
+      relayed1,
+      relayed1,
+      relayed1,
+      relayed1,
+      relayed1,  // once per constructed area
       "UpdateStatus.gSetStatusbar(1, Empty)",
       "UpdateStatus.gSetStatusbar(3, \"Aktualisiere Daten - MandantZusatz\")",
       "DBUDatabase.gExecute(\"UPDATE MandantZusatz SET dbHauptkanzlei = 0\")",
@@ -159,14 +169,20 @@ TEST_F(DriverTest, ReportsOfOneBuildInTheirOrder) {
       "UpdateStatus.gSetStatusbar(3, \"SQL-Update 210201 (Statement 2 von 3)\")",
       "DBUDatabase.gExecute(\"UPDATE STATISTICS dbo.tTest\r\n\")",
       "DBUDatabase!StatusDetailInformation(\"Index\")",
-      relayedDetail, relayedDetail, relayedDetail, relayedDetail, relayedDetail,
+      relayedDetail,
+      relayedDetail,
+      relayedDetail,
+      relayedDetail,
+      relayedDetail,
       "UpdateStatus.gSetStatusbar(1, Empty)",
       "UpdateStatus.gSetStatusbar(3, \"SQL-Update 210201 (Statement 3 von 3)\")",
-      "DBUDatabase.gExecute(\"IF NOT EXISTS (SELECT 1 FROM dbo.tTest WHERE dlNr = 2)\r\n INSERT INTO dbo.tTest (dlNr) VALUES (2)\r\n\")",
+      "DBUDatabase.gExecute(\"IF NOT EXISTS (SELECT 1 FROM dbo.tTest WHERE dlNr = 2)\r\n INSERT "
+      "INTO dbo.tTest (dlNr) VALUES (2)\r\n\")",
       "UpdateStatus.gSetStatusbar(1, Empty)",
       "UpdateStatus.gSetStatusbar(3, \"\")",
       "UpdateStatus.gSetStatusbar(1, \"\")",
-      "UpdateStatus.gSetStatusbar(5, {\"Datenbankupdate\", \"Datenbankupdate '21.02.1' abgeschlossen - 6 Aufgaben\", \"--> OK\"})",
+      "UpdateStatus.gSetStatusbar(5, {\"Datenbankupdate\", \"Datenbankupdate '21.02.1' "
+      "abgeschlossen - 6 Aufgaben\", \"--> OK\"})",
   };
   EXPECT_EQ(build1, expected);
 }
@@ -178,7 +194,8 @@ TEST_F(DriverTest, CompletedIntermediateBuildIsRecordedBeforeItsVersionStep) {
   host.log->clear();
   driver->gDBU(210200, 210202);
   const Lines lines = host.log->lines();
-  const auto record = std::find(lines.begin(), lines.end(), "DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")");
+  const auto record =
+      std::find(lines.begin(), lines.end(), "DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")");
   ASSERT_NE(record, lines.end());
   EXPECT_EQ(*(record - 1), "Global.glInstallationType()");
   EXPECT_EQ(*(record - 2), "UpdatePublics#7.gSetDBVersion(210201, \"21.02.1\")");
@@ -196,7 +213,8 @@ TEST_F(DriverTest, FailingBuildRoutineReachesTheHostAndStaysUnrecorded) {
     FAIL() << "no error";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), 50503);
-    EXPECT_EQ(e.description(), "Die Spalte ist schon vorhanden\r\nUPDATE tDsaGuid SET dlJahr = 2021");
+    EXPECT_EQ(e.description(),
+              "Die Spalte ist schon vorhanden\r\nUPDATE tDsaGuid SET dlJahr = 2021");
     EXPECT_EQ(e.source(),
               "002100020000|dbpatch2102|DBUDatabase\r\n"
               "dbpatch2102.CDBUpdate_Test.mStepDsaGuid\r\n"
@@ -207,8 +225,8 @@ TEST_F(DriverTest, FailingBuildRoutineReachesTheHostAndStaysUnrecorded) {
   // Builds 1 and 2 are done and recorded; build 3 has no "--> OK" and no record.
   EXPECT_EQ(okEntries(), (Lines{"Datenbankupdate '21.02.1' abgeschlossen - 6 Aufgaben",
                                 "Datenbankupdate '21.02.2' abgeschlossen - 1 Aufgabe"}));
-  EXPECT_EQ(callsOf("gRecordBuild"),
-            (Lines{"DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")", "DBUDatabase.gRecordBuild(\"21.02.2\", \"2x3\")"}));
+  EXPECT_EQ(callsOf("gRecordBuild"), (Lines{"DBUDatabase.gRecordBuild(\"21.02.1\", \"2x3\")",
+                                            "DBUDatabase.gRecordBuild(\"21.02.2\", \"2x3\")"}));
   EXPECT_EQ(callsOf("gSetDBVersion").size(), 2u);
   EXPECT_TRUE(callsOf("gFinish").empty());
   EXPECT_EQ(host.livePublics().size(), 6u);  // the areas stay until gDestructor
@@ -270,7 +288,7 @@ TEST_F(DriverTest, DestructorReleasesAreasServicesAndHostObjects) {
   construct(makers);
   EXPECT_EQ(driver->plTasks(0), 22);  // probing creates the unconstructed areas
   driver->gDBU(0, 210222);
-  EXPECT_EQ(made.size(), 2u);         // the probing one and its replacement
+  EXPECT_EQ(made.size(), 2u);  // the probing one and its replacement
   EXPECT_TRUE(made[0].expired());
   EXPECT_FALSE(made[1].expired());
   EXPECT_EQ(callsOf("gFinish"), Lines{"UpdatePublics#1.gFinish()"});

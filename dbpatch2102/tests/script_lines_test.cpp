@@ -14,7 +14,8 @@ struct Split {
 
 Split split(std::string_view script) {
   Split out;
-  out.message = splitScript(script, [&](std::string&& s) { out.statements.push_back(std::move(s)); });
+  out.message =
+      splitScript(script, [&](std::string&& s) { out.statements.push_back(std::move(s)); });
   return out;
 }
 
@@ -37,12 +38,19 @@ TEST(ScriptSplit, CasesOfBatchesCommentsAndGoLines) {
       {"one-line block comment stays", "A /* x */ B\r\nGO", {"A /* x */ B\r\n"}},
       {"line comment behind code stays", "A -- note\r\nGO", {"A -- note\r\n"}},
       {"code before an opening comment is dropped", "A /* start\r\nx */ B\r\nC\r\nGO", {"C\r\n"}},
-      {"dashes before the comment start", "A -- /* no comment\r\nB\r\nGO", {"A -- /* no comment\r\nB\r\n"}},
+      {"dashes before the comment start",
+       "A -- /* no comment\r\nB\r\nGO",
+       {"A -- /* no comment\r\nB\r\n"}},
       {"lower-case and indented GO", "A\r\n  go\r\nB\r\n\tGo\r\nC", {"A\r\n", "B\r\n", "C"}},
-      {"GO with a comment or a semicolon", "A\r\nGO -- x\r\nB\r\nGO;\r\nC", {"A\r\n", "B\r\n", "C"}},
+      {"GO with a comment or a semicolon",
+       "A\r\nGO -- x\r\nB\r\nGO;\r\nC",
+       {"A\r\n", "B\r\n", "C"}},
       {"GOTO and GO_ do not separate", "GOTO Ende\r\nGO_X\r\nGO", {"GOTO Ende\r\nGO_X\r\n"}},
       {"GO followed by a digit separates", "A\r\nGO2\r\nB", {"A\r\n", "B"}},
-      {"tabs and non-breaking spaces become blanks", "\tSELECT\xC2\xA0" "1\r\nGO", {" SELECT 1\r\n"}},
+      {"tabs and non-breaking spaces become blanks",
+       "\tSELECT\xC2\xA0"
+       "1\r\nGO",
+       {" SELECT 1\r\n"}},
       {"a tabbed comment line is a comment", "\t-- x\r\nA\r\nGO", {"A\r\n"}},
       {"a blank line is taken", "A\r\n \r\nGO", {"A\r\n \r\n"}},
       {"the last line as GO", "A\r\nGO", {"A\r\n"}},
@@ -59,8 +67,8 @@ TEST(ScriptSplit, DboCheckInItsThreeForms) {
     const char* line;
     bool passes;
   } cases[] = {
-      {"CREATE PROCEDURE p AS SELECT 1", false},     // first column, no schema
-      {"create view v AS SELECT 1", false},          // compared upper-cased
+      {"CREATE PROCEDURE p AS SELECT 1", false},  // first column, no schema
+      {"create view v AS SELECT 1", false},       // compared upper-cased
       {"CREATE FUNCTION f()", false},
       {"CREATE TRIGGER t ON x", false},
       {"  CREATE PROCEDURE p AS SELECT 1", true},    // indented: second word is empty
@@ -71,11 +79,13 @@ TEST(ScriptSplit, DboCheckInItsThreeForms) {
       {"CREATEPROCEDURE p", true},
   };
   for (const auto& c : cases) EXPECT_EQ(!dboCheckMessage(c.line), c.passes) << c.line;
-  EXPECT_EQ(dboCheckMessage("CREATE VIEW v"), "In der Zeile \r\nCREATE VIEW v\r\nfehlt die DBO-Angabe!\r\n");
+  EXPECT_EQ(dboCheckMessage("CREATE VIEW v"),
+            "In der Zeile \r\nCREATE VIEW v\r\nfehlt die DBO-Angabe!\r\n");
 }
 
 TEST(ScriptSplit, FailedDboCheckEndsTheSplitWithoutTheStatementBeingBuilt) {
-  const Split s = split("A\r\nGO\r\nB\r\n\tCREATE PROCEDURE dbo.q\r\nCREATE PROCEDURE p\r\nGO\r\nC");
+  const Split s =
+      split("A\r\nGO\r\nB\r\n\tCREATE PROCEDURE dbo.q\r\nCREATE PROCEDURE p\r\nGO\r\nC");
   EXPECT_EQ(s.statements, std::vector<std::string>{"A\r\n"});
   EXPECT_EQ(s.message, "In der Zeile \r\nCREATE PROCEDURE p\r\nfehlt die DBO-Angabe!\r\n");
 }
@@ -87,8 +97,10 @@ TEST(ScriptSplit, NoDboCheckInsideABlockComment) {
 }
 
 TEST(ScriptLines, GoLineRules) {
-  for (const char* go : {"GO", "go", "  Go  ", "GO;", "GO -- end", "GO\t"}) EXPECT_TRUE(isGoLine(blanksForTabs(go))) << go;
-  for (const char* no : {"GOTO x", "GO_1", "GOx", "G O", "", "-- GO", "SELECT 1 GO"}) EXPECT_FALSE(isGoLine(no)) << no;
+  for (const char* go : {"GO", "go", "  Go  ", "GO;", "GO -- end", "GO\t"})
+    EXPECT_TRUE(isGoLine(blanksForTabs(go))) << go;
+  for (const char* no : {"GOTO x", "GO_1", "GOx", "G O", "", "-- GO", "SELECT 1 GO"})
+    EXPECT_FALSE(isGoLine(no)) << no;
 }
 
 TEST(ScriptLines, CommentStartAndEnd) {

@@ -62,7 +62,8 @@ TEST_F(ScriptRunnerTest, FailedStatementStopsTheSplitAndRaisesWithContext) {
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), 208);
     EXPECT_EQ(e.description(), "Ungültiger Objektname");
-    EXPECT_EQ(e.source(), "002100020000|dbpatch2102|DBUDatabase\r\ndbpatch2102.CScriptRunner.gbStart");
+    EXPECT_EQ(e.source(),
+              "002100020000|dbpatch2102|DBUDatabase\r\ndbpatch2102.CScriptRunner.gbStart");
   }
   EXPECT_EQ(executed(), (std::vector<std::string>{"A\r\n", "B\r\n"}));
   EXPECT_EQ(collected(), std::vector<std::string>{"A\r\n"});
@@ -78,7 +79,8 @@ TEST_F(ScriptRunnerTest, FailedDboCheckIsAMessageNotAnError) {
 
 TEST_F(ScriptRunnerTest, SingleStatementOutcomes) {
   runner.pbSaveStatementsInCollection(true);
-  runner.gbStart("UPDATE t SET a = 1\r\nGO\r\n  update statistics t  \r\nGO\r\nSELECT 0\r\nGO", true, message);
+  runner.gbStart("UPDATE t SET a = 1\r\nGO\r\n  update statistics t  \r\nGO\r\nSELECT 0\r\nGO",
+                 true, message);
 
   EXPECT_TRUE(runner.gbStartSingleScriptFromCollection(1, message));
   EXPECT_EQ(message, "");
@@ -114,7 +116,8 @@ TEST_F(ScriptRunnerTest, SingleStatementThatDoesNotExist) {
 
 TEST_F(ScriptRunnerTest, MemberTableReachesTheRunnerByName) {
   com::letProperty(runner, "pbSaveStatementsInCollection", com::Variant(true));
-  std::vector<com::Variant> start{com::Variant("A\r\nGO\r\nB"), com::Variant(true), com::Variant("")};
+  std::vector<com::Variant> start{com::Variant("A\r\nGO\r\nB"), com::Variant(true),
+                                  com::Variant("")};
   com::call(runner, "gbStart", start);
   const com::Variant c = com::getProperty(runner, "poStatementsCollection");
   ASSERT_TRUE(c.isArray());

@@ -27,10 +27,12 @@ TEST(Server, CreatedByProgramIdAndByClassIdentifier) {
 TEST(Server, RunsEveryBuildWithMembersAgainstTheRecordingHostLateBound) {
   RecordingHost host;
   com::ObjectPtr update = com::createObject(kProgId);
-  std::vector<com::Variant> ctor{com::Variant(com::ObjectPtr(host.status)), com::Variant(com::ObjectPtr(host.db))};
+  std::vector<com::Variant> ctor{com::Variant(com::ObjectPtr(host.status)),
+                                 com::Variant(com::ObjectPtr(host.db))};
   com::call(*update, "gConstructor", ctor);
 
-  const int32_t builds = com::toLong(com::getProperty(*update, "plTasks", {com::Variant(int32_t{0})}));
+  const int32_t builds =
+      com::toLong(com::getProperty(*update, "plTasks", {com::Variant(int32_t{0})}));
   ASSERT_GE(builds, 1);  // at least build 1 of Steuern and Rewe
   EXPECT_EQ(com::toLong(com::getProperty(*update, "plTasks", {com::Variant(210200 + builds)})), 0);
   const int32_t last = 210200 + builds;
@@ -43,7 +45,8 @@ TEST(Server, RunsEveryBuildWithMembersAgainstTheRecordingHostLateBound) {
   for (const auto& c : host.log->named("gSetStatusbar")) {
     const int32_t code = com::toLong(c.args[0]);
     if (code == 2)
-      EXPECT_EQ(c.args[1].stringValue(), "Aktualisierung auf Build '21.02." + std::to_string(++informed) + "'");
+      EXPECT_EQ(c.args[1].stringValue(),
+                "Aktualisierung auf Build '21.02." + std::to_string(++informed) + "'");
     if (code == 5 && c.args[1].array().at({2}).stringValue() == "--> OK") {
       EXPECT_EQ(informed, ++ok);
       EXPECT_TRUE(c.args[1].array().at({1}).stringValue().starts_with(

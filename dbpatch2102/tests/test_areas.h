@@ -26,8 +26,11 @@ class CDBUpdate_Test : public CDBUpdateArea {
 // A sink that hands every evSetStatusbar it receives to an UpdateStatus, as the driver does.
 class StatusForwarder : public updatehost::StatusbarEvents {
  public:
-  explicit StatusForwarder(std::shared_ptr<updatehost::UpdateStatus> status) : status_(std::move(status)) {}
-  void evSetStatusbar(int32_t eEvent, const com::Variant& vParam) override { status_->gSetStatusbar(eEvent, vParam); }
+  explicit StatusForwarder(std::shared_ptr<updatehost::UpdateStatus> status)
+      : status_(std::move(status)) {}
+  void evSetStatusbar(int32_t eEvent, const com::Variant& vParam) override {
+    status_->gSetStatusbar(eEvent, vParam);
+  }
 
  private:
   std::shared_ptr<updatehost::UpdateStatus> status_;

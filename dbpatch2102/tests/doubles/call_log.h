@@ -14,7 +14,7 @@ struct Call {
   std::string object;  // the double's name ("DBUDatabase", "UpdateStatus", "UpdatePublics#2")
   std::string member;  // the operation or event name
   std::vector<com::Variant> args;  // an object argument as the text of its type name
-  bool event = false;  // raised by the double rather than called on it
+  bool event = false;              // raised by the double rather than called on it
 };
 
 // A call as readable text: UpdateStatus.gSetStatusbar(3, "x"); arrays as {a, b}; Empty as Empty.

@@ -5,17 +5,19 @@
 
 namespace dbpatch::testing {
 
-void Recorder::failOn(std::string member, int32_t number, std::string description, std::string argContains,
-                      int times) {
+void Recorder::failOn(std::string member, int32_t number, std::string description,
+                      std::string argContains, int times) {
   if (description.empty()) description = "Fehler " + std::to_string(number) + " in " + member;
-  failures_.push_back(Rule{std::move(member), std::move(argContains), number, std::move(description), times, {}});
+  failures_.push_back(
+      Rule{std::move(member), std::move(argContains), number, std::move(description), times, {}});
 }
 
 void Recorder::onCall(std::string member, std::function<void()> action, std::string argContains) {
   actions_.push_back(Rule{std::move(member), std::move(argContains), 0, {}, -1, std::move(action)});
 }
 
-bool Recorder::matches(const Rule& rule, const std::string& member, const std::vector<com::Variant>& args) {
+bool Recorder::matches(const Rule& rule, const std::string& member,
+                       const std::vector<com::Variant>& args) {
   if (rule.member != member || rule.times == 0) return false;
   if (rule.argContains.empty()) return true;
   for (const com::Variant& a : args)
@@ -27,7 +29,8 @@ namespace {
 // Objects are recorded by their type name, so that the log keeps no object alive.
 std::vector<com::Variant> recordable(std::vector<com::Variant> args) {
   for (com::Variant& a : args)
-    if (a.isObject()) a = com::Variant(a.objectValue() ? a.objectValue()->typeName() : std::string("Nothing"));
+    if (a.isObject())
+      a = com::Variant(a.objectValue() ? a.objectValue()->typeName() : std::string("Nothing"));
   return args;
 }
 }  // namespace

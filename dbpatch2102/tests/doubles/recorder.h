@@ -13,14 +13,15 @@ namespace dbpatch::testing {
 
 class Recorder {
  public:
-  Recorder(std::string name, std::shared_ptr<CallLog> log) : name_(std::move(name)), log_(std::move(log)) {}
+  Recorder(std::string name, std::shared_ptr<CallLog> log)
+      : name_(std::move(name)), log_(std::move(log)) {}
 
   const std::string& name() const { return name_; }
 
   // The next calls of `member` whose text arguments contain `argContains` (any call when empty)
   // raise com::Error(number, <double's name>, description); `times` calls, or all when -1.
-  void failOn(std::string member, int32_t number, std::string description = {}, std::string argContains = {},
-              int times = -1);
+  void failOn(std::string member, int32_t number, std::string description = {},
+              std::string argContains = {}, int times = -1);
   // Runs `action` at each such call, after recording it and before answering.
   void onCall(std::string member, std::function<void()> action, std::string argContains = {});
 
@@ -38,7 +39,8 @@ class Recorder {
     int times = -1;
     std::function<void()> action;
   };
-  static bool matches(const Rule& rule, const std::string& member, const std::vector<com::Variant>& args);
+  static bool matches(const Rule& rule, const std::string& member,
+                      const std::vector<com::Variant>& args);
 
   std::string name_;
   std::shared_ptr<CallLog> log_;

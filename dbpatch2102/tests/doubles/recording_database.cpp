@@ -21,7 +21,8 @@ void RecordingDatabase::addColumn(const std::string& table, const std::string& c
   columns_.insert(key(table, column));
 }
 
-void RecordingDatabase::setMaxValue(const std::string& table, const std::string& column, int32_t value) {
+void RecordingDatabase::setMaxValue(const std::string& table, const std::string& column,
+                                    int32_t value) {
   maxValues_[key(table, column)] = value;
 }
 
@@ -72,7 +73,9 @@ int32_t RecordingDatabase::glMaxValue(const std::string& sTable, const std::stri
   return it == maxValues_.end() ? 0 : it->second;
 }
 
-void RecordingDatabase::gSyncKeyCounter(const std::string& sTable) { record("gSyncKeyCounter", {Variant(sTable)}); }
+void RecordingDatabase::gSyncKeyCounter(const std::string& sTable) {
+  record("gSyncKeyCounter", {Variant(sTable)});
+}
 
 std::string RecordingDatabase::gsSQLDate(com::DateValue dtDate, bool bWithTime) {
   record("gsSQLDate", {Variant(dtDate), Variant(bWithTime)});
@@ -86,7 +89,8 @@ void RecordingDatabase::gCreateTable(const std::string& sTable, const std::strin
   for (const auto& c : columns) addColumn(sTable, c.sName);
 }
 
-void RecordingDatabase::gAddColumns(const std::string& sTable, const std::vector<updatehost::DBUColumnDef>& columns) {
+void RecordingDatabase::gAddColumns(const std::string& sTable,
+                                    const std::vector<updatehost::DBUColumnDef>& columns) {
   record("gAddColumns", {Variant(sTable), updatehost::toVariant(columns)});
   for (const auto& c : columns) addColumn(sTable, c.sName);
 }
@@ -96,21 +100,26 @@ void RecordingDatabase::gSetColumnDefault(const std::string& sTable, const std::
   record("gSetColumnDefault", {Variant(sTable), Variant(sColumn), Variant(sDefault)});
 }
 
-void RecordingDatabase::gCreateIndex(const std::string& sTable, const std::vector<updatehost::DBUIndexColumn>& columns,
+void RecordingDatabase::gCreateIndex(const std::string& sTable,
+                                     const std::vector<updatehost::DBUIndexColumn>& columns,
                                      int32_t lIndexType) {
   record("gCreateIndex", {Variant(sTable), updatehost::toVariant(columns), Variant(lIndexType)});
 }
 
-void RecordingDatabase::gCreateRelation(const std::string& sMasterTable, const std::string& sDetailTable,
-                                        const std::string& sMasterColumn, const std::string& sDetailColumn,
-                                        int32_t lRelationType) {
+void RecordingDatabase::gCreateRelation(const std::string& sMasterTable,
+                                        const std::string& sDetailTable,
+                                        const std::string& sMasterColumn,
+                                        const std::string& sDetailColumn, int32_t lRelationType) {
   record("gCreateRelation", {Variant(sMasterTable), Variant(sDetailTable), Variant(sMasterColumn),
                              Variant(sDetailColumn), Variant(lRelationType)});
 }
 
-void RecordingDatabase::gDropRelation(const std::string& sMasterTable, const std::string& sDetailTable,
-                                      const std::string& sMasterColumn, const std::string& sDetailColumn) {
-  record("gDropRelation", {Variant(sMasterTable), Variant(sDetailTable), Variant(sMasterColumn), Variant(sDetailColumn)});
+void RecordingDatabase::gDropRelation(const std::string& sMasterTable,
+                                      const std::string& sDetailTable,
+                                      const std::string& sMasterColumn,
+                                      const std::string& sDetailColumn) {
+  record("gDropRelation", {Variant(sMasterTable), Variant(sDetailTable), Variant(sMasterColumn),
+                           Variant(sDetailColumn)});
 }
 
 void RecordingDatabase::gRecordBuild(const std::string& sVersion, const std::string& sTag) {

@@ -12,7 +12,8 @@ namespace dbpatch::testing {
 
 class RecordingDatabase : public updatehost::DBUDatabase, public Recorder {
  public:
-  explicit RecordingDatabase(std::shared_ptr<CallLog> log) : Recorder("DBUDatabase", std::move(log)) {}
+  explicit RecordingDatabase(std::shared_ptr<CallLog> log)
+      : Recorder("DBUDatabase", std::move(log)) {}
 
   // The answer of gvntGetValue and gvntGetRows for exactly this SQL text; gbRecordExists is True
   // when the answer is neither Empty nor False. Unprepared queries answer Empty.
@@ -35,9 +36,12 @@ class RecordingDatabase : public updatehost::DBUDatabase, public Recorder {
   std::string gsSQLDate(com::DateValue dtDate, bool bWithTime) override;
   void gCreateTable(const std::string& sTable, const std::string& sDescription,
                     const std::vector<updatehost::DBUColumnDef>& columns) override;
-  void gAddColumns(const std::string& sTable, const std::vector<updatehost::DBUColumnDef>& columns) override;
-  void gSetColumnDefault(const std::string& sTable, const std::string& sColumn, const std::string& sDefault) override;
-  void gCreateIndex(const std::string& sTable, const std::vector<updatehost::DBUIndexColumn>& columns,
+  void gAddColumns(const std::string& sTable,
+                   const std::vector<updatehost::DBUColumnDef>& columns) override;
+  void gSetColumnDefault(const std::string& sTable, const std::string& sColumn,
+                         const std::string& sDefault) override;
+  void gCreateIndex(const std::string& sTable,
+                    const std::vector<updatehost::DBUIndexColumn>& columns,
                     int32_t lIndexType) override;
   void gCreateRelation(const std::string& sMasterTable, const std::string& sDetailTable,
                        const std::string& sMasterColumn, const std::string& sDetailColumn,

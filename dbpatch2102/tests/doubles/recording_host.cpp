@@ -6,18 +6,29 @@ namespace dbpatch::testing {
 
 RecordingHost::RecordingHost() {
   auto& registry = com::Registry::instance();
-  registry.registerClass(com::ClassInfo{updatehost::kUpdatePublicsProgId, "", [this]() -> com::ObjectPtr {
-    auto p = std::make_shared<RecordingPublics>("UpdatePublics#" + std::to_string(publics_.size() + 1), log);
-    if (preparePublics) preparePublics(*p);
-    publics_.push_back(p);
-    return p;
-  }, {}});
-  registry.registerClass(com::ClassInfo{basicsvc::kGlobalProgId, "", [this]() -> com::ObjectPtr {
-    return std::make_shared<RecordingGlobal>(log, installationType, commandContext);
-  }, {}});
-  registry.registerClass(com::ClassInfo{propbag::kPropertyColProgId, "", [this]() -> com::ObjectPtr {
-    return std::make_shared<RecordingPropertyBag>(log);
-  }, {}});
+  registry.registerClass(
+      com::ClassInfo{updatehost::kUpdatePublicsProgId,
+                     "",
+                     [this]() -> com::ObjectPtr {
+                       auto p = std::make_shared<RecordingPublics>(
+                           "UpdatePublics#" + std::to_string(publics_.size() + 1), log);
+                       if (preparePublics) preparePublics(*p);
+                       publics_.push_back(p);
+                       return p;
+                     },
+                     {}});
+  registry.registerClass(com::ClassInfo{basicsvc::kGlobalProgId,
+                                        "",
+                                        [this]() -> com::ObjectPtr {
+                                          return std::make_shared<RecordingGlobal>(
+                                              log, installationType, commandContext);
+                                        },
+                                        {}});
+  registry.registerClass(com::ClassInfo{
+      propbag::kPropertyColProgId,
+      "",
+      [this]() -> com::ObjectPtr { return std::make_shared<RecordingPropertyBag>(log); },
+      {}});
 }
 
 RecordingHost::~RecordingHost() {

@@ -3,9 +3,10 @@
 
 namespace dbpatch::testing {
 
-void RecordingPropertyBag::gAddProperty(const std::string& sName, const std::string& sDescription, int32_t lVarType,
-                                        const std::string& sDefault) {
-  record("gAddProperty", {com::Variant(sName), com::Variant(sDescription), com::Variant(lVarType), com::Variant(sDefault)});
+void RecordingPropertyBag::gAddProperty(const std::string& sName, const std::string& sDescription,
+                                        int32_t lVarType, const std::string& sDefault) {
+  record("gAddProperty", {com::Variant(sName), com::Variant(sDescription), com::Variant(lVarType),
+                          com::Variant(sDefault)});
   values_.try_emplace(sName, com::Variant(sDefault));
 }
 
@@ -13,7 +14,8 @@ void RecordingPropertyBag::gSerialize(bool bRead, std::string& sPropString) {
   record("gSerialize", {com::Variant(bRead), com::Variant(sPropString)});
   if (!bRead) {
     std::string out;
-    for (const auto& [name, value] : values_) out += (out.empty() ? "" : ";") + name + "=" + com::toString(value);
+    for (const auto& [name, value] : values_)
+      out += (out.empty() ? "" : ";") + name + "=" + com::toString(value);
     sPropString = out;
     return;
   }
@@ -22,7 +24,8 @@ void RecordingPropertyBag::gSerialize(bool bRead, std::string& sPropString) {
     size_t end = sPropString.find(';', start);
     if (end == std::string::npos) end = sPropString.size();
     const std::string entry = sPropString.substr(start, end - start);
-    if (size_t eq = entry.find('='); eq != std::string::npos) values_[entry.substr(0, eq)] = com::Variant(entry.substr(eq + 1));
+    if (size_t eq = entry.find('='); eq != std::string::npos)
+      values_[entry.substr(0, eq)] = com::Variant(entry.substr(eq + 1));
     start = end + 1;
   }
 }

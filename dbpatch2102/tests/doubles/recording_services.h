@@ -14,7 +14,8 @@ namespace dbpatch::testing {
 
 class RecordingStatus : public updatehost::UpdateStatus, public Recorder {
  public:
-  explicit RecordingStatus(std::shared_ptr<CallLog> log) : Recorder("UpdateStatus", std::move(log)) {}
+  explicit RecordingStatus(std::shared_ptr<CallLog> log)
+      : Recorder("UpdateStatus", std::move(log)) {}
   void gSetStatusbar(int32_t eEvent, const com::Variant& vParam) override {
     record("gSetStatusbar", {com::Variant(eEvent), vParam});
   }
@@ -22,10 +23,11 @@ class RecordingStatus : public updatehost::UpdateStatus, public Recorder {
 
 class RecordingPublics : public updatehost::UpdatePublics, public Recorder {
  public:
-  RecordingPublics(std::string name, std::shared_ptr<CallLog> log) : Recorder(std::move(name), std::move(log)) {}
+  RecordingPublics(std::string name, std::shared_ptr<CallLog> log)
+      : Recorder(std::move(name), std::move(log)) {}
 
-  std::string propString;                    // answer of gsBuildPropString
-  std::map<int32_t, int32_t> registerIds;    // answers of glGetRegisterId, by register (else 0)
+  std::string propString;                  // answer of gsBuildPropString
+  std::map<int32_t, int32_t> registerIds;  // answers of glGetRegisterId, by register (else 0)
   std::shared_ptr<updatehost::DBUDatabase> database;  // what gSetDatabase received
 
   void fireSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
@@ -53,23 +55,30 @@ class RecordingPublics : public updatehost::UpdatePublics, public Recorder {
     auto it = registerIds.find(lRegister);
     return it == registerIds.end() ? 0 : it->second;
   }
-  void gRegisterTable(const std::string& sApplication, const std::string& sTable, int32_t lOption) override {
-    record("gRegisterTable", {com::Variant(sApplication), com::Variant(sTable), com::Variant(lOption)});
+  void gRegisterTable(const std::string& sApplication, const std::string& sTable,
+                      int32_t lOption) override {
+    record("gRegisterTable",
+           {com::Variant(sApplication), com::Variant(sTable), com::Variant(lOption)});
   }
-  void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2, int32_t lOption3,
-                            const com::Array& vTemplateKeys, const com::Array& vKeyOptions, int32_t lOption4,
-                            int32_t lOption5, int32_t lOption6) override {
+  void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2,
+                            int32_t lOption3, const com::Array& vTemplateKeys,
+                            const com::Array& vKeyOptions, int32_t lOption4, int32_t lOption5,
+                            int32_t lOption6) override {
     record("gSetTemplateValidity",
-           {com::Variant(lApplication), com::Variant(lYear), com::Variant(lOption1), com::Variant(lOption2),
-            com::Variant(lOption3), com::Variant(vTemplateKeys), com::Variant(vKeyOptions), com::Variant(lOption4),
-            com::Variant(lOption5), com::Variant(lOption6)});
+           {com::Variant(lApplication), com::Variant(lYear), com::Variant(lOption1),
+            com::Variant(lOption2), com::Variant(lOption3), com::Variant(vTemplateKeys),
+            com::Variant(vKeyOptions), com::Variant(lOption4), com::Variant(lOption5),
+            com::Variant(lOption6)});
   }
 };
 
 class RecordingGlobal : public basicsvc::Global, public Recorder {
  public:
-  RecordingGlobal(std::shared_ptr<CallLog> log, int32_t installationType, std::string commandContext)
-      : Recorder("Global", std::move(log)), installationType_(installationType), context_(std::move(commandContext)) {}
+  RecordingGlobal(std::shared_ptr<CallLog> log, int32_t installationType,
+                  std::string commandContext)
+      : Recorder("Global", std::move(log)),
+        installationType_(installationType),
+        context_(std::move(commandContext)) {}
   std::string gsGetCommandContext(std::string& sLibrary, std::string& sStatement) override {
     record("gsGetCommandContext", {com::Variant(sLibrary), com::Variant(sStatement)});
     return context_;
@@ -91,7 +100,8 @@ class RecordingGlobal : public basicsvc::Global, public Recorder {
 // A working property collection: the property string is "name=value" entries joined by ";".
 class RecordingPropertyBag : public propbag::PrCPropertyColClass, public Recorder {
  public:
-  explicit RecordingPropertyBag(std::shared_ptr<CallLog> log) : Recorder("PrCPropertyColClass", std::move(log)) {}
+  explicit RecordingPropertyBag(std::shared_ptr<CallLog> log)
+      : Recorder("PrCPropertyColClass", std::move(log)) {}
   void gAddProperty(const std::string& sName, const std::string& sDescription, int32_t lVarType,
                     const std::string& sDefault) override;
   void gSerialize(bool bRead, std::string& sPropString) override;

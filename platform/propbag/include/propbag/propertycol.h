@@ -14,8 +14,8 @@ class PrCPropertyColClass : public com::Object {
  public:
   // Declares a property of the variable type lVarType (8 = String). Update modules pass
   // (name, "", 8, "").
-  virtual void gAddProperty(const std::string& sName, const std::string& sDescription, int32_t lVarType,
-                            const std::string& sDefault) = 0;
+  virtual void gAddProperty(const std::string& sName, const std::string& sDescription,
+                            int32_t lVarType, const std::string& sDefault) = 0;
   // bRead True: fills the declared properties from sPropString. bRead False: writes the collection
   // back into sPropString (properties found in the string but not declared are kept).
   virtual void gSerialize(bool bRead, std::string& sPropString) = 0;
@@ -47,10 +47,13 @@ class PrCPropertyColClass : public com::Object {
                           p.gSerialize(fromVariant<bool>(requiredArg(a, 0)), s);
                         }),
             com::method<P>("gvntGetProperty",
-                           [](P& p, Args a) { return p.gvntGetProperty(fromVariant<std::string>(requiredArg(a, 0))); }),
+                           [](P& p, Args a) {
+                             return p.gvntGetProperty(fromVariant<std::string>(requiredArg(a, 0)));
+                           }),
             com::sub<P>("gSetProperty",
                         [](P& p, Args a) {
-                          p.gSetProperty(fromVariant<std::string>(requiredArg(a, 0)), requiredArg(a, 1));
+                          p.gSetProperty(fromVariant<std::string>(requiredArg(a, 0)),
+                                         requiredArg(a, 1));
                         }),
             com::sub<P>("gClear", [](P& p, Args) { p.gClear(); }),
         });

@@ -67,7 +67,8 @@ class DBUDatabase : public com::Object {
                                const std::string& sMasterColumn, const std::string& sDetailColumn,
                                int32_t lRelationType) = 0;
   virtual void gDropRelation(const std::string& sMasterTable, const std::string& sDetailTable,
-                             const std::string& sMasterColumn, const std::string& sDetailColumn) = 0;
+                             const std::string& sMasterColumn,
+                             const std::string& sDetailColumn) = 0;
   // Records a completed intermediate build: the dotted version ("21.02.3") and a tag ("2x3").
   virtual void gRecordBuild(const std::string& sVersion, const std::string& sTag) = 0;
 
@@ -107,37 +108,51 @@ inline const com::MemberTable& DBUDatabase::members() const {
       "DBUDatabase",
       {
           com::sub<D>("gExecute", [=](D& d, Args a) { d.gExecute(text(a, 0)); }),
-          com::method<D>("gbRecordExists", [=](D& d, Args a) { return Variant(d.gbRecordExists(text(a, 0))); }),
+          com::method<D>("gbRecordExists",
+                         [=](D& d, Args a) { return Variant(d.gbRecordExists(text(a, 0))); }),
           com::method<D>("gvntGetValue", [=](D& d, Args a) { return d.gvntGetValue(text(a, 0)); }),
           com::method<D>("gvntGetRows", [=](D& d, Args a) { return d.gvntGetRows(text(a, 0)); }),
-          com::method<D>("gbColumnExists",
-                         [=](D& d, Args a) { return Variant(d.gbColumnExists(text(a, 0), text(a, 1))); }),
-          com::method<D>("glMaxValue", [=](D& d, Args a) { return Variant(d.glMaxValue(text(a, 0), text(a, 1))); }),
+          com::method<D>(
+              "gbColumnExists",
+              [=](D& d, Args a) { return Variant(d.gbColumnExists(text(a, 0), text(a, 1))); }),
+          com::method<D>(
+              "glMaxValue",
+              [=](D& d, Args a) { return Variant(d.glMaxValue(text(a, 0), text(a, 1))); }),
           com::sub<D>("gSyncKeyCounter", [=](D& d, Args a) { d.gSyncKeyCounter(text(a, 0)); }),
           com::method<D>("gsSQLDate",
                          [](D& d, Args a) {
-                           return Variant(d.gsSQLDate(fromVariant<com::DateValue>(requiredArg(a, 0)),
-                                                      fromVariant<bool>(requiredArg(a, 1))));
+                           return Variant(
+                               d.gsSQLDate(fromVariant<com::DateValue>(requiredArg(a, 0)),
+                                           fromVariant<bool>(requiredArg(a, 1))));
                          }),
           com::sub<D>("gCreateTable",
                       [=](D& d, Args a) {
-                        d.gCreateTable(text(a, 0), text(a, 1), columnDefsFromVariant(requiredArg(a, 2)));
+                        d.gCreateTable(text(a, 0), text(a, 1),
+                                       columnDefsFromVariant(requiredArg(a, 2)));
                       }),
           com::sub<D>("gAddColumns",
-                      [=](D& d, Args a) { d.gAddColumns(text(a, 0), columnDefsFromVariant(requiredArg(a, 1))); }),
-          com::sub<D>("gSetColumnDefault",
-                      [=](D& d, Args a) { d.gSetColumnDefault(text(a, 0), text(a, 1), text(a, 2)); }),
+                      [=](D& d, Args a) {
+                        d.gAddColumns(text(a, 0), columnDefsFromVariant(requiredArg(a, 1)));
+                      }),
+          com::sub<D>(
+              "gSetColumnDefault",
+              [=](D& d, Args a) { d.gSetColumnDefault(text(a, 0), text(a, 1), text(a, 2)); }),
           com::sub<D>("gCreateIndex",
                       [=](D& d, Args a) {
-                        d.gCreateIndex(text(a, 0), indexColumnsFromVariant(requiredArg(a, 1)), number(a, 2));
+                        d.gCreateIndex(text(a, 0), indexColumnsFromVariant(requiredArg(a, 1)),
+                                       number(a, 2));
                       }),
           com::sub<D>("gCreateRelation",
                       [=](D& d, Args a) {
-                        d.gCreateRelation(text(a, 0), text(a, 1), text(a, 2), text(a, 3), number(a, 4));
+                        d.gCreateRelation(text(a, 0), text(a, 1), text(a, 2), text(a, 3),
+                                          number(a, 4));
                       }),
           com::sub<D>("gDropRelation",
-                      [=](D& d, Args a) { d.gDropRelation(text(a, 0), text(a, 1), text(a, 2), text(a, 3)); }),
-          com::sub<D>("gRecordBuild", [=](D& d, Args a) { d.gRecordBuild(text(a, 0), text(a, 1)); }),
+                      [=](D& d, Args a) {
+                        d.gDropRelation(text(a, 0), text(a, 1), text(a, 2), text(a, 3));
+                      }),
+          com::sub<D>("gRecordBuild",
+                      [=](D& d, Args a) { d.gRecordBuild(text(a, 0), text(a, 1)); }),
       });
   return table;
 }

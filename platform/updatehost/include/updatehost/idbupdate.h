@@ -33,18 +33,22 @@ class IDBUpdate : public com::Object {
     static const com::MemberTable table(
         "IDBUpdate",
         {
-            com::sub<I>("gConstructor",
-                        [](I& u, Args a) {
-                          u.gConstructor(com::query<UpdateStatus>(fromVariant<com::ObjectPtr>(requiredArg(a, 0))),
-                                         com::query<DBUDatabase>(fromVariant<com::ObjectPtr>(requiredArg(a, 1))));
-                        }),
+            com::sub<I>(
+                "gConstructor",
+                [](I& u, Args a) {
+                  u.gConstructor(
+                      com::query<UpdateStatus>(fromVariant<com::ObjectPtr>(requiredArg(a, 0))),
+                      com::query<DBUDatabase>(fromVariant<com::ObjectPtr>(requiredArg(a, 1))));
+                }),
             com::propertyGet<I>("plTasks",
                                 [](I& u, Args a) {
-                                  return com::Variant(u.plTasks(fromVariant<int32_t>(requiredArg(a, 0))));
+                                  return com::Variant(
+                                      u.plTasks(fromVariant<int32_t>(requiredArg(a, 0))));
                                 }),
             com::sub<I>("gDBU",
                         [](I& u, Args a) {
-                          u.gDBU(fromVariant<int32_t>(requiredArg(a, 0)), fromVariant<int32_t>(requiredArg(a, 1)));
+                          u.gDBU(fromVariant<int32_t>(requiredArg(a, 0)),
+                                 fromVariant<int32_t>(requiredArg(a, 1)));
                         }),
             com::sub<I>("gDestructor", [](I& u, Args) { u.gDestructor(); }),
         });

@@ -19,18 +19,19 @@ namespace updatehost {
 inline constexpr int32_t kColumnNothingSet = 0;  // neither NULL nor NOT NULL is stated
 inline constexpr int32_t kColumnNull = 1;        // the column allows NULL
 inline constexpr int32_t kColumnNotNull = 2;     // NOT NULL, with sDefault as default where given
-inline constexpr int32_t kColumnIdentity = 5;    // identity key of the table, numbered by the database
+inline constexpr int32_t kColumnIdentity =
+    5;  // identity key of the table, numbered by the database
 
 // DBUColumnDef::lDataType. The SQL type behind each code is the host's choice.
-inline constexpr int32_t kTypeBoolean = 1;    // flag with the values -1 and 0
-inline constexpr int32_t kTypeSmallInt = 2;   // small whole number
-inline constexpr int32_t kTypeLong = 4;       // 32-bit integer: keys, foreign keys, years, numbers
-inline constexpr int32_t kTypeAmount = 5;     // amount of money
-inline constexpr int32_t kTypeDateTime = 8;   // date and time
-inline constexpr int32_t kTypeText10 = 10;    // text of lSize characters
-inline constexpr int32_t kTypeText14 = 14;    // text of lSize characters
-inline constexpr int32_t kTypeText15 = 15;    // text of lSize characters; lSize 0 = unlimited
-inline constexpr int32_t kTypeGuid = 19;      // GUID
+inline constexpr int32_t kTypeBoolean = 1;   // flag with the values -1 and 0
+inline constexpr int32_t kTypeSmallInt = 2;  // small whole number
+inline constexpr int32_t kTypeLong = 4;      // 32-bit integer: keys, foreign keys, years, numbers
+inline constexpr int32_t kTypeAmount = 5;    // amount of money
+inline constexpr int32_t kTypeDateTime = 8;  // date and time
+inline constexpr int32_t kTypeText10 = 10;   // text of lSize characters
+inline constexpr int32_t kTypeText14 = 14;   // text of lSize characters
+inline constexpr int32_t kTypeText15 = 15;   // text of lSize characters; lSize 0 = unlimited
+inline constexpr int32_t kTypeGuid = 19;     // GUID
 
 // Index types of DBUDatabase::gCreateIndex.
 inline constexpr int32_t kIndexPrimaryKey = 2;
@@ -78,8 +79,9 @@ inline const com::Array& recordOf(const com::Variant& v, size_t fields) {
 }  // namespace detail
 
 inline com::Variant toVariant(const DBUColumnDef& c) {
-  return com::Array::of({com::Variant(c.lAttribute), com::Variant(c.lDataType), com::Variant(c.lSize),
-                         com::Variant(c.sDefault), com::Variant(c.sDescription), com::Variant(c.sName)});
+  return com::Array::of({com::Variant(c.lAttribute), com::Variant(c.lDataType),
+                         com::Variant(c.lSize), com::Variant(c.sDefault),
+                         com::Variant(c.sDescription), com::Variant(c.sName)});
 }
 
 inline com::Variant toVariant(const DBUIndexColumn& c) {
@@ -99,8 +101,8 @@ inline std::vector<DBUColumnDef> columnDefsFromVariant(const com::Variant& v) {
   for (const com::Variant& item : detail::itemsOf(detail::listOf(v))) {
     const com::Array& r = detail::recordOf(item, 6);
     const auto& e = r.elements();
-    out.push_back(DBUColumnDef{com::toLong(e[0]), com::toLong(e[1]), com::toLong(e[2]), com::toString(e[3]),
-                               com::toString(e[4]), com::toString(e[5])});
+    out.push_back(DBUColumnDef{com::toLong(e[0]), com::toLong(e[1]), com::toLong(e[2]),
+                               com::toString(e[3]), com::toString(e[4]), com::toString(e[5])});
   }
   return out;
 }

@@ -12,7 +12,8 @@ inline constexpr int32_t kStatusRange = 0;        // Long: start a progress rang
 inline constexpr int32_t kStatusStep = 1;         // Empty (or a null string): advance one step
 inline constexpr int32_t kStatusInformation = 2;  // String: information line
 inline constexpr int32_t kStatusDetail = 3;       // String: detail line; an empty string clears it
-inline constexpr int32_t kStatusLogEntry = 5;     // array (0 To 2) of String: source, text, result marker
+inline constexpr int32_t kStatusLogEntry =
+    5;  // array (0 To 2) of String: source, text, result marker
 
 // Receives evSetStatusbar(eEvent, vParam). The source holds the sink weakly (com::EventSource).
 class StatusbarEvents {

@@ -33,14 +33,15 @@ class UpdatePublics : public com::Object {
   // The parent register id of a register number (2005 or 113); update modules pass lLevel = 2.
   virtual int32_t glGetRegisterId(int32_t lRegister, int32_t lLevel) = 0;
   // Registers a table that a build created with an application ("Steuern"); lOption is 0.
-  virtual void gRegisterTable(const std::string& sApplication, const std::string& sTable, int32_t lOption) = 0;
+  virtual void gRegisterTable(const std::string& sApplication, const std::string& sTable,
+                              int32_t lOption) = 0;
   // Records the years in which document templates of an application are valid. vTemplateKeys
   // holds the template keys (DokV_Key), vKeyOptions one value per key. Update modules pass
   // (1000015, 2016, 0, 0, 1, {16}, {0}, 0, 0, 0).
-  virtual void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2,
-                                    int32_t lOption3, const com::Array& vTemplateKeys,
-                                    const com::Array& vKeyOptions, int32_t lOption4, int32_t lOption5,
-                                    int32_t lOption6) = 0;
+  virtual void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1,
+                                    int32_t lOption2, int32_t lOption3,
+                                    const com::Array& vTemplateKeys, const com::Array& vKeyOptions,
+                                    int32_t lOption4, int32_t lOption5, int32_t lOption6) = 0;
 
   // Receivers of evSetStatusbar hand their sink here; the object holds it weakly.
   com::EventSource<StatusbarEvents>& events() { return events_; }
@@ -75,21 +76,29 @@ inline const com::MemberTable& UpdatePublics::members() const {
       {
           com::sub<P>("gSetDatabase",
                       [](P& p, Args a) {
-                        p.gSetDatabase(com::query<DBUDatabase>(fromVariant<com::ObjectPtr>(requiredArg(a, 0))));
+                        p.gSetDatabase(com::query<DBUDatabase>(
+                            fromVariant<com::ObjectPtr>(requiredArg(a, 0))));
                       }),
           com::sub<P>("gFinish", [](P& p, Args) { p.gFinish(); }),
-          com::sub<P>("gSetDBVersion", [=](P& p, Args a) { p.gSetDBVersion(number(a, 0), text(a, 1)); }),
-          com::sub<P>("gInsertRecord", [=](P& p, Args a) { p.gInsertRecord(text(a, 0), array(a, 1)); }),
+          com::sub<P>("gSetDBVersion",
+                      [=](P& p, Args a) { p.gSetDBVersion(number(a, 0), text(a, 1)); }),
+          com::sub<P>("gInsertRecord",
+                      [=](P& p, Args a) { p.gInsertRecord(text(a, 0), array(a, 1)); }),
           com::method<P>("gsBuildPropString",
-                         [=](P& p, Args a) { return Variant(p.gsBuildPropString(number(a, 0), array(a, 1))); }),
-          com::method<P>("glGetRegisterId",
-                         [=](P& p, Args a) { return Variant(p.glGetRegisterId(number(a, 0), number(a, 1))); }),
-          com::sub<P>("gRegisterTable",
-                      [=](P& p, Args a) { p.gRegisterTable(text(a, 0), text(a, 1), number(a, 2)); }),
+                         [=](P& p, Args a) {
+                           return Variant(p.gsBuildPropString(number(a, 0), array(a, 1)));
+                         }),
+          com::method<P>(
+              "glGetRegisterId",
+              [=](P& p, Args a) { return Variant(p.glGetRegisterId(number(a, 0), number(a, 1))); }),
+          com::sub<P>(
+              "gRegisterTable",
+              [=](P& p, Args a) { p.gRegisterTable(text(a, 0), text(a, 1), number(a, 2)); }),
           com::sub<P>("gSetTemplateValidity",
                       [=](P& p, Args a) {
-                        p.gSetTemplateValidity(number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4),
-                                               array(a, 5), array(a, 6), number(a, 7), number(a, 8), number(a, 9));
+                        p.gSetTemplateValidity(number(a, 0), number(a, 1), number(a, 2),
+                                               number(a, 3), number(a, 4), array(a, 5), array(a, 6),
+                                               number(a, 7), number(a, 8), number(a, 9));
                       }),
       });
   return table;

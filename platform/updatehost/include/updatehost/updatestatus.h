@@ -21,8 +21,9 @@ class UpdateStatus : public com::Object {
     using U = UpdateStatus;
     static const com::MemberTable table(
         "UpdateStatus", {com::sub<U>("gSetStatusbar", [](U& u, Args a) {
-                          u.gSetStatusbar(com::fromVariant<int32_t>(com::requiredArg(a, 0)), com::requiredArg(a, 1));
-                        })});
+          u.gSetStatusbar(com::fromVariant<int32_t>(com::requiredArg(a, 0)),
+                          com::requiredArg(a, 1));
+        })});
     return table;
   }
 };
