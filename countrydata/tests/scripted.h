@@ -1,6 +1,5 @@
 #pragma once
-// The scripted record set and trace object registered for one test, and late-bound helpers for
-// the countrydata objects, which a test creates by program id from countrydata.so.
+// The scripted record set and trace object registered for one test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "com/members.h"
-#include "com/registry.h"
-#include "rowsetcore/oiinterface.h"
+#include "late_bound.h"
 #include "service_doubles/services.h"
 
 namespace countrydata::testing {
@@ -52,42 +49,5 @@ class ScriptedServices : public ::testing::Test {
   // The statement the object handed to the record set with its last glOpen.
   std::string lastStatement() { return recordSet().log.last("glOpen").args.at(0).stringValue(); }
 };
-
-inline com::ObjectPtr create(const char* progId) { return com::createObject(progId); }
-
-inline rowsetcore::OIInterfaceClass& oi(const com::ObjectPtr& o) {
-  return *com::query<rowsetcore::OIInterfaceClass>(o);
-}
-
-inline void open(const com::ObjectPtr& o, bool read = true) { oi(o).gOpenSet(read); }
-
-inline com::Variant get(const com::ObjectPtr& o, const char* member, std::vector<com::Variant> params = {}) {
-  return com::getProperty(*o, member, std::move(params));
-}
-
-inline void let(const com::ObjectPtr& o, const char* member, const com::Variant& value) {
-  com::letProperty(*o, member, value);
-}
-
-inline void setFilter(const com::ObjectPtr& o, std::string filter, bool add = true) {
-  oi(o).gSetFilter(filter, add);
-}
-
-inline void setOrder(const com::ObjectPtr& o, std::string order) { oi(o).gSetOrder(order); }
-
-// The error a call raises; fails the test when it raises none.
-template <class F>
-com::Error errorOf(F&& call) {
-  try {
-    call();
-  } catch (const com::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return com::Error(0, "", "");
-}
-
-// The version stamp of an error first caught in countrydata (release 21.2.0).
-inline constexpr const char* kStamp = "002100020000|countrydata|";
 
 }  // namespace countrydata::testing

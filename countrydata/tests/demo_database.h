@@ -1,0 +1,43 @@
+#pragma once
+// A fresh in-memory demo database with the test rows of fixtures.sql, handed to the platform
+// for one test; the objects reach it through the real record-set service of rowsetcore.so.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "com/members.h"
+#include "rowsetcore/oiinterface.h"
+#include "schema/schema.h"
+#include "session/session.h"
+#include "tsql/database.h"
+
+namespace countrydata::testing {
+
+class DemoDatabase : public ::testing::Test {
+ protected:
+  std::shared_ptr<tsql::Database> db;
+
+  void SetUp() override {
+    session::reset();
+    db = tsql::Database::open(":memory:");
+    schema::create(*db, true);
+    std::ifstream in(COUNTRYDATA_TEST_FIXTURES);
+    ASSERT_TRUE(in) << COUNTRYDATA_TEST_FIXTURES;
+    std::stringstream fixtures;
+    fixtures << in.rdbuf();
+    db->execute(fixtures.str());
+    session::useDatabase(db);
+  }
+  void TearDown() override { session::reset(); }
+
+  // The id of the country with this ISO code.
+  int32_t countryId(const std::string& iso2) {
+    auto results = db->execute("SELECT La_Id FROM dbo.Land WHERE dcISO2 = N'" + iso2 + "'");
+    return static_cast<int32_t>(results.at(0).rows.at(0).at(0).i);
+  }
+};
+
+}  // namespace countrydata::testing
