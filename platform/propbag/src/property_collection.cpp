@@ -13,7 +13,8 @@ constexpr const char* kSource = "propbag.PrCPropertyColClass.";
 
 void checkName(const std::string& name, const char* operation) {
   if (!isPropertyName(name))
-    com::raise(com::err::InvalidCall, std::string(kSource) + operation, fmt::format("Ungültiger Eigenschaftsname '{}'", name));
+    com::raise(com::err::InvalidCall, std::string(kSource) + operation,
+               fmt::format("Ungültiger Eigenschaftsname '{}'", name));
 }
 
 int32_t typeOfValue(const com::Variant& v) {
@@ -29,8 +30,8 @@ PropertyEntry* PropertyCollection::find(const std::string& name) {
   return nullptr;
 }
 
-void PropertyCollection::gAddProperty(const std::string& sName, const std::string& sDescription, int32_t lVarType,
-                                      const std::string& sDefault) {
+void PropertyCollection::gAddProperty(const std::string& sName, const std::string& sDescription,
+                                      int32_t lVarType, const std::string& sDefault) {
   checkName(sName, "gAddProperty");
   if (!isPropertyType(lVarType))
     com::raise(com::err::InvalidCall, std::string(kSource) + "gAddProperty",
@@ -40,7 +41,8 @@ void PropertyCollection::gAddProperty(const std::string& sName, const std::strin
     e->value = asPropertyType(e->value, lVarType);
     return;
   }
-  entries_.push_back(PropertyEntry{sName, lVarType, asPropertyType(com::Variant(sDefault), lVarType)});
+  entries_.push_back(
+      PropertyEntry{sName, lVarType, asPropertyType(com::Variant(sDefault), lVarType)});
 }
 
 void PropertyCollection::gSerialize(bool bRead, std::string& sPropString) {
@@ -72,8 +74,6 @@ void PropertyCollection::gSetProperty(const std::string& sName, const com::Varia
   entries_.push_back(PropertyEntry{sName, typeOfValue(vValue), vValue});
 }
 
-void PropertyCollection::gClear() {
-  entries_.clear();
-}
+void PropertyCollection::gClear() { entries_.clear(); }
 
 }  // namespace propbag

@@ -3,8 +3,8 @@
 // declared or read, each with its variable type. Names compare without regard to case.
 #include <vector>
 
-#include "property_string.h"
 #include "propbag/propertycol.h"
+#include "property_string.h"
 
 namespace propbag {
 

@@ -1,8 +1,9 @@
 #include "property_string.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdio>
-#include <fmt/format.h>
 
 #include "com/convert.h"
 #include "com/error.h"
@@ -22,11 +23,20 @@ std::string escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case ';': out += "\\;"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case ';':
+        out += "\\;";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -36,8 +46,13 @@ std::string escape(std::string_view text) {
 std::string valueText(const com::Variant& v, int32_t varType) {
   if (v.isEmpty() || v.isNull()) return {};
   switch (varType) {
-    case 2: case 3: case 17: return std::to_string(com::toLong(v));
-    case 4: case 5: return fmt::format("{}", com::toDouble(v));
+    case 2:
+    case 3:
+    case 17:
+      return std::to_string(com::toLong(v));
+    case 4:
+    case 5:
+      return fmt::format("{}", com::toDouble(v));
     case 6: {
       const int64_t scaled = com::toCurrency(v).scaled;
       const int64_t whole = scaled / 10000, frac = (scaled < 0 ? -scaled : scaled) % 10000;
@@ -45,10 +60,13 @@ std::string valueText(const com::Variant& v, int32_t varType) {
     }
     case 7: {
       const com::DateParts p = com::dateParts(com::toDate(v));
-      return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+      return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour,
+                         p.minute, p.second);
     }
-    case 11: return com::toBoolean(v) ? "-1" : "0";
-    default: return com::toString(v);
+    case 11:
+      return com::toBoolean(v) ? "-1" : "0";
+    default:
+      return com::toString(v);
   }
 }
 
@@ -63,11 +81,16 @@ com::Variant valueOf(std::string_view text, int32_t varType, size_t at) {
   if (text.empty()) return com::Variant();
   int64_t whole = 0;
   switch (varType) {
-    case 2: case 3: case 17: case 11:
+    case 2:
+    case 3:
+    case 17:
+    case 11:
       if (!parseWhole(text, whole)) malformed(at, "keine ganze Zahl");
       if (varType == 11) return com::Variant(whole != 0);
       return asPropertyType(com::Variant(static_cast<double>(whole)), varType);
-    case 4: case 5: case 6: {
+    case 4:
+    case 5:
+    case 6: {
       double d = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
       if (ec != std::errc() || end != text.data() + text.size()) malformed(at, "keine Zahl");
@@ -75,11 +98,13 @@ com::Variant valueOf(std::string_view text, int32_t varType, size_t at) {
     }
     case 7: {
       int y, mo, d, h = 0, mi = 0, s = 0;
-      if (std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) < 3)
+      if (std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi,
+                      &s) < 3)
         malformed(at, "kein Datum");
       return com::Variant::date(com::dateSerial(y, mo, d) + com::timeSerial(h, mi, s));
     }
-    default: malformed(at, "unbekannter Typ");
+    default:
+      malformed(at, "unbekannter Typ");
   }
 }
 
@@ -100,15 +125,24 @@ bool isPropertyName(std::string_view name) {
 com::Variant asPropertyType(const com::Variant& value, int32_t varType) {
   if (value.isEmpty()) return value;
   switch (varType) {
-    case 2: return com::Variant(com::toInteger(value));
-    case 3: return com::Variant(com::toLong(value));
-    case 4: return com::Variant(com::toSingle(value));
-    case 5: return com::Variant(com::toDouble(value));
-    case 6: return com::Variant(com::toCurrency(value));
-    case 7: return com::Variant::date(com::toDate(value));
-    case 11: return com::Variant(com::toBoolean(value));
-    case 17: return com::Variant(com::toByte(value));
-    default: return com::Variant(com::toString(value));
+    case 2:
+      return com::Variant(com::toInteger(value));
+    case 3:
+      return com::Variant(com::toLong(value));
+    case 4:
+      return com::Variant(com::toSingle(value));
+    case 5:
+      return com::Variant(com::toDouble(value));
+    case 6:
+      return com::Variant(com::toCurrency(value));
+    case 7:
+      return com::Variant::date(com::toDate(value));
+    case 11:
+      return com::Variant(com::toBoolean(value));
+    case 17:
+      return com::Variant(com::toByte(value));
+    default:
+      return com::Variant(com::toString(value));
   }
 }
 
@@ -138,11 +172,20 @@ std::vector<PropertyEntry> parsePropertyString(std::string_view text) {
       }
       if (++pos == text.size()) malformed(pos - 1, "\\ am Ende");
       switch (text[pos]) {
-        case '\\': raw += '\\'; break;
-        case ';': raw += ';'; break;
-        case 'r': raw += '\r'; break;
-        case 'n': raw += '\n'; break;
-        default: malformed(pos - 1, "unbekannte Folge nach \\");
+        case '\\':
+          raw += '\\';
+          break;
+        case ';':
+          raw += ';';
+          break;
+        case 'r':
+          raw += '\r';
+          break;
+        case 'n':
+          raw += '\n';
+          break;
+        default:
+          malformed(pos - 1, "unbekannte Folge nach \\");
       }
     }
     e.value = valueOf(raw, e.varType, colon + 1);

@@ -22,7 +22,8 @@ TEST(PropertyString, EveryTypeSurvivesARoundTrip) {
   };
   const std::string text = writePropertyString(entries);
   EXPECT_EQ(text,
-            "sText=8:a\\;b\\\\c\\r\\nd=e:f;iSmall=2:-7;lLong=3:2005;sgSingle=4:1.5;dDouble=5:0.1;cAmount=6:-1.2345;"
+            "sText=8:a\\;b\\\\c\\r\\nd=e:f;iSmall=2:-7;lLong=3:2005;sgSingle=4:1.5;dDouble=5:0.1;"
+            "cAmount=6:-1.2345;"
             "dtDay=7:2021-07-01 13:45:00;bFlag=11:-1;byByte=17:200");
   const auto back = parsePropertyString(text);
   ASSERT_EQ(back.size(), entries.size());
@@ -42,8 +43,9 @@ TEST(PropertyString, EmptyTextAndEmptyEntriesHoldNothing) {
 }
 
 TEST(PropertyString, MalformedTextsRaiseError5WithThePlace) {
-  const char* cases[] = {"Nachrichtenart", "Nachrichtenart=8", "1x=8:a", "a=99:b", "a=x:b",
-                         "a=3:zwölf", "a=8:end\\", "a=8:\\t", "a=7:gestern", "a=3:99999999999"};
+  const char* cases[] = {"Nachrichtenart", "Nachrichtenart=8", "1x=8:a",    "a=99:b",
+                         "a=x:b",          "a=3:zwölf",        "a=8:end\\", "a=8:\\t",
+                         "a=7:gestern",    "a=3:99999999999"};
   for (const char* text : cases) {
     try {
       parsePropertyString(text);
@@ -51,7 +53,9 @@ TEST(PropertyString, MalformedTextsRaiseError5WithThePlace) {
     } catch (const com::Error& e) {
       EXPECT_TRUE(e.number() == com::err::InvalidCall || e.number() == com::err::Overflow) << text;
       if (e.number() == com::err::InvalidCall) {
-        EXPECT_NE(e.description().find("Ungültige Eigenschaftszeichenfolge an Stelle"), std::string::npos) << text;
+        EXPECT_NE(e.description().find("Ungültige Eigenschaftszeichenfolge an Stelle"),
+                  std::string::npos)
+            << text;
       }
     }
   }

@@ -33,15 +33,16 @@ void query(sqlite3* db, const char* sql, const std::vector<std::string>& params,
     sqlite3_bind_text(raw, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) row(raw);
-  if (rc != SQLITE_DONE) com::raise(com::err::InvalidCall, "updatehost.catalogue", sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE)
+    com::raise(com::err::InvalidCall, "updatehost.catalogue", sqlite3_errmsg(db));
 }
 
 }  // namespace
 
 std::optional<std::string> tableName(sqlite3* db, const std::string& table) {
   std::optional<std::string> found;
-  query(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", {table},
-        [&](sqlite3_stmt* s) { found = textAt(s, 0); });
+  query(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+        {table}, [&](sqlite3_stmt* s) { found = textAt(s, 0); });
   return found;
 }
 
@@ -77,13 +78,14 @@ std::vector<std::string> primaryKey(sqlite3* db, const std::string& table) {
 
 std::vector<IndexInfo> indexes(sqlite3* db, const std::string& table) {
   std::vector<IndexInfo> out;
-  query(db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1)", {table}, [&](sqlite3_stmt* s) {
-    IndexInfo i;
-    i.name = textAt(s, 0);
-    i.unique = sqlite3_column_int(s, 1) != 0;
-    i.primaryKey = textAt(s, 2) == "pk";
-    out.push_back(std::move(i));
-  });
+  query(db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1)", {table},
+        [&](sqlite3_stmt* s) {
+          IndexInfo i;
+          i.name = textAt(s, 0);
+          i.unique = sqlite3_column_int(s, 1) != 0;
+          i.primaryKey = textAt(s, 2) == "pk";
+          out.push_back(std::move(i));
+        });
   for (auto& i : out)
     query(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", {i.name},
           [&](sqlite3_stmt* s) { i.columns.push_back(textAt(s, 0)); });
@@ -92,7 +94,9 @@ std::vector<IndexInfo> indexes(sqlite3* db, const std::string& table) {
 
 std::vector<ForeignKeyInfo> foreignKeys(sqlite3* db, const std::string& detailTable) {
   std::map<int, ForeignKeyInfo> byId;
-  query(db, "SELECT id, \"table\", \"from\", \"to\", on_delete FROM pragma_foreign_key_list(?1) ORDER BY id, seq",
+  query(db,
+        "SELECT id, \"table\", \"from\", \"to\", on_delete FROM pragma_foreign_key_list(?1) ORDER "
+        "BY id, seq",
         {detailTable}, [&](sqlite3_stmt* s) {
           ForeignKeyInfo& fk = byId[sqlite3_column_int(s, 0)];
           fk.masterTable = textAt(s, 1);
@@ -103,7 +107,8 @@ std::vector<ForeignKeyInfo> foreignKeys(sqlite3* db, const std::string& detailTa
   std::vector<ForeignKeyInfo> out;
   for (auto& [id, fk] : byId) {
     // A key declared as REFERENCES master without columns points at the master's primary key.
-    if (!fk.masterColumns.empty() && fk.masterColumns.front().empty()) fk.masterColumns = primaryKey(db, fk.masterTable);
+    if (!fk.masterColumns.empty() && fk.masterColumns.front().empty())
+      fk.masterColumns = primaryKey(db, fk.masterTable);
     out.push_back(std::move(fk));
   }
   return out;

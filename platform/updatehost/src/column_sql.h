@@ -22,6 +22,7 @@ namespace updatehost {
 
 // The column's part of CREATE TABLE or ALTER TABLE ADD; raises 50505 for a definition that
 // cannot be made. `operation` names the calling operation in the error source.
-std::string columnSql(const std::string& table, const DBUColumnDef& column, const std::string& operation);
+std::string columnSql(const std::string& table, const DBUColumnDef& column,
+                      const std::string& operation);
 
 }  // namespace updatehost

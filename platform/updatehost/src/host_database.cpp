@@ -38,7 +38,8 @@ auto withContext(const char* operation, F&& f) -> decltype(f()) {
 }
 
 bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 std::string columnList(const std::vector<DBUIndexColumn>& columns, bool withOrder) {
@@ -59,10 +60,14 @@ std::vector<std::string> namesOf(const std::vector<DBUIndexColumn>& columns) {
 
 const char* onDeleteClause(int32_t relationType) {
   switch (relationType) {
-    case 1: return "";
-    case kRelationDeleteCascade: return " ON DELETE CASCADE";
-    case 6: return " ON DELETE SET NULL";
-    default: return nullptr;
+    case 1:
+      return "";
+    case kRelationDeleteCascade:
+      return " ON DELETE CASCADE";
+    case 6:
+      return " ON DELETE SET NULL";
+    default:
+      return nullptr;
   }
 }
 
@@ -73,14 +78,18 @@ HostDatabase::HostDatabase(std::shared_ptr<tsql::Database> db) : db_(std::move(d
 std::string HostDatabase::existingTable(const std::string& table, const char* operation) {
   sql::requireName(table, "die Tabelle", kObject, operation);
   auto name = catalogue::tableName(db_->handle(), table);
-  if (!name) fail(hosterr::TableMissing, operation, fmt::format("Die Tabelle '{}' existiert nicht", table));
+  if (!name)
+    fail(hosterr::TableMissing, operation, fmt::format("Die Tabelle '{}' existiert nicht", table));
   return *name;
 }
 
-std::string HostDatabase::existingColumn(const std::string& table, const std::string& column, const char* operation) {
+std::string HostDatabase::existingColumn(const std::string& table, const std::string& column,
+                                         const char* operation) {
   sql::requireName(column, "die Spalte", kObject, operation);
   auto c = catalogue::column(db_->handle(), table, column);
-  if (!c) fail(hosterr::ColumnMissing, operation, fmt::format("Die Spalte '{}' der Tabelle '{}' existiert nicht", column, table));
+  if (!c)
+    fail(hosterr::ColumnMissing, operation,
+         fmt::format("Die Spalte '{}' der Tabelle '{}' existiert nicht", column, table));
   return c->name;
 }
 
@@ -111,12 +120,14 @@ com::Variant HostDatabase::gvntGetRows(const std::string& sSQL) {
     std::vector<std::vector<com::Variant>> rows;
     while (cursor->step()) {
       std::vector<com::Variant> row;
-      for (size_t c = 0; c < cols.size(); ++c) row.push_back(toVariant(cursor->value(static_cast<int>(c)), cols[c].declType));
+      for (size_t c = 0; c < cols.size(); ++c)
+        row.push_back(toVariant(cursor->value(static_cast<int>(c)), cols[c].declType));
       rows.push_back(std::move(row));
     }
     if (rows.empty()) return com::Variant();
     const auto width = static_cast<int32_t>(cols.size());
-    com::Array out({com::bounds(0, width - 1), com::bounds(0, static_cast<int32_t>(rows.size()) - 1)});
+    com::Array out(
+        {com::bounds(0, width - 1), com::bounds(0, static_cast<int32_t>(rows.size()) - 1)});
     for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r)
       for (int32_t c = 0; c < width; ++c) out.cell(c, r) = std::move(rows[r][c]);
     return com::Variant(std::move(out));
@@ -135,7 +146,8 @@ int32_t HostDatabase::glMaxValue(const std::string& sTable, const std::string& s
   return withContext("glMaxValue", [&] {
     const std::string table = existingTable(sTable, "glMaxValue");
     const std::string column = existingColumn(table, sColumn, "glMaxValue");
-    com::Variant max = gvntGetValue(fmt::format("SELECT MAX({}) FROM {}", sql::bracket(column), sql::bracket(table)));
+    com::Variant max = gvntGetValue(
+        fmt::format("SELECT MAX({}) FROM {}", sql::bracket(column), sql::bracket(table)));
     return max.isNull() || max.isEmpty() ? 0 : com::toLong(max);
   });
 }
@@ -145,7 +157,8 @@ void HostDatabase::gSyncKeyCounter(const std::string& sTable) {
     const std::string table = existingTable(sTable, "gSyncKeyCounter");
     const auto key = catalogue::primaryKey(db_->handle(), table);
     if (key.size() != 1)
-      fail(hosterr::ColumnMissing, "gSyncKeyCounter", fmt::format("Die Tabelle '{}' hat keine einzelne Schlüsselspalte", table));
+      fail(hosterr::ColumnMissing, "gSyncKeyCounter",
+           fmt::format("Die Tabelle '{}' hat keine einzelne Schlüsselspalte", table));
     const int32_t last = glMaxValue(table, key[0]);
     db_->execute(fmt::format(
         "IF EXISTS (SELECT dcTableName FROM dbo.tSysKeyCounter WHERE dcTableName = {0}) "
@@ -164,18 +177,22 @@ void HostDatabase::gCreateTable(const std::string& sTable, const std::string& sD
   withContext("gCreateTable", [&] {
     constexpr const char* op = "gCreateTable";
     sql::requireName(sTable, "die Tabelle", kObject, op);
-    if (columns.empty()) fail(hosterr::BadDefinition, op, fmt::format("Die Tabelle '{}' hat keine Spalten", sTable));
+    if (columns.empty())
+      fail(hosterr::BadDefinition, op, fmt::format("Die Tabelle '{}' hat keine Spalten", sTable));
     std::string body;
     std::string identity;
     for (const auto& c : columns) {
       body += (body.empty() ? "" : ", ") + columnSql(sTable, c, op);
       if (c.lAttribute == kColumnIdentity) {
-        if (!identity.empty()) fail(hosterr::BadDefinition, op, fmt::format("Die Tabelle '{}' hat zwei Identitätsspalten", sTable));
+        if (!identity.empty())
+          fail(hosterr::BadDefinition, op,
+               fmt::format("Die Tabelle '{}' hat zwei Identitätsspalten", sTable));
         identity = c.sName;
       }
     }
     if (!identity.empty())
-      body += fmt::format(", CONSTRAINT {} PRIMARY KEY ({})", sql::bracket(sql::primaryKeyName(sTable)), sql::bracket(identity));
+      body += fmt::format(", CONSTRAINT {} PRIMARY KEY ({})",
+                          sql::bracket(sql::primaryKeyName(sTable)), sql::bracket(identity));
     if (auto existing = catalogue::tableName(db_->handle(), sTable))
       fail(hosterr::TableExists, op, fmt::format("Die Tabelle '{}' existiert bereits", *existing));
     raiseStatusDetailInformation(fmt::format("Tabelle {} wird erstellt", sTable));
@@ -187,20 +204,26 @@ void HostDatabase::gCreateTable(const std::string& sTable, const std::string& sD
   });
 }
 
-void HostDatabase::gAddColumns(const std::string& sTable, const std::vector<DBUColumnDef>& columns) {
+void HostDatabase::gAddColumns(const std::string& sTable,
+                               const std::vector<DBUColumnDef>& columns) {
   withContext("gAddColumns", [&] {
     constexpr const char* op = "gAddColumns";
     const std::string table = existingTable(sTable, op);
-    if (columns.empty()) fail(hosterr::BadDefinition, op, fmt::format("Keine Spalten für die Tabelle '{}'", table));
+    if (columns.empty())
+      fail(hosterr::BadDefinition, op, fmt::format("Keine Spalten für die Tabelle '{}'", table));
     std::string list;
     for (const auto& c : columns) {
       if (c.lAttribute == kColumnIdentity)
-        fail(hosterr::BadDefinition, op, fmt::format("Die Identitätsspalte '{}' kann nur mit ihrer Tabelle entstehen", c.sName));
+        fail(
+            hosterr::BadDefinition, op,
+            fmt::format("Die Identitätsspalte '{}' kann nur mit ihrer Tabelle entstehen", c.sName));
       list += (list.empty() ? "" : ", ") + columnSql(table, c, op);
     }
     for (const auto& c : columns)
       if (auto existing = catalogue::column(db_->handle(), table, c.sName))
-        fail(hosterr::ColumnExists, op, fmt::format("Die Spalte '{}' der Tabelle '{}' existiert bereits", existing->name, table));
+        fail(hosterr::ColumnExists, op,
+             fmt::format("Die Spalte '{}' der Tabelle '{}' existiert bereits", existing->name,
+                         table));
     raiseStatusDetailInformation(fmt::format("Tabelle {}: Spalten werden hinzugefügt", table));
     inTransaction(*db_, [&] {
       db_->execute(fmt::format("ALTER TABLE {} ADD {}", sql::bracket(table), list));
@@ -209,38 +232,46 @@ void HostDatabase::gAddColumns(const std::string& sTable, const std::vector<DBUC
   });
 }
 
-void HostDatabase::gSetColumnDefault(const std::string& sTable, const std::string& sColumn, const std::string& sDefault) {
+void HostDatabase::gSetColumnDefault(const std::string& sTable, const std::string& sColumn,
+                                     const std::string& sDefault) {
   withContext("gSetColumnDefault", [&] {
     constexpr const char* op = "gSetColumnDefault";
     const std::string table = existingTable(sTable, op);
     const std::string column = existingColumn(table, sColumn, op);
-    auto current = db_->execute(fmt::format(
-        "SELECT d.name FROM sys.default_constraints d INNER JOIN sys.columns c "
-        "ON c.object_id = d.parent_object_id AND c.column_id = d.parent_column_id "
-        "WHERE d.parent_object_id = OBJECT_ID({}) AND c.name = {}",
-        sql::literal(table), sql::literal(column)));
-    raiseStatusDetailInformation(fmt::format("Tabelle {}: Standardwert von {} wird gesetzt", table, column));
+    auto current = db_->execute(
+        fmt::format("SELECT d.name FROM sys.default_constraints d INNER JOIN sys.columns c "
+                    "ON c.object_id = d.parent_object_id AND c.column_id = d.parent_column_id "
+                    "WHERE d.parent_object_id = OBJECT_ID({}) AND c.name = {}",
+                    sql::literal(table), sql::literal(column)));
+    raiseStatusDetailInformation(
+        fmt::format("Tabelle {}: Standardwert von {} wird gesetzt", table, column));
     inTransaction(*db_, [&] {
       if (!current.empty())
         for (const auto& row : current[0].rows)
-          db_->execute(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", sql::bracket(table), sql::bracket(row[0].text)));
+          db_->execute(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", sql::bracket(table),
+                                   sql::bracket(row[0].text)));
       if (!isBlank(sDefault))
-        db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} DEFAULT ({}) FOR {}", sql::bracket(table),
-                                 sql::bracket(sql::defaultName(table, column)), sDefault, sql::bracket(column)));
+        db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} DEFAULT ({}) FOR {}",
+                                 sql::bracket(table), sql::bracket(sql::defaultName(table, column)),
+                                 sDefault, sql::bracket(column)));
       meta_.setDefault(table, column, sDefault);
     });
   });
 }
 
-void HostDatabase::gCreateIndex(const std::string& sTable, const std::vector<DBUIndexColumn>& columns, int32_t lIndexType) {
+void HostDatabase::gCreateIndex(const std::string& sTable,
+                                const std::vector<DBUIndexColumn>& columns, int32_t lIndexType) {
   withContext("gCreateIndex", [&] {
     constexpr const char* op = "gCreateIndex";
     const std::string table = existingTable(sTable, op);
-    if (columns.empty()) fail(hosterr::BadDefinition, op, fmt::format("Keine Indexspalten für die Tabelle '{}'", table));
+    if (columns.empty())
+      fail(hosterr::BadDefinition, op,
+           fmt::format("Keine Indexspalten für die Tabelle '{}'", table));
     std::vector<DBUIndexColumn> cols;
     for (const auto& c : columns) {
       if (c.lOrder != 0 && c.lOrder != 1)
-        fail(hosterr::BadDefinition, op, fmt::format("Ungültige Sortierung {} der Indexspalte '{}'", c.lOrder, c.sName));
+        fail(hosterr::BadDefinition, op,
+             fmt::format("Ungültige Sortierung {} der Indexspalte '{}'", c.lOrder, c.sName));
       cols.push_back(DBUIndexColumn{existingColumn(table, c.sName, op), c.lOrder});
     }
     const auto names = namesOf(cols);
@@ -251,12 +282,14 @@ void HostDatabase::gCreateIndex(const std::string& sTable, const std::vector<DBU
       // A key the table got with its identity column only needs its catalogue entry.
       const bool keyInPlace = catalogue::sameColumns(key, names);
       if (!key.empty() && (!keyInPlace || meta_.hasIndex(table, name)))
-        fail(hosterr::IndexExists, op, fmt::format("Die Tabelle '{}' hat bereits einen Primärschlüssel", table));
+        fail(hosterr::IndexExists, op,
+             fmt::format("Die Tabelle '{}' hat bereits einen Primärschlüssel", table));
       raiseStatusDetailInformation(fmt::format("Tabelle {}: Primärschlüssel wird erstellt", table));
       inTransaction(*db_, [&] {
         if (!keyInPlace)
-          db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} PRIMARY KEY ({})", sql::bracket(table),
-                                   sql::bracket(name), columnList(cols, true)));
+          db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} PRIMARY KEY ({})",
+                                   sql::bracket(table), sql::bracket(name),
+                                   columnList(cols, true)));
         meta_.index(table, name, cols, kIndexPrimaryKey, "Primärindex");
       });
       return;
@@ -264,59 +297,71 @@ void HostDatabase::gCreateIndex(const std::string& sTable, const std::vector<DBU
     if (lIndexType != kIndexUnique && lIndexType != 1)
       fail(hosterr::BadDefinition, op, fmt::format("Unbekannter Indextyp {}", lIndexType));
     const bool unique = lIndexType == kIndexUnique;
-    const std::string name = unique ? sql::uniqueIndexName(table, names) : sql::indexName(table, names);
+    const std::string name =
+        unique ? sql::uniqueIndexName(table, names) : sql::indexName(table, names);
     for (const auto& existing : catalogue::indexes(h, table))
       if (sql::sameName(existing.name, name) ||
           (existing.unique == unique && catalogue::sameColumns(existing.columns, names)))
-        fail(hosterr::IndexExists, op, fmt::format("Der Index '{}' der Tabelle '{}' existiert bereits", existing.name, table));
+        fail(
+            hosterr::IndexExists, op,
+            fmt::format("Der Index '{}' der Tabelle '{}' existiert bereits", existing.name, table));
     raiseStatusDetailInformation(fmt::format("Tabelle {}: Index {} wird erstellt", table, name));
     inTransaction(*db_, [&] {
-      db_->execute(fmt::format("CREATE {}INDEX {} ON {} ({})", unique ? "UNIQUE " : "", sql::bracket(name),
-                               sql::bracket(table), columnList(cols, true)));
+      db_->execute(fmt::format("CREATE {}INDEX {} ON {} ({})", unique ? "UNIQUE " : "",
+                               sql::bracket(name), sql::bracket(table), columnList(cols, true)));
       meta_.index(table, name, cols, lIndexType, unique ? "Eindeutiger Index" : "Index");
     });
   });
 }
 
 void HostDatabase::gCreateRelation(const std::string& sMasterTable, const std::string& sDetailTable,
-                                   const std::string& sMasterColumn, const std::string& sDetailColumn,
-                                   int32_t lRelationType) {
+                                   const std::string& sMasterColumn,
+                                   const std::string& sDetailColumn, int32_t lRelationType) {
   withContext("gCreateRelation", [&] {
     constexpr const char* op = "gCreateRelation";
     const char* onDelete = onDeleteClause(lRelationType);
-    if (!onDelete) fail(hosterr::BadDefinition, op, fmt::format("Unbekannter Relationstyp {}", lRelationType));
+    if (!onDelete)
+      fail(hosterr::BadDefinition, op, fmt::format("Unbekannter Relationstyp {}", lRelationType));
     const std::string master = existingTable(sMasterTable, op);
     const std::string detail = existingTable(sDetailTable, op);
     const std::string masterColumn = existingColumn(master, sMasterColumn, op);
     const std::string detailColumn = existingColumn(detail, sDetailColumn, op);
     sqlite3* h = db_->handle();
     for (const auto& fk : catalogue::foreignKeys(h, detail))
-      if (sql::sameName(fk.masterTable, master) && catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
+      if (sql::sameName(fk.masterTable, master) &&
+          catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
           catalogue::sameColumns(fk.masterColumns, {masterColumn}))
         fail(hosterr::RelationState, op,
-             fmt::format("Die Relation von {}.{} auf {}.{} existiert bereits", detail, detailColumn, master, masterColumn));
+             fmt::format("Die Relation von {}.{} auf {}.{} existiert bereits", detail, detailColumn,
+                         master, masterColumn));
     bool masterIsKey = catalogue::sameColumns(catalogue::primaryKey(h, master), {masterColumn});
     for (const auto& index : catalogue::indexes(h, master))
-      masterIsKey = masterIsKey || (index.unique && catalogue::sameColumns(index.columns, {masterColumn}));
+      masterIsKey =
+          masterIsKey || (index.unique && catalogue::sameColumns(index.columns, {masterColumn}));
     if (!masterIsKey)
       fail(hosterr::MasterNotKey, op,
-           fmt::format("Die Spalte {}.{} ist weder Primärschlüssel noch eindeutig", master, masterColumn));
+           fmt::format("Die Spalte {}.{} ist weder Primärschlüssel noch eindeutig", master,
+                       masterColumn));
     if (lRelationType == 6 && catalogue::column(h, detail, detailColumn)->notNull)
       fail(hosterr::BadDefinition, op,
-           fmt::format("Relationstyp 6 braucht eine Spalte, die NULL erlaubt: {}.{}", detail, detailColumn));
+           fmt::format("Relationstyp 6 braucht eine Spalte, die NULL erlaubt: {}.{}", detail,
+                       detailColumn));
     const std::string name = sql::relationName(master, detail, masterColumn, detailColumn);
-    raiseStatusDetailInformation(fmt::format("Tabelle {}: Relation zu {} wird erstellt", detail, master));
+    raiseStatusDetailInformation(
+        fmt::format("Tabelle {}: Relation zu {} wird erstellt", detail, master));
     inTransaction(*db_, [&] {
-      db_->execute(fmt::format("ALTER TABLE {} WITH CHECK ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({}){}",
-                               sql::bracket(detail), sql::bracket(name), sql::bracket(detailColumn),
-                               sql::bracket(master), sql::bracket(masterColumn), onDelete));
+      db_->execute(fmt::format(
+          "ALTER TABLE {} WITH CHECK ADD CONSTRAINT {} FOREIGN KEY ({}) REFERENCES {} ({}){}",
+          sql::bracket(detail), sql::bracket(name), sql::bracket(detailColumn),
+          sql::bracket(master), sql::bracket(masterColumn), onDelete));
       meta_.relation(name, master, detail, masterColumn, detailColumn, lRelationType);
     });
   });
 }
 
 void HostDatabase::gDropRelation(const std::string& sMasterTable, const std::string& sDetailTable,
-                                 const std::string& sMasterColumn, const std::string& sDetailColumn) {
+                                 const std::string& sMasterColumn,
+                                 const std::string& sDetailColumn) {
   withContext("gDropRelation", [&] {
     constexpr const char* op = "gDropRelation";
     const std::string master = existingTable(sMasterTable, op);
@@ -325,16 +370,21 @@ void HostDatabase::gDropRelation(const std::string& sMasterTable, const std::str
     const std::string detailColumn = existingColumn(detail, sDetailColumn, op);
     bool present = false;
     for (const auto& fk : catalogue::foreignKeys(db_->handle(), detail))
-      present = present || (sql::sameName(fk.masterTable, master) && catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
+      present = present || (sql::sameName(fk.masterTable, master) &&
+                            catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
                             catalogue::sameColumns(fk.masterColumns, {masterColumn}));
     if (!present)
       fail(hosterr::RelationState, op,
-           fmt::format("Es gibt keine Relation von {}.{} auf {}.{}", detail, detailColumn, master, masterColumn));
-    const std::string name = meta_.relationName(master, detail, masterColumn, detailColumn)
-                                 .value_or(sql::relationName(master, detail, masterColumn, detailColumn));
-    raiseStatusDetailInformation(fmt::format("Tabelle {}: Relation zu {} wird entfernt", detail, master));
+           fmt::format("Es gibt keine Relation von {}.{} auf {}.{}", detail, detailColumn, master,
+                       masterColumn));
+    const std::string name =
+        meta_.relationName(master, detail, masterColumn, detailColumn)
+            .value_or(sql::relationName(master, detail, masterColumn, detailColumn));
+    raiseStatusDetailInformation(
+        fmt::format("Tabelle {}: Relation zu {} wird entfernt", detail, master));
     inTransaction(*db_, [&] {
-      db_->execute(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", sql::bracket(detail), sql::bracket(name)));
+      db_->execute(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", sql::bracket(detail),
+                               sql::bracket(name)));
       meta_.dropRelation(name);
     });
   });
@@ -349,8 +399,8 @@ void HostDatabase::gRecordBuild(const std::string& sVersion, const std::string& 
     if (sTag.size() > 20)
       com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + ".gRecordBuild",
                  fmt::format("Kennung zu lang: '{}'", sTag));
-    db_->execute(fmt::format("INSERT INTO dbo.tSysDBBuilds (dcVersion, dcTag) VALUES ({}, {})", sql::literal(sVersion),
-                             sql::literal(sTag)));
+    db_->execute(fmt::format("INSERT INTO dbo.tSysDBBuilds (dcVersion, dcTag) VALUES ({}, {})",
+                             sql::literal(sVersion), sql::literal(sTag)));
   });
 }
 

@@ -37,8 +37,10 @@ class HostDatabase final : public DBUDatabase {
   void gCreateTable(const std::string& sTable, const std::string& sDescription,
                     const std::vector<DBUColumnDef>& columns) override;
   void gAddColumns(const std::string& sTable, const std::vector<DBUColumnDef>& columns) override;
-  void gSetColumnDefault(const std::string& sTable, const std::string& sColumn, const std::string& sDefault) override;
-  void gCreateIndex(const std::string& sTable, const std::vector<DBUIndexColumn>& columns, int32_t lIndexType) override;
+  void gSetColumnDefault(const std::string& sTable, const std::string& sColumn,
+                         const std::string& sDefault) override;
+  void gCreateIndex(const std::string& sTable, const std::vector<DBUIndexColumn>& columns,
+                    int32_t lIndexType) override;
   void gCreateRelation(const std::string& sMasterTable, const std::string& sDetailTable,
                        const std::string& sMasterColumn, const std::string& sDetailColumn,
                        int32_t lRelationType) override;
@@ -50,7 +52,8 @@ class HostDatabase final : public DBUDatabase {
   // The table's name as the database spells it; 50501 when it does not exist.
   std::string existingTable(const std::string& table, const char* operation);
   // The column's name as the database spells it; 50502 when it does not exist.
-  std::string existingColumn(const std::string& table, const std::string& column, const char* operation);
+  std::string existingColumn(const std::string& table, const std::string& column,
+                             const char* operation);
   std::shared_ptr<tsql::Database> db_;
   Metadata meta_;
 };

@@ -26,8 +26,9 @@ constexpr int32_t kDuplicateIndexKey = 2601;
 }
 
 void requireZero(int32_t value, const char* name, const char* operation) {
-  if (value != 0) com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + "." + operation,
-                             fmt::format("{} muss 0 sein, nicht {}", name, value));
+  if (value != 0)
+    com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + "." + operation,
+               fmt::format("{} muss 0 sein, nicht {}", name, value));
 }
 
 // The whole numbers of a one-dimensional array, in index order.
@@ -57,7 +58,8 @@ void HostPublics::gSetDatabase(const std::shared_ptr<DBUDatabase>& oDBU) {
 }
 
 void HostPublics::gFinish() {
-  db("gFinish").database().execute("UPDATE dbo.tSysDBVersion SET ddtLetztesUpdate = GETDATE() WHERE idDBVersion = 1");
+  db("gFinish").database().execute(
+      "UPDATE dbo.tSysDBVersion SET ddtLetztesUpdate = GETDATE() WHERE idDBVersion = 1");
   finished_ = true;
 }
 
@@ -66,11 +68,13 @@ void HostPublics::gSetDBVersion(int32_t lVersion, const std::string& sVersion) {
   if (lVersion <= 0 || sVersion.empty() || sVersion.size() > 20)
     com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + ".gSetDBVersion",
                fmt::format("Ungültige Version {} '{}'", lVersion, sVersion));
-  host.database().execute(fmt::format(
-      "IF EXISTS (SELECT idDBVersion FROM dbo.tSysDBVersion WHERE idDBVersion = 1) "
-      "UPDATE dbo.tSysDBVersion SET dlVersion = {0}, dcVersion = {1}, ddtGeaendertAm = GETDATE() WHERE idDBVersion = 1 "
-      "ELSE INSERT INTO dbo.tSysDBVersion (idDBVersion, dlVersion, dcVersion, ddtGeaendertAm) VALUES (1, {0}, {1}, GETDATE())",
-      lVersion, sql::literal(sVersion)));
+  host.database().execute(
+      fmt::format("IF EXISTS (SELECT idDBVersion FROM dbo.tSysDBVersion WHERE idDBVersion = 1) "
+                  "UPDATE dbo.tSysDBVersion SET dlVersion = {0}, dcVersion = {1}, ddtGeaendertAm = "
+                  "GETDATE() WHERE idDBVersion = 1 "
+                  "ELSE INSERT INTO dbo.tSysDBVersion (idDBVersion, dlVersion, dcVersion, "
+                  "ddtGeaendertAm) VALUES (1, {0}, {1}, GETDATE())",
+                  lVersion, sql::literal(sVersion)));
   raiseSetStatusbar(kStatusDetail, com::Variant("Datenbankversion " + sVersion));
 }
 
@@ -88,20 +92,24 @@ void HostPublics::gInsertRecord(const std::string& sTable, const com::Array& vFi
     names += (names.empty() ? "" : ", ") + sql::bracket(name);
     values += (values.empty() ? "" : ", ") + (value.empty() ? std::string("NULL") : value);
   }
-  if (names.empty()) fail(hosterr::BadDefinition, op, fmt::format("Keine Felder für die Tabelle '{}'", sTable));
-  const std::string statement = fmt::format("INSERT INTO {} ({}) VALUES ({})", sql::bracket(sTable), names, values);
+  if (names.empty())
+    fail(hosterr::BadDefinition, op, fmt::format("Keine Felder für die Tabelle '{}'", sTable));
+  const std::string statement =
+      fmt::format("INSERT INTO {} ({}) VALUES ({})", sql::bracket(sTable), names, values);
   try {
     host.gExecute(statement);
   } catch (const com::Error& e) {
     if (e.number() != kDuplicateKey && e.number() != kDuplicateIndexKey) throw;
-    fail(hosterr::RowExists, op, fmt::format("Der Datensatz existiert bereits: {}\r\n{}", e.description(), statement));
+    fail(hosterr::RowExists, op,
+         fmt::format("Der Datensatz existiert bereits: {}\r\n{}", e.description(), statement));
   }
 }
 
 std::string HostPublics::gsBuildPropString(int32_t lApplication, const com::Array& vPropertyDefs) {
   constexpr const char* op = "gsBuildPropString";
-  if (lApplication <= 0) com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + "." + op,
-                                    fmt::format("Ungültige Anwendung {}", lApplication));
+  if (lApplication <= 0)
+    com::raise(com::err::InvalidCall, std::string("updatehost.") + kObject + "." + op,
+               fmt::format("Ungültige Anwendung {}", lApplication));
   if (vPropertyDefs.rank() != 2 || vPropertyDefs.lbound(1) != 0 || vPropertyDefs.ubound(1) != 3)
     fail(hosterr::BadDefinition, op, "Die Eigenschaften müssen ein Feld (0 To 3, 0 To n) sein");
   auto collection = com::createAs<propbag::PrCPropertyColClass>(propbag::kPropertyColProgId);
@@ -117,7 +125,8 @@ std::string HostPublics::gsBuildPropString(int32_t lApplication, const com::Arra
 
 int32_t HostPublics::glGetRegisterId(int32_t lRegister, int32_t lLevel) {
   auto id = db("glGetRegisterId")
-                .gvntGetValue(fmt::format("SELECT idDokRegister FROM dbo.tDokRegister WHERE dlRegisterNr = {} AND dlAktenbereich = {}",
+                .gvntGetValue(fmt::format("SELECT idDokRegister FROM dbo.tDokRegister WHERE "
+                                          "dlRegisterNr = {} AND dlAktenbereich = {}",
                                           lRegister, lLevel));
   if (id.isEmpty() || id.isNull())
     fail(hosterr::RegisterMissing, "glGetRegisterId",
@@ -125,18 +134,22 @@ int32_t HostPublics::glGetRegisterId(int32_t lRegister, int32_t lLevel) {
   return com::toLong(id);
 }
 
-void HostPublics::gRegisterTable(const std::string& sApplication, const std::string& sTable, int32_t lOption) {
+void HostPublics::gRegisterTable(const std::string& sApplication, const std::string& sTable,
+                                 int32_t lOption) {
   constexpr const char* op = "gRegisterTable";
   auto& host = db(op);
   sql::requireName(sTable, "die Tabelle", kObject, op);
   auto table = catalogue::tableName(host.database().handle(), sTable);
-  if (!table) fail(hosterr::TableMissing, op, fmt::format("Die Tabelle '{}' existiert nicht", sTable));
+  if (!table)
+    fail(hosterr::TableMissing, op, fmt::format("Die Tabelle '{}' existiert nicht", sTable));
   Metadata(host.database()).registerTable(sApplication, *table, lOption);
 }
 
-void HostPublics::gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2,
-                                       int32_t lOption3, const com::Array& vTemplateKeys, const com::Array& vKeyOptions,
-                                       int32_t lOption4, int32_t lOption5, int32_t lOption6) {
+void HostPublics::gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1,
+                                       int32_t lOption2, int32_t lOption3,
+                                       const com::Array& vTemplateKeys,
+                                       const com::Array& vKeyOptions, int32_t lOption4,
+                                       int32_t lOption5, int32_t lOption6) {
   constexpr const char* op = "gSetTemplateValidity";
   auto& host = db(op);
   const std::string source = std::string("updatehost.") + kObject + "." + op;
@@ -144,20 +157,25 @@ void HostPublics::gSetTemplateValidity(int32_t lApplication, int32_t lYear, int3
   requireZero(lOption4, "lOption4", op);
   requireZero(lOption5, "lOption5", op);
   requireZero(lOption6, "lOption6", op);
-  if (lOption3 != 1) com::raise(com::err::InvalidCall, source, fmt::format("Unbekannte Art {}", lOption3));
+  if (lOption3 != 1)
+    com::raise(com::err::InvalidCall, source, fmt::format("Unbekannte Art {}", lOption3));
   if (lYear < 1900 || lYear > 9999 || (lOption1 != 0 && lOption1 < lYear))
-    com::raise(com::err::InvalidCall, source, fmt::format("Ungültige Jahre {} bis {}", lYear, lOption1));
+    com::raise(com::err::InvalidCall, source,
+               fmt::format("Ungültige Jahre {} bis {}", lYear, lOption1));
   const auto keys = numbersOf(vTemplateKeys);
   const auto variants = numbersOf(vKeyOptions);
   if (keys.empty() || variants.size() != keys.size())
     com::raise(com::err::InvalidCall, source, "Zu jedem Vorlagenschlüssel gehört genau ein Wert");
   inTransaction(host.database(), [&] {
     for (size_t i = 0; i < keys.size(); ++i)
-      host.database().execute(fmt::format(
-          "IF EXISTS (SELECT idDokVGueltigkeit FROM dbo.tDokVGueltigkeit WHERE flIDApp = {0} AND dlDokVKey = {1} AND dlVariante = {2}) "
-          "UPDATE dbo.tDokVGueltigkeit SET dlJahrVon = {3}, dlJahrBis = {4} WHERE flIDApp = {0} AND dlDokVKey = {1} AND dlVariante = {2} "
-          "ELSE INSERT INTO dbo.tDokVGueltigkeit (flIDApp, dlDokVKey, dlVariante, dlJahrVon, dlJahrBis) VALUES ({0}, {1}, {2}, {3}, {4})",
-          lApplication, keys[i], variants[i], lYear, lOption1));
+      host.database().execute(
+          fmt::format("IF EXISTS (SELECT idDokVGueltigkeit FROM dbo.tDokVGueltigkeit WHERE flIDApp "
+                      "= {0} AND dlDokVKey = {1} AND dlVariante = {2}) "
+                      "UPDATE dbo.tDokVGueltigkeit SET dlJahrVon = {3}, dlJahrBis = {4} WHERE "
+                      "flIDApp = {0} AND dlDokVKey = {1} AND dlVariante = {2} "
+                      "ELSE INSERT INTO dbo.tDokVGueltigkeit (flIDApp, dlDokVKey, dlVariante, "
+                      "dlJahrVon, dlJahrBis) VALUES ({0}, {1}, {2}, {3}, {4})",
+                      lApplication, keys[i], variants[i], lYear, lOption1));
   });
 }
 

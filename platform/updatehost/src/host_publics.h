@@ -29,10 +29,12 @@ class HostPublics final : public UpdatePublics {
   void gInsertRecord(const std::string& sTable, const com::Array& vFields) override;
   std::string gsBuildPropString(int32_t lApplication, const com::Array& vPropertyDefs) override;
   int32_t glGetRegisterId(int32_t lRegister, int32_t lLevel) override;
-  void gRegisterTable(const std::string& sApplication, const std::string& sTable, int32_t lOption) override;
-  void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2, int32_t lOption3,
-                            const com::Array& vTemplateKeys, const com::Array& vKeyOptions, int32_t lOption4,
-                            int32_t lOption5, int32_t lOption6) override;
+  void gRegisterTable(const std::string& sApplication, const std::string& sTable,
+                      int32_t lOption) override;
+  void gSetTemplateValidity(int32_t lApplication, int32_t lYear, int32_t lOption1, int32_t lOption2,
+                            int32_t lOption3, const com::Array& vTemplateKeys,
+                            const com::Array& vKeyOptions, int32_t lOption4, int32_t lOption5,
+                            int32_t lOption6) override;
 
  private:
   HostDatabase& db(const char* operation);

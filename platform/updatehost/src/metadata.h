@@ -18,15 +18,19 @@ class Metadata {
   void table(const std::string& table, const std::string& description);
   // dlIDType 4 for an identity key column, else 0; the definition is kept with it.
   void column(const std::string& table, const DBUColumnDef& column);
-  void setDefault(const std::string& table, const std::string& column, const std::string& defaultSql);
-  void index(const std::string& table, const std::string& indexName, const std::vector<DBUIndexColumn>& columns,
-             int32_t indexType, const std::string& description);
+  void setDefault(const std::string& table, const std::string& column,
+                  const std::string& defaultSql);
+  void index(const std::string& table, const std::string& indexName,
+             const std::vector<DBUIndexColumn>& columns, int32_t indexType,
+             const std::string& description);
   bool hasIndex(const std::string& table, const std::string& indexName);
   void relation(const std::string& name, const std::string& master, const std::string& detail,
-                const std::string& masterColumn, const std::string& detailColumn, int32_t relationType);
+                const std::string& masterColumn, const std::string& detailColumn,
+                int32_t relationType);
   // The name under which the catalogue knows the relation of these four names.
   std::optional<std::string> relationName(const std::string& master, const std::string& detail,
-                                          const std::string& masterColumn, const std::string& detailColumn);
+                                          const std::string& masterColumn,
+                                          const std::string& detailColumn);
   void dropRelation(const std::string& name);
   void registerTable(const std::string& application, const std::string& table, int32_t flags);
 

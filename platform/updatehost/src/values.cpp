@@ -1,8 +1,9 @@
 #include "values.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
-#include <fmt/format.h>
 #include <limits>
 
 #include "com/convert.h"
@@ -49,18 +50,25 @@ com::Variant wholeNumber(int64_t v) {
 
 double numberOf(const tsql::Value& v) {
   switch (v.kind) {
-    case tsql::Value::Kind::Integer: return static_cast<double>(v.i);
-    case tsql::Value::Kind::Real: return v.r;
-    default: return com::val(v.text);
+    case tsql::Value::Kind::Integer:
+      return static_cast<double>(v.i);
+    case tsql::Value::Kind::Real:
+      return v.r;
+    default:
+      return com::val(v.text);
   }
 }
 
 com::Variant storedKind(const tsql::Value& v) {
   switch (v.kind) {
-    case tsql::Value::Kind::Null: return com::Variant::null();
-    case tsql::Value::Kind::Integer: return wholeNumber(v.i);
-    case tsql::Value::Kind::Real: return com::Variant(v.r);
-    default: return com::Variant(v.text);
+    case tsql::Value::Kind::Null:
+      return com::Variant::null();
+    case tsql::Value::Kind::Integer:
+      return wholeNumber(v.i);
+    case tsql::Value::Kind::Real:
+      return com::Variant(v.r);
+    default:
+      return com::Variant(v.text);
   }
 }
 
@@ -68,36 +76,49 @@ com::Variant storedKind(const tsql::Value& v) {
 
 com::Variant toVariant(const tsql::Value& value, const std::string& declaredType) {
   if (value.isNull()) return com::Variant::null();
-  const bool numeric = value.kind == tsql::Value::Kind::Integer || value.kind == tsql::Value::Kind::Real;
+  const bool numeric =
+      value.kind == tsql::Value::Kind::Integer || value.kind == tsql::Value::Kind::Real;
   switch (kindOf(declaredType)) {
-    case Kind::None: return storedKind(value);
-    case Kind::Text: return com::Variant(value.kind == tsql::Value::Kind::Text || value.kind == tsql::Value::Kind::Blob
-                                             ? value.text
-                                             : com::toString(storedKind(value)));
+    case Kind::None:
+      return storedKind(value);
+    case Kind::Text:
+      return com::Variant(value.kind == tsql::Value::Kind::Text ||
+                                  value.kind == tsql::Value::Kind::Blob
+                              ? value.text
+                              : com::toString(storedKind(value)));
     case Kind::Date: {
       double days = 0;
       if (numeric) return com::Variant::date(numberOf(value));
       if (parseStoredDate(value.text, days)) return com::Variant::date(days);
       return com::Variant(value.text);
     }
-    default: break;
+    default:
+      break;
   }
   if (!numeric) return storedKind(value);  // text in a number column stays what it is
   const com::Variant number = storedKind(value);
   switch (kindOf(declaredType)) {
-    case Kind::Long: return value.kind == tsql::Value::Kind::Integer ? wholeNumber(value.i) : com::Variant(value.r);
-    case Kind::Integer: return com::Variant(com::toInteger(number));
-    case Kind::Byte: return com::Variant(com::toByte(number));
-    case Kind::Boolean: return com::Variant(numberOf(value) != 0);
-    case Kind::Currency: return com::Variant(com::toCurrency(number));
-    default: return com::Variant(numberOf(value));
+    case Kind::Long:
+      return value.kind == tsql::Value::Kind::Integer ? wholeNumber(value.i)
+                                                      : com::Variant(value.r);
+    case Kind::Integer:
+      return com::Variant(com::toInteger(number));
+    case Kind::Byte:
+      return com::Variant(com::toByte(number));
+    case Kind::Boolean:
+      return com::Variant(numberOf(value) != 0);
+    case Kind::Currency:
+      return com::Variant(com::toCurrency(number));
+    default:
+      return com::Variant(numberOf(value));
   }
 }
 
 std::string storedDateText(double days, bool withTime) {
   const com::DateParts p = com::dateParts(days);
   if (!withTime) return fmt::format("{:04}-{:02}-{:02} 00:00:00", p.year, p.month, p.day);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour,
+                     p.minute, p.second);
 }
 
 }  // namespace updatehost

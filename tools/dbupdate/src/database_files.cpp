@@ -1,10 +1,10 @@
 #include "database_files.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <ctime>
-#include <fmt/format.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +25,8 @@ SqliteHandle openSqlite(const fs::path& file, int flags) {
   int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   SqliteHandle db(raw);
   if (rc != SQLITE_OK)
-    throw std::runtime_error("cannot open " + file.string() + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    throw std::runtime_error("cannot open " + file.string() + ": " +
+                             (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
   sqlite3_busy_timeout(raw, 10000);
   return db;
 }
@@ -61,13 +62,15 @@ void backupDatabase(const fs::path& database, const fs::path& destination) {
     target.reset();
     std::error_code ignored;
     fs::remove(destination, ignored);
-    throw std::runtime_error("cannot back up " + database.string() + " to " + destination.string() + ": " + why);
+    throw std::runtime_error("cannot back up " + database.string() + " to " + destination.string() +
+                             ": " + why);
   }
 }
 
 DryRunCopy::DryRunCopy(const fs::path& database) {
   std::string pattern = (fs::temp_directory_path() / "dbupdate-dry-run-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for the dry run");
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot create a temporary folder for the dry run");
   folder_ = pattern;
   copy_ = folder_ / database.filename();
   try {

@@ -14,7 +14,8 @@ std::filesystem::path backupPathFor(const std::filesystem::path& database,
 // Writes a consistent copy of the database (committed state, write-ahead log included) to
 // `destination` through SQLite's online backup, so the copy is one self-contained file.
 // Raises std::runtime_error when it fails; a half-written copy is removed.
-void backupDatabase(const std::filesystem::path& database, const std::filesystem::path& destination);
+void backupDatabase(const std::filesystem::path& database,
+                    const std::filesystem::path& destination);
 
 // A temporary folder with a byte copy of the database file and of its write-ahead log, for a
 // dry run. The original is only read as files, never opened as a database, so not one of its

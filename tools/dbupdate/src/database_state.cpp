@@ -25,20 +25,25 @@ DatabaseState readDatabaseState(const std::filesystem::path& database) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
-  if (rc != SQLITE_OK) throw std::runtime_error("cannot open " + database.string() + ": " + sqlite3_errstr(rc));
+  if (rc != SQLITE_OK)
+    throw std::runtime_error("cannot open " + database.string() + ": " + sqlite3_errstr(rc));
   sqlite3_busy_timeout(raw, 10000);
   auto query = [&](const char* sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(database.string() + " is no suite database with a version (" + sqlite3_errmsg(raw) + ")");
+      throw std::runtime_error(database.string() + " is no suite database with a version (" +
+                               sqlite3_errmsg(raw) + ")");
     return std::unique_ptr<sqlite3_stmt, Closer>(s);
   };
   DatabaseState state;
   auto version = query("SELECT dlVersion, dcVersion FROM tSysDBVersion WHERE idDBVersion = 1");
-  if (sqlite3_step(version.get()) != SQLITE_ROW) throw std::runtime_error(database.string() + " holds no version");
+  if (sqlite3_step(version.get()) != SQLITE_ROW)
+    throw std::runtime_error(database.string() + " holds no version");
   state.version = sqlite3_column_int(version.get(), 0);
   state.dottedVersion = text(version.get(), 1);
-  auto builds = query("SELECT COUNT(*), (SELECT dcVersion FROM tSysDBBuilds ORDER BY idDBBuild DESC LIMIT 1) FROM tSysDBBuilds");
+  auto builds = query(
+      "SELECT COUNT(*), (SELECT dcVersion FROM tSysDBBuilds ORDER BY idDBBuild DESC LIMIT 1) FROM "
+      "tSysDBBuilds");
   if (sqlite3_step(builds.get()) == SQLITE_ROW) {
     state.recordedBuilds = sqlite3_column_int(builds.get(), 0);
     state.lastRecordedBuild = text(builds.get(), 1);

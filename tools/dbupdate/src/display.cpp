@@ -1,10 +1,10 @@
 #include "display.h"
 
+#include <fmt/format.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fmt/format.h>
 
 #include "update_log.h"
 
@@ -89,7 +89,8 @@ class TerminalDisplay : public Display {
   }
   void redraw() {
     if (total_ == 0 && info_.empty() && detail_.empty()) return;
-    std::string line = fmt::format("{} {:>3}/{:<3} {}", progressBar(done_, total_, 20), done_, total_, info_);
+    std::string line =
+        fmt::format("{} {:>3}/{:<3} {}", progressBar(done_, total_, 20), done_, total_, info_);
     if (!detail_.empty()) line += " - " + detail_;
     clear();
     std::fputs(fitToWidth(line, static_cast<size_t>(width_ - 1)).c_str(), out_);
@@ -131,7 +132,9 @@ std::string progressBar(int32_t done, int32_t total, int width) {
   return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]";
 }
 
-std::unique_ptr<Display> makePlainDisplay(std::FILE* out) { return std::make_unique<PlainDisplay>(out); }
+std::unique_ptr<Display> makePlainDisplay(std::FILE* out) {
+  return std::make_unique<PlainDisplay>(out);
+}
 
 std::unique_ptr<Display> makeTerminalDisplay(std::FILE* out, int width) {
   return std::make_unique<TerminalDisplay>(out, width);

@@ -17,10 +17,11 @@ class Display {
   virtual void step() = 0;                                // status code 1
   virtual void information(const std::string& text) = 0;  // status code 2
   virtual void detail(const std::string& text) = 0;       // status code 3; empty clears
-  virtual void logEntry(const std::string& source, const std::string& text, const std::string& marker,
+  virtual void logEntry(const std::string& source, const std::string& text,
+                        const std::string& marker,
                         std::optional<double> seconds) = 0;  // status code 5
-  virtual void message(const std::string& text) = 0;  // the host's own lines
-  virtual void finish() = 0;                          // removes the status line
+  virtual void message(const std::string& text) = 0;         // the host's own lines
+  virtual void finish() = 0;                                 // removes the status line
 };
 
 // A terminal display when `out` is a terminal (isatty), else a plain one.

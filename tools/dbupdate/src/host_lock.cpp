@@ -15,7 +15,8 @@ namespace {
 int openLockFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0)
-    throw std::runtime_error("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot open the lock file " + file.string() + ": " +
+                             std::strerror(errno));
   return fd;
 }
 
@@ -43,7 +44,8 @@ HostLock::HostLock(const std::filesystem::path& database) {
     ::close(fd_);
     fd_ = -1;
     if (e == EWOULDBLOCK)
-      throw DatabaseLocked("the database " + database.string() + " is being updated by another dbupdate" +
+      throw DatabaseLocked("the database " + database.string() +
+                           " is being updated by another dbupdate" +
                            (pid.empty() ? std::string() : " (process " + pid + ")") +
                            "; try again when it has finished");
     throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(e));

@@ -9,12 +9,15 @@ namespace fs = std::filesystem;
 
 HostPaths resolvePaths(const Options& options) {
   HostPaths paths;
-  paths.database = fs::absolute(options.database.empty() ? fs::path(session::demoDatabasePath()) : fs::path(options.database));
+  paths.database = fs::absolute(options.database.empty() ? fs::path(session::demoDatabasePath())
+                                                         : fs::path(options.database));
   if (!options.modulesDir.empty()) {
-    if (!fs::is_directory(options.modulesDir)) throw HostError("no such folder of update modules: " + options.modulesDir);
+    if (!fs::is_directory(options.modulesDir))
+      throw HostError("no such folder of update modules: " + options.modulesDir);
     paths.moduleFolders.push_back(fs::absolute(options.modulesDir));
   } else {
-    for (const auto& folder : com::Registry::instance().searchPath()) paths.moduleFolders.emplace_back(folder);
+    for (const auto& folder : com::Registry::instance().searchPath())
+      paths.moduleFolders.emplace_back(folder);
   }
   return paths;
 }

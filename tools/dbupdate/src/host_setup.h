@@ -20,7 +20,7 @@ class HostError : public std::runtime_error {
 };
 
 struct HostPaths {
-  std::filesystem::path database;                   // absolute
+  std::filesystem::path database;                    // absolute
   std::vector<std::filesystem::path> moduleFolders;  // where update modules are looked for
 };
 

@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kBuildSource = "Datenbankupdate";
 constexpr const char* kWarningMarker = "--> WARNUNG";
 
-std::string textOf(const com::Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : com::toString(v); }
+std::string textOf(const com::Variant& v) {
+  return v.isEmpty() || v.isNull() ? std::string() : com::toString(v);
+}
 
 }  // namespace
 
@@ -22,13 +24,19 @@ HostStatus::HostStatus(Display& display, UpdateLog* log)
 void HostStatus::gSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
   using namespace updatehost;
   switch (eEvent) {
-    case kStatusRange: display_.startRange(com::toLong(vParam)); break;
-    case kStatusStep: display_.step(); break;
+    case kStatusRange:
+      display_.startRange(com::toLong(vParam));
+      break;
+    case kStatusStep:
+      display_.step();
+      break;
     case kStatusInformation:
       information_ = textOf(vParam);
       display_.information(information_);
       break;
-    case kStatusDetail: display_.detail(textOf(vParam)); break;
+    case kStatusDetail:
+      display_.detail(textOf(vParam));
+      break;
     case kStatusLogEntry: {
       if (!vParam.isArray() || vParam.array().rank() != 1 || vParam.array().size() != 3)
         com::raise(com::err::TypeMismatch, "dbupdate.UpdateStatus.gSetStatusbar",

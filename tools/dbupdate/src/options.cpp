@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <sstream>
 
@@ -40,14 +39,20 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   CLI::App app{"Brings a suite database up to date with the update modules found.", "dbupdate"};
   app.fallthrough();  // options of the main command may follow "status"
   std::string target;
-  app.add_option("--database", o.database, "Database file (default: the demo database; created when missing)");
-  app.add_option("--target", target, "Version to record up to, 210222 or 21.02.22 (default: the last build)");
-  app.add_option("--modules", o.modulesDir, "Folder of the update modules (default: beside the program)");
+  app.add_option("--database", o.database,
+                 "Database file (default: the demo database; created when missing)");
+  app.add_option("--target", target,
+                 "Version to record up to, 210222 or 21.02.22 (default: the last build)");
+  app.add_option("--modules", o.modulesDir,
+                 "Folder of the update modules (default: beside the program)");
   app.add_option("--log", o.logFile, "Update log file (default: beside the database)");
-  app.add_option("--installation-type", o.installationType, "Installation type of this installation (default 0)");
+  app.add_option("--installation-type", o.installationType,
+                 "Installation type of this installation (default 0)");
   app.add_flag("--no-backup", o.noBackup, "Do not copy the database before updating it");
-  app.add_flag("--dry-run", o.dryRun, "Run the update on a temporary copy; the database stays as it is");
-  auto* status = app.add_subcommand("status", "Show the database's version and the builds each module would run");
+  app.add_flag("--dry-run", o.dryRun,
+               "Run the update on a temporary copy; the database stays as it is");
+  auto* status = app.add_subcommand(
+      "status", "Show the database's version and the builds each module would run");
   app.require_subcommand(0, 1);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first

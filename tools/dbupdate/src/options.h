@@ -8,10 +8,10 @@
 namespace dbupdate {
 
 struct Options {
-  std::string database;                    // empty: the demo database
-  std::optional<int32_t> target;           // version to record up to; empty: the last build found
-  std::string modulesDir;                  // empty: the folder the component servers are in
-  std::string logFile;                     // empty: beside the database
+  std::string database;                     // empty: the demo database
+  std::optional<int32_t> target;            // version to record up to; empty: the last build found
+  std::string modulesDir;                   // empty: the folder the component servers are in
+  std::string logFile;                      // empty: beside the database
   std::optional<int32_t> installationType;  // empty: the standard installation (0)
   bool noBackup = false;
   bool dryRun = false;

@@ -29,12 +29,15 @@ int reportStatus(const HostPaths& paths, std::FILE* out) {
     const DatabaseState state = readDatabaseState(paths.database);
     version = state.version;
     line(out, fmt::format("Version:   {} ({})", state.dottedVersion, state.version));
-    line(out, fmt::format("Recorded:  {} build(s){}", state.recordedBuilds,
-                          state.lastRecordedBuild.empty() ? "" : ", the last " + state.lastRecordedBuild));
-    if (HostLock::isHeld(paths.database)) line(out, "Running:   another dbupdate is updating this database now");
+    line(out, fmt::format(
+                  "Recorded:  {} build(s){}", state.recordedBuilds,
+                  state.lastRecordedBuild.empty() ? "" : ", the last " + state.lastRecordedBuild));
+    if (HostLock::isHeld(paths.database))
+      line(out, "Running:   another dbupdate is updating this database now");
   } else {
-    line(out, fmt::format("Version:   none yet: an update creates the database with the demo data at {}",
-                          dottedVersion(kSchemaVersion)));
+    line(out,
+         fmt::format("Version:   none yet: an update creates the database with the demo data at {}",
+                     dottedVersion(kSchemaVersion)));
   }
   const auto modules = findModules(paths.moduleFolders);
   if (modules.empty()) {
@@ -49,10 +52,11 @@ int reportStatus(const HostPaths& paths, std::FILE* out) {
     const int32_t last = lastVersionOf(module, *update);
     update->gDestructor();
     total += tasks;
-    std::string due = tasks == 0 ? "nothing to run"
-                                 : fmt::format("{} build(s) to run, {} to {}", tasks,
-                                               dottedVersion(std::max(version, module.baseVersion) + 1),
-                                               dottedVersion(last));
+    std::string due = tasks == 0
+                          ? "nothing to run"
+                          : fmt::format("{} build(s) to run, {} to {}", tasks,
+                                        dottedVersion(std::max(version, module.baseVersion) + 1),
+                                        dottedVersion(last));
     line(out, fmt::format("  {}  builds up to {}: {}", module.name, dottedVersion(last), due));
   }
   line(out, total == 0 ? "The database is up to date." : fmt::format("{} build(s) due.", total));

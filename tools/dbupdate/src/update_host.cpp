@@ -31,7 +31,8 @@ int runCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return exitcode::Locked;
   } catch (const com::Error& e) {
     display->finish();
-    fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(), e.source(), e.description());
+    fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(), e.source(),
+               e.description());
     return exitcode::HostFailure;
   } catch (const std::exception& e) {
     display->finish();

@@ -1,9 +1,10 @@
 #include "update_log.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fmt/format.h>
 #include <stdexcept>
 #include <vector>
 
@@ -19,7 +20,8 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   size_t start = 0;
   while (true) {
     size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
+    std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? text.npos : nl - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
     if (nl == std::string_view::npos) break;
@@ -55,7 +57,9 @@ std::string secondsText(double seconds) { return fmt::format("{:.3f} s", seconds
 
 UpdateLog::UpdateLog(const std::filesystem::path& file) : path_(file) {
   file_ = std::fopen(file.c_str(), "a");
-  if (!file_) throw std::runtime_error("cannot open the update log " + file.string() + ": " + std::strerror(errno));
+  if (!file_)
+    throw std::runtime_error("cannot open the update log " + file.string() + ": " +
+                             std::strerror(errno));
 }
 
 UpdateLog::~UpdateLog() {
@@ -75,7 +79,8 @@ void UpdateLog::beginRun(std::string_view description) {
 void UpdateLog::entry(std::string_view source, std::string_view text, std::string_view marker,
                       std::optional<double> seconds) {
   auto lines = linesOf(text);
-  std::string first = fmt::format("{}\t{}\t{}\t{}", localTimeText(), oneLine(source), lines.front(), oneLine(marker));
+  std::string first = fmt::format("{}\t{}\t{}\t{}", localTimeText(), oneLine(source), lines.front(),
+                                  oneLine(marker));
   if (seconds) first += "\ttook " + secondsText(*seconds);
   writeLine(first);
   for (size_t i = 1; i < lines.size(); ++i) writeLine(fmt::format("\t{}", lines[i]));
@@ -89,7 +94,8 @@ void UpdateLog::error(std::string_view text, const com::Error& e) {
   for (size_t i = 1; i < sources.size(); ++i) writeLine(fmt::format("\t        {}", sources[i]));
   auto description = linesOf(e.description());
   writeLine(fmt::format("\tDescription: {}", description.front()));
-  for (size_t i = 1; i < description.size(); ++i) writeLine(fmt::format("\t             {}", description[i]));
+  for (size_t i = 1; i < description.size(); ++i)
+    writeLine(fmt::format("\t             {}", description[i]));
 }
 
 void UpdateLog::endRun(std::string_view summary) {

@@ -23,13 +23,16 @@ std::vector<UpdateModule> findModules(const std::vector<fs::path>& folders) {
       const fs::path& file = entry.path();
       const std::string name = file.stem().string();
       if (file.extension() != ".so" || !isModuleName(name)) continue;
-      if (std::any_of(found.begin(), found.end(), [&](const UpdateModule& m) { return m.name == name; })) continue;
+      if (std::any_of(found.begin(), found.end(),
+                      [&](const UpdateModule& m) { return m.name == name; }))
+        continue;
       const int32_t release = std::stoi(name.substr(7));  // "2102": major 21, minor 02
       found.push_back(UpdateModule{name, file, release / 100 * 10000 + release % 100 * 100});
     }
   }
-  std::sort(found.begin(), found.end(),
-            [](const UpdateModule& a, const UpdateModule& b) { return a.baseVersion < b.baseVersion; });
+  std::sort(found.begin(), found.end(), [](const UpdateModule& a, const UpdateModule& b) {
+    return a.baseVersion < b.baseVersion;
+  });
   return found;
 }
 

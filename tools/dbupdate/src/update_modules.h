@@ -13,9 +13,9 @@
 namespace dbupdate {
 
 struct UpdateModule {
-  std::string name;             // "dbpatch2102"
-  std::filesystem::path file;   // the server file
-  int32_t baseVersion = 0;      // 210200: one below its first build
+  std::string name;            // "dbpatch2102"
+  std::filesystem::path file;  // the server file
+  int32_t baseVersion = 0;     // 210200: one below its first build
 };
 
 // True for "dbpatch" + four digits.

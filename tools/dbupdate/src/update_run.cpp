@@ -32,7 +32,8 @@ constexpr const char* kBuildTag = "2x3";
 struct PlannedModule {
   PlannedModule(const UpdateModule& m, Display& display, UpdateLog* log)
       : module(m), update(createModule(m)), status(std::make_shared<HostStatus>(display, log)) {
-    update->gConstructor(status, com::createAs<updatehost::DBUDatabase>(updatehost::kDBUDatabaseProgId));
+    update->gConstructor(status,
+                         com::createAs<updatehost::DBUDatabase>(updatehost::kDBUDatabaseProgId));
     lastVersion = lastVersionOf(module, *update);
   }
   ~PlannedModule() {
@@ -55,7 +56,9 @@ struct PlannedModule {
 // copy is removed.
 class RunDatabase {
  public:
-  explicit RunDatabase(const fs::path& file) { session::useDatabase(session::openOrCreate(file.string(), true)); }
+  explicit RunDatabase(const fs::path& file) {
+    session::useDatabase(session::openOrCreate(file.string(), true));
+  }
   ~RunDatabase() { session::closeDatabase(); }
   RunDatabase(const RunDatabase&) = delete;
   RunDatabase& operator=(const RunDatabase&) = delete;
@@ -85,7 +88,8 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   if (options.dryRun) {
     copy.emplace(paths.database);
     work = copy->database();
-    display.message(fmt::format("Dry run on a temporary copy; {} stays as it is.", paths.database.string()));
+    display.message(
+        fmt::format("Dry run on a temporary copy; {} stays as it is.", paths.database.string()));
   }
   if (options.installationType) session::setInstallationType(*options.installationType);
 
@@ -93,12 +97,15 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   RunDatabase database(work);
   if (created)
     display.message(fmt::format("Created {} from the schema with the demo data at {}.",
-                                options.dryRun ? "the database" : work.string(), dottedVersion(kSchemaVersion)));
+                                options.dryRun ? "the database" : work.string(),
+                                dottedVersion(kSchemaVersion)));
   const DatabaseState before = readDatabaseState(work);
 
   std::optional<UpdateLog> log;
-  if (!options.logFile.empty()) log.emplace(options.logFile);
-  else if (!options.dryRun) log.emplace(defaultLogPathFor(paths.database));
+  if (!options.logFile.empty())
+    log.emplace(options.logFile);
+  else if (!options.dryRun)
+    log.emplace(defaultLogPathFor(paths.database));
   UpdateLog* logPtr = log ? &*log : nullptr;
 
   const auto modules = findModules(paths.moduleFolders);
@@ -116,7 +123,8 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     const std::string text = fmt::format("The database is up to date at {}.", before.dottedVersion);
     display.message(text);
     if (log) {
-      log->beginRun(fmt::format("database {}, version {}", paths.database.string(), before.dottedVersion));
+      log->beginRun(
+          fmt::format("database {}, version {}", paths.database.string(), before.dottedVersion));
       log->endRun("nothing to do");
     }
     return exitcode::Ok;
@@ -125,11 +133,13 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   if (!options.dryRun && !options.noBackup) {
     const fs::path backup = backupPathFor(paths.database, std::chrono::system_clock::now());
     backupDatabase(work, backup);
-    display.message(fmt::format("Backup of the database at {}: {}", before.dottedVersion, backup.string()));
+    display.message(
+        fmt::format("Backup of the database at {}: {}", before.dottedVersion, backup.string()));
   }
   if (log) {
-    log->beginRun(fmt::format("{}database {}, version {}, target {}", options.dryRun ? "dry run, " : "",
-                              paths.database.string(), before.dottedVersion, dottedVersion(target)));
+    log->beginRun(fmt::format("{}database {}, version {}, target {}",
+                              options.dryRun ? "dry run, " : "", paths.database.string(),
+                              before.dottedVersion, dottedVersion(target)));
     display.message("Update log: " + log->path().string());
   }
 
@@ -145,29 +155,35 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
       display.finish();
       builds.insert(builds.end(), p->status->builds().begin(), p->status->builds().end());
       const DatabaseState now = readDatabaseState(work);
-      const std::string where = p->status->lastInformation().empty() ? p->module.name : p->status->lastInformation();
+      const std::string where =
+          p->status->lastInformation().empty() ? p->module.name : p->status->lastInformation();
       const std::string text = fmt::format("Update failed: {}", where);
       if (log) {
         log->error(text, e);
-        log->endRun(fmt::format("failed at version {} after {}", now.dottedVersion, buildSummary(builds)));
+        log->endRun(
+            fmt::format("failed at version {} after {}", now.dottedVersion, buildSummary(builds)));
       }
-      fmt::print(err, "dbupdate: {}\nError {}\nSource: {}\nDescription: {}\n", text, e.number(), e.source(),
-                 e.description());
-      display.message(fmt::format("The database stands at {}: the builds before the failed one are recorded. "
-                                  "Remove the cause and run dbupdate again.",
-                                  now.dottedVersion));
+      fmt::print(err, "dbupdate: {}\nError {}\nSource: {}\nDescription: {}\n", text, e.number(),
+                 e.source(), e.description());
+      display.message(
+          fmt::format("The database stands at {}: the builds before the failed one are recorded. "
+                      "Remove the cause and run dbupdate again.",
+                      now.dottedVersion));
       return exitcode::UpdateFailed;
     }
   }
   display.finish();
 
   const DatabaseState after = readDatabaseState(work);
-  const std::string summary = fmt::format("{} from {} to {}: {}", options.dryRun ? "Would update" : "Updated",
-                                          before.dottedVersion, after.dottedVersion, buildSummary(builds));
+  const std::string summary =
+      fmt::format("{} from {} to {}: {}", options.dryRun ? "Would update" : "Updated",
+                  before.dottedVersion, after.dottedVersion, buildSummary(builds));
   if (log) log->endRun(summary);
   display.message(summary);
-  for (const auto& b : builds) display.message(fmt::format("  {}  {}", b.text, secondsText(b.seconds)));
-  if (options.dryRun) display.message(fmt::format("Dry run: {} was not changed.", paths.database.string()));
+  for (const auto& b : builds)
+    display.message(fmt::format("  {}  {}", b.text, secondsText(b.seconds)));
+  if (options.dryRun)
+    display.message(fmt::format("Dry run: {} was not changed.", paths.database.string()));
   return exitcode::Ok;
 }
 

@@ -1,0 +1,84 @@
+#include "display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace dbupdate {
+namespace {
+
+// Captures what a display writes.
+class Captured {
+ public:
+  Captured() : file_(std::tmpfile()) {}
+  ~Captured() { std::fclose(file_); }
+  std::FILE* file() { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string out;
+    for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+    return out;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+void reportOneBuild(Display& d) {
+  d.information("Aktualisierung auf Build '21.02.3'");
+  d.detail("");
+  d.startRange(2);
+  d.detail("Aktualisiere Tabellen - tEMVAuftragswesen");
+  d.step();
+  d.detail("");
+  d.step();
+  d.logEntry("Datenbankupdate", "Datenbankupdate '21.02.3' abgeschlossen - 2 Aufgaben", "--> OK",
+             0.5);
+  d.finish();
+}
+
+TEST(Display, PlainLinesWhenNoTerminalIsThere) {
+  Captured out;
+  auto d = makePlainDisplay(out.file());
+  reportOneBuild(*d);
+  EXPECT_EQ(
+      out.text(),
+      "Aktualisierung auf Build '21.02.3'\n"
+      "  Aktualisiere Tabellen - tEMVAuftragswesen\n"
+      "  --> OK Datenbankupdate: Datenbankupdate '21.02.3' abgeschlossen - 2 Aufgaben (0.500 s)\n");
+}
+
+TEST(Display, OnATerminalOneStatusLineIsRedrawnAndLogEntriesStayAboveIt) {
+  Captured out;
+  auto d = makeTerminalDisplay(out.file(), 140);
+  reportOneBuild(*d);
+  const std::string text = out.text();
+  EXPECT_NE(text.find("\r\033[K[##########----------]   1/2   Aktualisierung auf Build '21.02.3' - "
+                      "Aktualisiere Tabellen - tEMVAuftragswesen"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\033[K--> OK Datenbankupdate: Datenbankupdate '21.02.3' abgeschlossen - 2 "
+                      "Aufgaben (0.500 s)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(text.ends_with("\r\033[K")) << text;  // the status line is gone at the end
+}
+
+TEST(Display, LinesAreCutToTheWidthOnCharacterBoundaries) {
+  EXPECT_EQ(fitToWidth("Prüfung", 10), "Prüfung");
+  EXPECT_EQ(fitToWidth("Prüfungsergebnis", 5), "Prüf…");
+  EXPECT_EQ(fitToWidth("äöü", 2), "ä…");
+  EXPECT_EQ(fitToWidth("abc", 0), "");
+}
+
+TEST(Display, ProgressBar) {
+  EXPECT_EQ(progressBar(0, 8, 8), "[--------]");
+  EXPECT_EQ(progressBar(3, 8, 8), "[###-----]");
+  EXPECT_EQ(progressBar(8, 8, 8), "[########]");
+  EXPECT_EQ(progressBar(0, 0, 4), "[----]");
+}
+
+}  // namespace
+}  // namespace dbupdate
