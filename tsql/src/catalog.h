@@ -1,7 +1,9 @@
 #pragma once
-// SQL Server's catalogue on SQLite: the layer's object table (tsql_objects), the views
-// sys.tables, sys.objects, sysobjects, syscolumns, ... as temporary views of each connection,
-// and OBJECT_ID, COL_LENGTH and friends.
+// SQL Server's catalogue on SQLite: the layer's object table (tsql_objects) with an id for
+// every table, procedure, function, view and named constraint; the views sys.tables,
+// sys.objects, sysobjects, syscolumns, ... as temporary views of each connection; and
+// OBJECT_ID, COL_LENGTH and the other catalogue functions.
+#include <cstdint>
 #include <string>
 
 #include "session.h"
@@ -11,5 +13,17 @@ namespace tsql::detail {
 // Creates the object table when missing, brings it in line with the tables of the database
 // and creates the temporary catalogue views of this connection.
 void installCatalog(Database::Impl& db);
+// Re-reads one table's constraints into the object table (after CREATE or ALTER TABLE).
+void syncTableObjects(Database::Impl& db, const std::string& table);
+// Removes a table (or a view) and its constraints from the object table.
+void dropTableObjects(Database::Impl& db, const std::string& table);
+// Procedures ('P'), functions ('FN') and views ('V') with their CREATE text.
+void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type, const std::string& definition);
+bool findRoutine(Database::Impl& db, const std::string& name, std::string& type, std::string& definition);
+void dropRoutine(Database::Impl& db, const std::string& name);
+// The object table's own name; hidden from the catalogue views.
+inline constexpr const char* kObjectTable = "tsql_objects";
+// "dbo.[Name]", "[dbo].[Name]", "tempdb..#t" -> "Name" / "#t"
+std::string objectNamePart(std::string_view qualified);
 
 }  // namespace tsql::detail

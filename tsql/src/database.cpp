@@ -13,9 +13,13 @@
 
 namespace tsql::detail {
 
+StatementSlot::~StatementSlot() {
+  for (auto* st : idle) sqlite3_finalize(st);
+}
+
 PreparedStatement& PreparedStatement::operator=(PreparedStatement&& o) noexcept {
   std::swap(st_, o.st_);
-  std::swap(pool_, o.pool_);
+  std::swap(slot_, o.slot_);
   return *this;
 }
 
@@ -23,8 +27,8 @@ PreparedStatement::~PreparedStatement() {
   if (!st_) return;
   sqlite3_reset(st_);
   sqlite3_clear_bindings(st_);
-  if (pool_ && pool_->size() < 4)
-    pool_->push_back(st_);
+  if (slot_ && !slot_->evicted && slot_->idle.size() < 4)
+    slot_->idle.push_back(st_);
   else
     sqlite3_finalize(st_);
 }
@@ -39,8 +43,6 @@ Database::Impl::Impl() = default;
 
 Database::Impl::~Impl() {
   interpreter.reset();
-  for (auto& [sql, list] : statementPool)
-    for (auto* st : list) sqlite3_finalize(st);
   statementPool.clear();
   if (db) sqlite3_close_v2(db);
 }
@@ -84,11 +86,18 @@ void Database::Impl::exec(const std::string& sql) {
 }
 
 detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::string_view tsqlText) {
-  auto& pool = statementPool[sql];
-  if (!pool.empty()) {
-    sqlite3_stmt* st = pool.back();
-    pool.pop_back();
-    return detail::PreparedStatement(st, &pool);
+  auto& slot = statementPool[sql];
+  if (!slot) {
+    if (statementPool.size() > 256) {  // many different texts: start the cache afresh
+      invalidateSchema();
+      return prepare(sql, tsqlText);
+    }
+    slot = std::make_shared<detail::StatementSlot>();
+  }
+  if (!slot->idle.empty()) {
+    sqlite3_stmt* st = slot->idle.back();
+    slot->idle.pop_back();
+    return detail::PreparedStatement(st, slot);
   }
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
@@ -97,13 +106,17 @@ detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::s
     SqlError e = detail::sqliteError(db, rc, tsqlText);
     throw e;
   }
-  return detail::PreparedStatement(st, &pool);
+  return detail::PreparedStatement(st, slot);
 }
 
 void Database::Impl::invalidateSchema() {
   schema->invalidate();
-  for (auto& [sql, list] : statementPool)
-    for (auto* st : list) sqlite3_finalize(st);
+  for (auto& [sql, slot] : statementPool) {
+    if (!slot) continue;
+    slot->evicted = true;
+    for (auto* st : slot->idle) sqlite3_finalize(st);
+    slot->idle.clear();
+  }
   statementPool.clear();
 }
 

@@ -175,7 +175,7 @@ class Lexer {
       return;
     }
     static constexpr std::string_view twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>", "+=", "-=", "*=", "/=",
-                                                   "%=", "&=", "|=", "^=", "::"};
+                                                   "%=", "&=", "|=", "^=", "::", "||"};
     for (auto op : twoChar) {
       if (s_.substr(pos_, 2) == op) {
         t.kind = Tok::Op;

@@ -79,8 +79,9 @@ void Parser::parseReferences(ConstraintDef& c) {
     } else fail();
     (del ? c.onDelete : c.onUpdate) = action;
   }
-  if (accept("NOT")) {
-    expect("FOR");
+  if (peek().is("NOT") && peek(1).is("FOR")) {
+    next();
+    next();
     expect("REPLICATION");
   }
 }
@@ -107,6 +108,7 @@ bool Parser::parseColumnConstraint(ColumnDef& col) {
     if (accept("CLUSTERED")) c.clustered = true;
     else accept("NONCLUSTERED");
     c.columns = {col.name};
+    if (accept("AUTOINCREMENT")) col.identity = true;  // read back from SQLite's own text
     parseIndexOptions();
   } else if (t.is("UNIQUE")) {
     next();
@@ -164,8 +166,9 @@ ColumnDef Parser::parseColumnDef() {
         col.identitySeed = std::stoll(seed.text);
         col.identityStep = std::stoll(step.text);
       }
-      if (accept("NOT")) {
-        expect("FOR");
+      if (peek().is("NOT") && peek(1).is("FOR")) {
+        next();
+        next();
         expect("REPLICATION");
       }
       continue;

@@ -140,7 +140,7 @@ ExprPtr Parser::parsePredicate() {
 
 ExprPtr Parser::parseAdditive() {
   auto l = parseMultiplicative();
-  while (peek().isOp("+") || peek().isOp("-") || peek().isOp("&") || peek().isOp("|") || peek().isOp("^")) {
+  while (peek().isOp("+") || peek().isOp("-") || peek().isOp("&") || peek().isOp("|") || peek().isOp("^") || peek().isOp("||")) {
     std::string op = next().text;
     l = binary(op, std::move(l), parseMultiplicative());
   }

@@ -72,7 +72,7 @@ const std::map<std::string, Simple>& simpleFunctions() {
       {"COLUMNPROPERTY", {"tsql_columnproperty", VType::Int, 3, 3}},
       {"OBJECTPROPERTY", {"tsql_objectproperty", VType::Int, 2, 2}},
       {"INDEXPROPERTY", {"tsql_indexproperty", VType::Int, 3, 3}},
-      {"TYPE_NAME", {"tsql_type_name", VType::Text, 1, 1}},
+      {"TYPE_NAME", {"tsql_typeid_name", VType::Text, 1, 1}},
       {"IDENT_CURRENT", {"tsql_ident_current", VType::Int, 1, 1}},
       {"SCHEMA_NAME", {"tsql_schema_name", VType::Text, 0, 1}},
       {"SCHEMA_ID", {"tsql_schema_id", VType::Int, 0, 1}},

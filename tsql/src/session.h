@@ -20,19 +20,26 @@ namespace tsql::detail {
 
 class Interpreter;
 
+// The idle prepared statements of one SQL text.
+struct StatementSlot {
+  std::vector<sqlite3_stmt*> idle;
+  bool evicted = false;  // the cache let go of it: statements coming back are finalized
+  ~StatementSlot();
+};
+
 // A prepared statement borrowed from the cache; reset and returned when it goes out of scope.
 class PreparedStatement {
  public:
   PreparedStatement() = default;
-  PreparedStatement(sqlite3_stmt* st, std::vector<sqlite3_stmt*>* pool) : st_(st), pool_(pool) {}
-  PreparedStatement(PreparedStatement&& o) noexcept : st_(o.st_), pool_(o.pool_) { o.st_ = nullptr; }
+  PreparedStatement(sqlite3_stmt* st, std::shared_ptr<StatementSlot> slot) : st_(st), slot_(std::move(slot)) {}
+  PreparedStatement(PreparedStatement&& o) noexcept : st_(o.st_), slot_(std::move(o.slot_)) { o.st_ = nullptr; }
   PreparedStatement& operator=(PreparedStatement&& o) noexcept;
   ~PreparedStatement();
   sqlite3_stmt* get() const { return st_; }
 
  private:
   sqlite3_stmt* st_ = nullptr;
-  std::vector<sqlite3_stmt*>* pool_ = nullptr;  // null: finalize instead of returning
+  std::shared_ptr<StatementSlot> slot_;  // null: finalize instead of returning
 };
 
 }  // namespace tsql::detail
@@ -43,7 +50,7 @@ struct Database::Impl : detail::FunctionHost {
   sqlite3* db = nullptr;
   std::string path;
   std::unique_ptr<detail::SchemaCache> schema;
-  std::map<std::string, std::vector<sqlite3_stmt*>> statementPool;  // idle statements by SQL text
+  std::map<std::string, std::shared_ptr<detail::StatementSlot>> statementPool;  // by SQL text
   int tranCount = 0;
   std::string logPath;
   std::ofstream log;

@@ -54,3 +54,27 @@ inline com::Error errorOf(Database& db, std::string_view sql) {
 }
 
 }  // namespace tsql::testing
+
+#include <sqlite3.h>
+
+namespace tsql::testing {
+// SQLite SQL straight on the connection, for looking at how values are stored.
+inline Rows rawQuery(Database& db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  Rows out;
+  if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sqlite3_errmsg(db.handle());
+    return out;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<std::string> r;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      auto t = sqlite3_column_text(st, i);
+      r.push_back(t ? reinterpret_cast<const char*>(t) : "NULL");
+    }
+    out.push_back(r);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+}  // namespace tsql::testing

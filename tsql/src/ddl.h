@@ -1,0 +1,57 @@
+#pragma once
+// Schema statements: CREATE/DROP TABLE, INDEX and VIEW, TRUNCATE, ALTER TABLE (ddl_alter.cpp
+// with the table rebuild of ddl_rebuild.cpp), procedures and functions (routines.cpp).
+#include <string>
+
+#include "ast.h"
+#include "session.h"
+#include "table_model.h"
+
+namespace tsql::detail {
+
+class Interpreter;
+struct Frame;
+
+// A savepoint that rolls back what was done since it was set, unless it is released.
+class Savepoint {
+ public:
+  Savepoint(Database::Impl& db, std::string name);
+  ~Savepoint();
+  void release();
+
+ private:
+  Database::Impl& db_;
+  std::string name_;
+  bool open_ = true;
+};
+
+bool tableExists(Database::Impl& db, const std::string& name);
+TableModel loadTable(Database::Impl& db, const std::string& name);  // 208 when it does not exist
+
+void createTable(Database::Impl& db, const Statement& s);
+void dropTables(Database::Impl& db, const Statement& s);
+void createIndex(Database::Impl& db, const Statement& s);
+void dropIndexes(Database::Impl& db, const Statement& s);
+void truncateTable(Database::Impl& db, const Statement& s);
+void createView(Database::Impl& db, const Statement& s);
+void dropViews(Database::Impl& db, const Statement& s);
+void alterTable(Database::Impl& db, const Statement& s);
+
+// Replaces a table by `target` with its rows, keeping indexes and triggers; the columns of
+// `copyFrom` (new column -> expression over the old row, empty = the column's default) say how
+// each new column is filled. Runs inside a savepoint: on failure nothing has changed.
+struct RebuildCopy {
+  std::string column;
+  std::string expression;  // SQLite expression over the old table's columns
+};
+void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy,
+                  bool checkForeignKeys);
+
+}  // namespace tsql::detail
+
+namespace tsql::detail {
+// Replaces only the stored definition (the rows stay as they are); checks the rows against
+// added foreign keys and check expressions first. For changes that leave the rows' format alone.
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs);
+void checkForeignKeys(Database::Impl& db, const TableModel& table);
+}  // namespace tsql::detail

@@ -1,0 +1,172 @@
+// Changing a table that SQLite's ALTER TABLE cannot change. Two ways:
+// - in place, when only the text of the definition changes (foreign keys, checks, defaults):
+//   the rows are checked against the new constraints, then the stored definition is replaced;
+// - by a rebuild when the rows must be rewritten: SQLite's documented procedure (foreign keys
+//   off outside the transaction, new table, copy, drop, rename, indexes and triggers again,
+//   foreign_key_check), with the AUTOINCREMENT counter carried over and legacy renaming so that
+//   views naming the table do not break the rename.
+#include "catalog.h"
+#include "ddl.h"
+#include "lexer.h"
+#include "printer.h"
+
+namespace tsql::detail {
+
+namespace {
+
+std::vector<std::string> textColumn(Database::Impl& db, const std::string& sql, const std::string& arg) {
+  PreparedStatement ps = db.prepare(sql, "");
+  sqlite3_bind_text(ps.get(), 1, arg.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<std::string> out;
+  while (sqlite3_step(ps.get()) == SQLITE_ROW) {
+    auto t = sqlite3_column_text(ps.get(), 0);
+    out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+  }
+  return out;
+}
+
+int64_t intValue(Database::Impl& db, const std::string& sql, const std::string& arg = {}) {
+  PreparedStatement ps = db.prepare(sql, "");
+  if (!arg.empty()) sqlite3_bind_text(ps.get(), 1, arg.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(ps.get());
+  if (rc == SQLITE_ROW) return sqlite3_column_int64(ps.get(), 0);
+  if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, sql);
+  return -1;
+}
+
+// Rows of `table` that break its foreign keys: the first one as a message, empty when none.
+std::string foreignKeyViolation(Database::Impl& db, const std::string& table, const TableModel* model) {
+  PreparedStatement ps = db.prepare("PRAGMA main.foreign_key_check(" + Printer::quote(table) + ")", "");
+  int rc = sqlite3_step(ps.get());
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) throw sqliteError(db.db, rc, "foreign_key_check");
+  std::string parent = reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 2));
+  int fkid = sqlite3_column_int(ps.get(), 3);
+  std::string name;
+  // pragma_foreign_key_list numbers the keys from the last one declared
+  if (model && fkid >= 0 && static_cast<size_t>(fkid) < model->foreignKeys.size())
+    name = model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].name;
+  return "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name + "\". The conflict occurred in table \"dbo." +
+         parent + "\".";
+}
+
+bool hasReferrers(Database::Impl& db, const std::string& table, const TableModel& target) {
+  for (const auto& f : target.foreignKeys)
+    if (iequals(f.refTable, table)) return true;
+  auto rows = textColumn(db,
+                         "SELECT m.name FROM main.sqlite_schema m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
+                         "AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE",
+                         table);
+  return !rows.empty();
+}
+
+}  // namespace
+
+void checkForeignKeys(Database::Impl& db, const TableModel& table) {
+  std::string v = foreignKeyViolation(db, table.name, &table);
+  if (!v.empty()) throwSql(547, v);
+}
+
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs) {
+  Savepoint sp(db, "tsql_alter");
+  int64_t version = intValue(db, "PRAGMA main.schema_version");
+  db.exec("PRAGMA writable_schema = ON");
+  try {
+    PreparedStatement ps = db.prepare("UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2", "");
+    std::string sql = target.createSql();
+    sqlite3_bind_text(ps.get(), 1, sql.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ps.get(), 2, target.name.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(ps.get());
+    if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, "UPDATE sqlite_schema");
+    db.exec("PRAGMA main.schema_version = " + std::to_string(version + 1));
+    db.exec("PRAGMA writable_schema = OFF");
+  } catch (...) {
+    db.exec("PRAGMA writable_schema = OFF");
+    throw;
+  }
+  db.invalidateSchema();
+  // the rows must satisfy what was added
+  if (checkKeys) checkForeignKeys(db, target);
+  for (const auto& e : checkExprs) {
+    int64_t bad = intValue(db, "SELECT 1 FROM main." + Printer::quote(target.name) + " WHERE NOT (" + e + ") LIMIT 1");
+    if (bad == 1) throwSql(547, "The ALTER TABLE statement conflicted with the CHECK constraint. The conflict occurred in table \"dbo." + target.name + "\".");
+  }
+  syncTableObjects(db, target.name);
+  sp.release();
+  db.invalidateSchema();
+}
+
+void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy, bool checkKeys) {
+  const std::string& name = target.name;
+  const std::string schema = target.temp ? "temp" : "main";
+  const std::string quoted = schema + "." + Printer::quote(name);
+  const std::string fresh = "tsql_rebuild_" + name;
+  db.syncTransactionState();
+  bool outside = sqlite3_get_autocommit(db.db) != 0;
+  bool keysOn = intValue(db, "PRAGMA foreign_keys") == 1;
+  if (!outside && keysOn && hasReferrers(db, name, target))
+    throwSql(4929, "The change of table '" + name +
+                       "' rewrites its rows, which cannot be done inside a transaction while foreign keys refer to the table. "
+                       "Run it outside a transaction.");
+  // what has to be made again after the old table is gone
+  auto extras = textColumn(db,
+                           "SELECT sql FROM " + schema + ".sqlite_schema WHERE tbl_name = ?1 COLLATE NOCASE AND type IN "
+                           "('index','trigger') AND sql IS NOT NULL ORDER BY type",
+                           name);
+  bool hasSequence = intValue(db, "SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'") == 1;
+  int64_t sequence = hasSequence ? intValue(db, "SELECT seq FROM " + schema + ".sqlite_sequence WHERE name = ?1", name) : -1;
+
+  std::string cols, exprs;
+  for (size_t i = 0; i < copy.size(); ++i) {
+    cols += (i ? ", " : "") + Printer::quote(copy[i].column);
+    exprs += (i ? ", " : "") + copy[i].expression;
+  }
+  if (outside && keysOn) db.exec("PRAGMA foreign_keys = OFF");
+  bool began = false;
+  try {
+    if (outside) {
+      db.exec("BEGIN IMMEDIATE");
+      began = true;
+    } else {
+      db.exec("SAVEPOINT tsql_rebuild");
+    }
+    std::string create = target.createSql(fresh);
+    if (target.temp) create.replace(0, std::string("CREATE TEMP TABLE").size(), "CREATE TEMP TABLE");
+    db.exec(create);
+    if (!copy.empty())
+      db.exec("INSERT INTO " + schema + "." + Printer::quote(fresh) + " (" + cols + ") SELECT " + exprs + " FROM " + quoted);
+    db.exec("DROP TABLE " + quoted);
+    db.exec("PRAGMA legacy_alter_table = ON");
+    db.exec("ALTER TABLE " + schema + "." + Printer::quote(fresh) + " RENAME TO " + Printer::quote(name));
+    db.exec("PRAGMA legacy_alter_table = OFF");
+    for (const auto& sql : extras) db.exec(sql);
+    if (sequence >= 0)
+      db.exec("UPDATE " + schema + ".sqlite_sequence SET seq = max(seq, " + std::to_string(sequence) +
+              ") WHERE name = " + Printer::stringLiteral(name) + "; INSERT INTO " + schema +
+              ".sqlite_sequence (name, seq) SELECT " + Printer::stringLiteral(name) + ", " + std::to_string(sequence) +
+              " WHERE NOT EXISTS (SELECT 1 FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(name) + ")");
+    db.invalidateSchema();
+    if (checkKeys && keysOn) checkForeignKeys(db, target);
+    if (!target.temp) syncTableObjects(db, name);
+    if (outside) db.exec("COMMIT");
+    else db.exec("RELEASE tsql_rebuild");
+    began = false;
+  } catch (...) {
+    try {
+      db.exec("PRAGMA legacy_alter_table = OFF");
+      if (outside && began) db.exec("ROLLBACK");
+      else if (!outside) {
+        db.exec("ROLLBACK TO tsql_rebuild");
+        db.exec("RELEASE tsql_rebuild");
+      }
+      if (outside && keysOn) db.exec("PRAGMA foreign_keys = ON");
+    } catch (...) {
+    }
+    db.invalidateSchema();
+    throw;
+  }
+  if (outside && keysOn) db.exec("PRAGMA foreign_keys = ON");
+  db.invalidateSchema();
+}
+
+}  // namespace tsql::detail
