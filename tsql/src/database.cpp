@@ -211,7 +211,7 @@ std::string Database::translate(std::string_view statement) {
     impl_->schema->refreshIfChanged();
     detail::Parser parser(statement);
     auto s = parser.parseSingle();
-    detail::Printer printer(*impl_->schema, nullptr);
+    detail::Printer printer(*impl_->schema, nullptr, impl_->dateOrder_);
     return printer.statement(*s);
   });
 }
@@ -262,7 +262,7 @@ std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
     detail::Parser parser(select);
     auto s = parser.parseSingle();
     if (s->kind != detail::StmtKind::Select) detail::throwSql(102, "A cursor needs a SELECT statement.");
-    detail::Printer printer(*impl_->schema, nullptr);
+    detail::Printer printer(*impl_->schema, nullptr, impl_->dateOrder_);
     std::string sql = printer.statement(*s);
     auto c = std::make_unique<Cursor::Impl>();
     c->owner = shared_from_this();

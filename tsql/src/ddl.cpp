@@ -65,7 +65,7 @@ void createTable(Database::Impl& db, const Statement& s) {
   std::string name = s.table.last();
   if (tableExists(db, name) || exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type IN ('U','V','P','FN')", name))
     throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  Printer printer(*db.schema, nullptr);
+  Printer printer(*db.schema, nullptr, db.dateOrder_);
   TableModel model = modelFromCreate(s, printer);
   for (const auto& f : model.foreignKeys)
     if (!iequals(f.refTable, name) && !tableExists(db, f.refTable))
@@ -123,7 +123,7 @@ void createIndex(Database::Impl& db, const Statement& s) {
   std::string out = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX " + schema + "." + Printer::quote(s.name2) +
                     " ON " + Printer::quote(table) + " (" + cols + ")";
   if (s.where) {
-    Printer printer(*db.schema, nullptr);
+    Printer printer(*db.schema, nullptr, db.dateOrder_);
     out += " WHERE " + printer.expr(*s.where).sql;
   }
   try {
@@ -182,7 +182,7 @@ void createView(Database::Impl& db, const Statement& s) {
   bool present = exists(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE", name);
   if (present && !s.isAlter) throwSql(2714, "There is already an object named '" + name + "' in the database.");
   if (!present && tableExists(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  Printer printer(*db.schema, nullptr);
+  Printer printer(*db.schema, nullptr, db.dateOrder_);
   std::string select = printer.query(*s.query);
   std::string cols;
   for (size_t i = 0; i < s.columns.size(); ++i) cols += (i ? ", " : "") + Printer::quote(s.columns[i]);

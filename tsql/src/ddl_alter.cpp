@@ -67,7 +67,7 @@ std::string conversion(const std::string& column, const std::string& declType) {
 
 void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
-  Printer printer(*db.schema, nullptr);
+  Printer printer(*db.schema, nullptr, db.dateOrder_);
   bool native = !model.temp || true;
   std::vector<std::string> nullAfterAdd;  // nullable columns with a default: SQL Server leaves old rows NULL
   for (const auto& def : s.columnDefs) {
@@ -120,7 +120,7 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
 
 void addConstraints(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
-  Printer printer(*db.schema, nullptr);
+  Printer printer(*db.schema, nullptr, db.dateOrder_);
   bool storage = false;  // keys need their index: only a rebuild makes one
   std::vector<std::string> checks;
   bool keys = false;

@@ -79,9 +79,9 @@ void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkK
     int rc = sqlite3_step(ps.get());
     if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, "UPDATE sqlite_schema");
     db.exec("PRAGMA main.schema_version = " + std::to_string(version + 1));
-    db.exec("PRAGMA writable_schema = OFF");
+    db.exec("PRAGMA writable_schema = RESET");  // off, and the schema is read again
   } catch (...) {
-    db.exec("PRAGMA writable_schema = OFF");
+    db.exec("PRAGMA writable_schema = RESET");  // off, and the schema is read again
     throw;
   }
   db.invalidateSchema();

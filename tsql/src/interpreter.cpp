@@ -128,7 +128,7 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     runSelectInto(s, frame);
     return;
   }
-  Printer printer(*db_.schema, &frame);
+  Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.statement(s);
   PreparedStatement ps = db_.prepare(sql, s.sourceText);
   sqlite3_stmt* st = ps.get();

@@ -33,7 +33,7 @@ Flow Interpreter::runList(const std::vector<StmtPtr>& list, Frame& frame, std::v
 
 bool Interpreter::condition(const Expr& e, Frame& frame) {
   // CASE WHEN keeps SQL's three-valued logic: unknown is false
-  Printer printer(*db_.schema, &frame);
+  Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = "SELECT CASE WHEN " + printer.expr(e).sql + " THEN 1 ELSE 0 END";
   PreparedStatement ps = db_.prepare(sql, "");
   bind(ps.get(), printer.parameters(), frame);
@@ -54,7 +54,7 @@ Value Interpreter::evaluate(const Expr& e, Frame& frame, VType* type) {
       return v->value;
     }
   }
-  Printer printer(*db_.schema, &frame);
+  Printer printer(*db_.schema, &frame, db_.dateOrder_);
   Printed p = printer.expr(e);
   if (type) *type = p.type;
   PreparedStatement ps = db_.prepare("SELECT " + p.sql, "");
@@ -141,6 +141,7 @@ void Interpreter::runSet(const Statement& s, Frame& frame) {
     sum.args[1].release();
   }
   v->value = convertTo(value, v->type, v->vtype);
+  db_.rowCount = 1;  // a simple assignment counts one row
 }
 
 void Interpreter::runPrint(const Statement& s, Frame& frame) {
@@ -254,13 +255,14 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::Declare: runDeclare(s, frame); break;
       case StmtKind::Set: runSet(s, frame); break;
       case StmtKind::SetOption:
+        db_.rowCount = 0;
         if (s.option == "DATEFORMAT") {
           DateOrder order;
           if (!parseDateOrder(s.optionValue, order)) throwSql(1005, "Line 1: Invalid DATEFORMAT specified.");
           db_.dateOrder_ = order;
         }
         break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS, IDENTITY_INSERT ...: nothing to do here
-      case StmtKind::Print: runPrint(s, frame); break;
+      case StmtKind::Print: runPrint(s, frame); db_.rowCount = 0; break;
       case StmtKind::If:
         if (condition(*s.expr, frame)) return run(*s.thenStmt, frame, results);
         if (s.elseStmt) return run(*s.elseStmt, frame, results);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ast.h"
+#include "dates.h"
 #include "schema_cache.h"
 
 namespace tsql::detail {
@@ -29,7 +30,8 @@ struct Printed {
 
 class Printer {
  public:
-  Printer(SchemaCache& schema, const VariableTypes* vars) : schema_(schema), vars_(vars) {}
+  Printer(SchemaCache& schema, const VariableTypes* vars, DateOrder order = DateOrder::DMY)
+      : schema_(schema), vars_(vars), order_(order) {}
 
   std::string query(const Query& q);
   std::string statement(const Statement& s);  // SELECT, INSERT, UPDATE, DELETE
@@ -81,6 +83,7 @@ class Printer {
   std::vector<std::string> params_;
   std::vector<VType> resultTypes_;
   int depth_ = 0;
+  DateOrder order_;
 };
 
 }  // namespace tsql::detail

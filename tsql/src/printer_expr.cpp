@@ -89,7 +89,7 @@ std::string Printer::dateOperand(const Printed& p) {
   if (p.type == VType::Date || p.type == VType::Null) return p.sql;
   if (p.isLiteral && p.type == VType::Text) {
     std::string norm;
-    if (tryNormaliseDate(p.literal, norm)) return stringLiteral(norm);
+    if (tryNormaliseDate(p.literal, norm, order_)) return stringLiteral(norm);
     return p.sql;
   }
   if (isNumeric(p.type)) return "tsql_date(" + p.sql + ")";

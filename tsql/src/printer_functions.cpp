@@ -212,7 +212,7 @@ Printed Printer::cast(const Expr& e) {
     case CastTarget::Date: {
       p.type = VType::Date;
       std::string norm;
-      if (a.isLiteral && a.type == VType::Text && e.args.size() == 1 && tryNormaliseDate(a.literal, norm)) {
+      if (a.isLiteral && a.type == VType::Text && e.args.size() == 1 && tryNormaliseDate(a.literal, norm, order_)) {
         p.sql = stringLiteral(norm);
         p.isLiteral = true;
         p.literal = norm;

@@ -170,7 +170,8 @@ void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& 
   if (s.execArgs.size() > 1) {
     Value decl = in.evaluate(*s.execArgs[1].value, caller);
     // the parameter list is parsed as the parameters of a procedure
-    Parser p("CREATE PROCEDURE tsql_dynamic " + decl.text + " AS RETURN");
+    std::string header = "CREATE PROCEDURE tsql_dynamic " + decl.text + " AS RETURN";
+    Parser p(header);
     auto st = p.parseSingle();
     proc.params = std::move(st->params);
   }
@@ -202,7 +203,8 @@ void Interpreter::runExec(const Statement& s, Frame& frame, std::vector<ResultSe
   if (s.kind == StmtKind::ExecSql) {
     Value text = evaluate(*s.execName, frame);
     NestingGuard guard(db_);
-    Parser parser(text.isNull() ? std::string() : text.text);
+    std::string sql = text.isNull() ? std::string() : text.text;  // the parser reads it in place
+    Parser parser(sql);
     for (const auto& b : parser.parseScript()) runBatch(b, results);
     return;
   }
@@ -253,7 +255,7 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
   std::string name = target.last();
   if (tableExists(db_, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
   // print the query without its INTO
-  Printer printer(*db_.schema, &frame);
+  Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.query(*s.query);
   std::vector<VType> types = printer.resultTypes();
   PreparedStatement ps = db_.prepare(sql, s.sourceText);
@@ -283,7 +285,7 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
   Savepoint sp(db_, "tsql_select_into");
   db_.exec(create);
   db_.invalidateSchema();
-  Printer again(*db_.schema, &frame);
+  Printer again(*db_.schema, &frame, db_.dateOrder_);
   std::string insert = "INSERT INTO " + Printer::quote(name) + " " + again.query(*s.query);
   PreparedStatement ins = db_.prepare(insert, s.sourceText);
   bind(ins.get(), again.parameters(), frame);

@@ -1,0 +1,123 @@
+// Changes that SQLite's ALTER TABLE cannot make: done by a rebuild or in place, with rows,
+// indexes, keys in both directions, views and the identity counter kept.
+#include "dump.h"
+
+namespace tsql::testing {
+namespace {
+
+class RebuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = Database::open(":memory:");
+    db->execute(R"(
+      CREATE TABLE Land (La_Id INT IDENTITY(1,1) PRIMARY KEY, La_Name NVARCHAR(50) NOT NULL)
+      CREATE TABLE Steuersatz (Id INT IDENTITY(1,1) CONSTRAINT PK_Steuersatz PRIMARY KEY, La_Id INT NOT NULL
+                                 CONSTRAINT FK_Steuersatz_Land REFERENCES Land (La_Id), Prozent DECIMAL(9,2) NOT NULL,
+                               Ab DATETIME NOT NULL)
+      CREATE TABLE Buchung (Bu_Id INT IDENTITY(1,1) PRIMARY KEY, flSatz INT NULL
+                              CONSTRAINT FK_Buchung_Steuersatz REFERENCES Steuersatz (Id) ON DELETE CASCADE)
+      CREATE INDEX IX_Steuersatz_Ab ON Steuersatz (La_Id, Ab)
+      CREATE VIEW vSaetze AS SELECT s.Id, l.La_Name, s.Prozent FROM Steuersatz s JOIN Land l ON l.La_Id = s.La_Id
+      INSERT INTO Land (La_Name) VALUES ('Deutschland'), ('Irland')
+      INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 19, '01.01.2007'), (1, 16, '01.07.2020'), (2, 23, '01.01.2012'), (2, 99, '01.01.2030')
+      DELETE FROM Steuersatz WHERE Prozent = 99
+      INSERT INTO Buchung (flSatz) VALUES (1), (2), (NULL)
+    )");
+  }
+  std::string rowsOf(const std::string& table) {
+    std::string out;
+    for (const auto& r : rawQuery(*db, "SELECT * FROM " + table + " ORDER BY 1"))
+      for (const auto& c : r) out += c + "|";
+    return out;
+  }
+  std::shared_ptr<Database> db;
+};
+
+TEST_F(RebuildTest, AlterColumnRebuildsAndKeepsEverything) {
+  std::string before = rowsOf("Steuersatz");
+  db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,3) NOT NULL");
+  EXPECT_EQ(rowsOf("Steuersatz"), before);
+  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE 'tsql_rebuild%'"), Rows{});
+  // the index, the key pointing out and the key pointing in are all still there and enforced
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"), (Rows{{"1"}}));
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (7, 1, '01.01.2021')").number(), 547);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Buchung (flSatz) VALUES (42)").number(), 547);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
+  db->execute("DELETE FROM Steuersatz WHERE Id = 1");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"2"}}));
+  // the identity goes on after the highest number ever given, not after the highest left
+  db->execute("INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (2, 21, '01.09.2020')");
+  EXPECT_EQ(query(*db, "SELECT MAX(Id) FROM Steuersatz"), (Rows{{"5"}}));
+  // the view that names the table still works
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM vSaetze"), (Rows{{"3"}}));
+  EXPECT_EQ(query(*db, "SELECT name FROM sysobjects WHERE parent_obj = OBJECT_ID('Steuersatz') ORDER BY name"),
+            (Rows{{"FK_Steuersatz_Land"}, {"PK_Steuersatz"}}));
+}
+
+TEST_F(RebuildTest, AddColumnWithComputedDefaultRebuildsAndFillsOldRows) {
+  db->execute("ALTER TABLE Steuersatz ADD Geaendert DATETIME NOT NULL DEFAULT GETDATE(), Bemerkung NVARCHAR(20) NULL DEFAULT 'neu'");
+  auto r = query(*db, "SELECT COUNT(*), SUM(CASE WHEN Bemerkung IS NULL THEN 1 ELSE 0 END), MIN(LEN(CONVERT(VARCHAR(19), Geaendert, 120))) FROM Steuersatz");
+  EXPECT_EQ(r, (Rows{{"3", "3", "19"}}));
+  db->execute("INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 7, '01.01.2021')");
+  EXPECT_EQ(query(*db, "SELECT Bemerkung FROM Steuersatz WHERE Prozent = 7"), (Rows{{"neu"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('Steuersatz')"), (Rows{{"2"}}));
+}
+
+TEST_F(RebuildTest, ForeignKeyAddedInPlaceIsCheckedAgainstTheRows) {
+  db->execute("CREATE TABLE Kurs (Id INT IDENTITY PRIMARY KEY, La_Id INT NULL)");
+  db->execute("INSERT INTO Kurs (La_Id) VALUES (1), (NULL), (3)");
+  std::string before = dump(*db);
+  auto e = errorOf(*db, "ALTER TABLE Kurs WITH CHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id)");
+  EXPECT_EQ(e.number(), 547);
+  EXPECT_EQ(dump(*db), before);  // a failing change leaves the table as it was
+  db->execute("ALTER TABLE Kurs WITH NOCHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id)");
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Kurs (La_Id) VALUES (9)").number(), 547);
+  db->execute("ALTER TABLE Kurs DROP CONSTRAINT FK_Kurs_Land");
+  db->execute("INSERT INTO Kurs (La_Id) VALUES (9)");
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Kurs DROP CONSTRAINT FK_Kurs_Land").number(), 3728);
+}
+
+TEST_F(RebuildTest, PrimaryKeyAndUniqueConstraintsAddedAndDropped) {
+  db->execute("CREATE TABLE Paar (a INT NOT NULL, b INT NOT NULL, c NVARCHAR(10))");
+  db->execute("INSERT INTO Paar VALUES (1, 1, 'x'), (1, 2, 'y')");
+  db->execute("ALTER TABLE Paar ADD CONSTRAINT PK_Paar PRIMARY KEY NONCLUSTERED (a, b)");
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Paar VALUES (1, 2, 'z')").number(), 2627);
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Paar ADD CONSTRAINT UQ_Paar_a UNIQUE (a)").number(), 2601);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Paar"), (Rows{{"2"}}));
+  db->execute("ALTER TABLE Paar ADD CONSTRAINT UQ_Paar_c UNIQUE (c)");
+  EXPECT_EQ(query(*db, "SELECT type FROM sys.objects WHERE name = 'UQ_Paar_c'"), (Rows{{"UQ"}}));
+  db->execute("ALTER TABLE Paar DROP CONSTRAINT UQ_Paar_c, PK_Paar");
+  db->execute("INSERT INTO Paar VALUES (1, 2, 'y')");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Paar"), (Rows{{"3"}}));
+}
+
+TEST_F(RebuildTest, DropColumnRefusesWhileAConstraintNeedsIt) {
+  db->execute("ALTER TABLE Land ADD Kurz NVARCHAR(4) NULL CONSTRAINT DF_Land_Kurz DEFAULT ''");
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Land DROP COLUMN Kurz").number(), 5074);
+  db->execute("ALTER TABLE Land DROP CONSTRAINT DF_Land_Kurz; ALTER TABLE Land DROP COLUMN Kurz");
+  EXPECT_EQ(query(*db, "SELECT COL_LENGTH('Land', 'Kurz')"), (Rows{{"NULL"}}));
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Steuersatz DROP COLUMN Ab").number(), 5074);  // the index needs it
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Land"), (Rows{{"2"}}));
+}
+
+TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
+  db->beginTransaction();
+  // in place: no rows are rewritten, so the keys pointing at the table do not matter
+  db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent >= 0)");
+  db->execute("ALTER TABLE Steuersatz ADD Notiz NVARCHAR(10) NULL");
+  // a rewrite would cascade into Buchung: refused with a clear error instead
+  auto e = errorOf(*db, "ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,4) NOT NULL");
+  EXPECT_EQ(e.number(), 4929);
+  EXPECT_TRUE(db->inTransaction());
+  db->commit();
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
+  EXPECT_EQ(errorOf(*db, "UPDATE Steuersatz SET Prozent = -1").number(), 547);
+  // a table nobody points at is rebuilt inside the transaction as well
+  db->beginTransaction();
+  db->execute("ALTER TABLE Buchung ALTER COLUMN flSatz BIGINT NULL");
+  db->rollback();
+  EXPECT_EQ(rawQuery(*db, "SELECT type FROM pragma_table_info('Buchung') WHERE name = 'flSatz'"), (Rows{{"INT"}}));
+}
+
+}  // namespace
+}  // namespace tsql::testing
