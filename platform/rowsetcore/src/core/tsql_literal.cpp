@@ -39,14 +39,21 @@ std::string doubleText(double d) {
   return s;
 }
 
+// A stored date text as an ISO 8601 literal ("YYYY-MM-DDTHH:MM:SS"), which T-SQL reads the
+// same under every date order of the session.
+std::string isoLiteral(std::string stored) {
+  if (stored.size() > 10 && stored[10] == ' ') stored[10] = 'T';
+  return "'" + stored + "'";
+}
+
 std::string dateLiteral(const com::Variant& v) {
   if (v.isString()) {
     if (v.stringValue().empty()) return "NULL";
-    return "'" + tsql::normaliseDateText(v.stringValue()) + "'";
+    return isoLiteral(tsql::normaliseDateText(v.stringValue()));
   }
   const double days = com::toDate(v);
   if (days == 0) return "NULL";  // the zero date stands for an absent date
-  return "'" + dateText(days) + "'";
+  return isoLiteral(dateText(days));
 }
 
 }  // namespace
@@ -83,7 +90,7 @@ std::string tsqlLiteral(const com::Variant& v, ValueKind kind) {
     case ValueKind::Auto:
     case ValueKind::Binary:
       if (v.isString()) return quoted(v.stringValue());
-      if (v.type() == com::VarType::Date) return "'" + dateText(v.dateValue()) + "'";
+      if (v.type() == com::VarType::Date) return isoLiteral(dateText(v.dateValue()));
       if (v.type() == com::VarType::Currency) return currencyText(v.currencyValue());
       if (v.type() == com::VarType::Boolean) return v.boolValue() ? "1" : "0";
       if (v.isNumeric()) return doubleText(com::toDouble(v));

@@ -1,0 +1,74 @@
+// Finds over the output columns of the open result, in T-SQL.
+#include <gtest/gtest.h>
+
+#include "record_set_fixture.h"
+
+namespace rowsetcore::testing {
+namespace {
+
+using V = std::vector<int32_t>;
+
+TEST_F(RecordSetTest, FindFirstLandsOnTheMatchAsRowZero) {
+  open(kStates);
+  EXPECT_EQ(find(action::First, "psKey = 'NW'"), status::Match);
+  EXPECT_EQ(keys(), (V{10, 11, 12}));
+  EXPECT_EQ(rs->plPosition(), 12);
+}
+
+TEST_F(RecordSetTest, FindNextAndPreviousSearchFromTheCallersRowOfTheBlock) {
+  open(kStates);
+  const std::string saxony = "psName LIKE 'Sachsen%'";  // Sachsen (13), Sachsen-Anhalt (14)
+  EXPECT_EQ(find(action::Next, saxony), status::Match);
+  EXPECT_EQ(keys().front(), 13);
+  EXPECT_EQ(find(action::Next, saxony, 0), status::Match);
+  EXPECT_EQ(keys().front(), 14);
+  EXPECT_EQ(find(action::Next, saxony, 0), status::NoMatch);
+  EXPECT_EQ(rows.array().rank(), 2);
+  EXPECT_EQ(rowCount(), 1);
+  EXPECT_TRUE(cell(0, 0).isEmpty());
+  EXPECT_EQ(find(action::Last, saxony), status::Match);
+  EXPECT_EQ(keys().front(), 14);
+  EXPECT_EQ(find(action::Previous, saxony, 0), status::Match);
+  EXPECT_EQ(keys().front(), 13);
+  EXPECT_EQ(find(action::Previous, saxony, 0), status::NoMatch);
+}
+
+TEST_F(RecordSetTest, FindNextStartsBehindTheRowTheCallerStandsOn) {
+  open(kStates);  // block 1..3; the caller stands on row 1 of it (state 2)
+  EXPECT_EQ(find(action::Next, "plID <= 3", 1), status::Match);
+  EXPECT_EQ(keys().front(), 3);
+}
+
+TEST_F(RecordSetTest, FindComparesTextWithoutRegardToCase) {
+  open(kStates);
+  EXPECT_EQ(find(action::First, "psName = 'THÜRINGEN'"), status::Match);
+  EXPECT_EQ(keys().front(), 16);
+}
+
+TEST_F(RecordSetTest, FindWithSeveralConditionsOnTheOutputNamesOfAJoin) {
+  open("SELECT tSteuerschluesselRelation.Rel_ID AS plID, tSteuerschluesselForeign.StSchF_Art AS pbyForeignArt, "
+       "tSteuerschluesselForeign.StSchF_Nr AS plForeignNr, tSteuerschluesselForeign.dlSachverhalt13b AS plForeignSachverhalt13b "
+       "FROM tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation "
+       "ON tSteuerschluesselForeign.StSchF_ID = tSteuerschluesselRelation.Rel_ForeignID) "
+       "ON tSteuerschluessel.StSchl_Id = tSteuerschluesselRelation.Rel_TalvexID WHERE tSteuerschluessel.Kr_Id = 1");
+  // the KR1 key 9 carries the reverse-charge case -1
+  EXPECT_EQ(find(action::Last, "(plForeignNr=9) AND (pbyForeignArt=2) AND (plForeignSachverhalt13b=0)"), status::NoMatch);
+  EXPECT_EQ(find(action::Last, "(plForeignNr = 9) AND (pbyForeignArt = 2) AND (plForeignSachverhalt13b = -1)"),
+            status::Match);
+  EXPECT_EQ(com::toLong(cell(2, 0)), 9);
+  EXPECT_EQ(com::toLong(cell(3, 0)), -1);
+}
+
+TEST_F(RecordSetTest, FindOnAnEmptyResultDoesNotMatch) {
+  open("SELECT Bul_Id, Bul_Name FROM Bundesland WHERE Bul_Id = 0");
+  EXPECT_EQ(find(action::First, "Bul_Name = 'Bayern'"), status::NoMatch);
+}
+
+TEST_F(RecordSetTest, FindWithABadConditionOrActionRaises) {
+  open(kStates);
+  EXPECT_NE(com::testing::errorNumberOf([&] { find(action::First, "Unbekannt = 1"); }), 0);
+  EXPECT_EQ(com::testing::errorNumberOf([&] { find(7, "plID = 1"); }), com::err::InvalidCall);
+}
+
+}  // namespace
+}  // namespace rowsetcore::testing

@@ -1,0 +1,138 @@
+// Which database the process works on, the statement log and the settings from the host or
+// the environment.
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "caught.h"
+
+namespace session {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : kVariables) unsetenv(v);
+    reset();
+    folder = fs::temp_directory_path() / ("session_test_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    reset();
+    for (const char* v : kVariables) unsetenv(v);
+    fs::remove_all(folder);
+  }
+  std::string file(const std::string& name) const { return (folder / name).string(); }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static int64_t count(tsql::Database& db, const std::string& table) {
+    return db.execute("SELECT COUNT(*) FROM " + table).front().rows.front().front().i;
+  }
+
+  static constexpr const char* kVariables[] = {"TALVEX_DATABASE", "TALVEX_SQL_LOG", "TALVEX_TRACE_FLAGS",
+                                               "TALVEX_TRACE_FILE", "TALVEX_BLOCK_SIZE", "TALVEX_INSTALLATION_TYPE"};
+  fs::path folder;
+};
+
+TEST_F(SessionTest, CreateDatabaseBuildsTheSchemaWithOrWithoutDemoData) {
+  auto empty = createDatabase(file("leer.sqlite"), false);
+  EXPECT_EQ(count(*empty, "Land"), 0);
+  EXPECT_EQ(count(*empty, "tSteuerschluessel"), 0);
+  auto demo = createDatabase(file("demo.sqlite"), true);
+  EXPECT_EQ(count(*demo, "Land"), 32);
+  EXPECT_EQ(count(*demo, "Bundesland"), 16);
+}
+
+TEST_F(SessionTest, CreateDatabaseNeverOverwritesAFile) {
+  createDatabase(file("a.sqlite"), true).reset();
+  EXPECT_NE(com::testing::errorNumberOf([&] { createDatabase(file("a.sqlite"), false); }), 0);
+  EXPECT_EQ(count(*tsql::Database::open(file("a.sqlite")), "Land"), 32);
+}
+
+TEST_F(SessionTest, TheHostsDatabaseIsCreatedWhenMissingAndUsedByEveryone) {
+  openDatabase(file("host.sqlite"));
+  EXPECT_TRUE(fs::exists(file("host.sqlite")));
+  EXPECT_EQ(database()->path(), file("host.sqlite"));
+  EXPECT_EQ(database(), database());
+  database()->execute("INSERT INTO Bundesland (Bul_Name) VALUES ('Testland')");
+  closeDatabase();
+  openDatabase(file("host.sqlite"));  // opened again, not created again
+  EXPECT_EQ(count(*database(), "Bundesland"), 1);
+}
+
+TEST_F(SessionTest, TheEnvironmentNamesTheDatabaseWhenTheHostDoesNot) {
+  setenv("TALVEX_DATABASE", file("env.sqlite").c_str(), 1);
+  reset();
+  EXPECT_EQ(database()->path(), file("env.sqlite"));
+  openDatabase(file("host.sqlite"));
+  EXPECT_EQ(database()->path(), file("host.sqlite"));
+}
+
+TEST_F(SessionTest, WithoutAnyNameTheDemoDatabaseBesideTheProgramIsUsed) {
+  const fs::path exe = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(demoDatabasePath(), (exe.parent_path() / ".." / "demo" / "demo.sqlite").lexically_normal().string());
+}
+
+TEST_F(SessionTest, TheStatementLogHoldsEveryStatementAsComposedOnOneLine) {
+  useDatabase(createDatabase(":memory:", true));
+  setStatementLog(file("sql.log"));
+  database()->execute("SELECT TOP 1 Bul_Name\r\nFROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'");
+  database()->openCursor("SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'");
+  setStatementLog("");
+  database()->execute("SELECT 1");
+  EXPECT_EQ(contents(file("sql.log")),
+            "SELECT TOP 1 Bul_Name  FROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'\n"
+            "SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'\n");
+}
+
+TEST_F(SessionTest, TheStatementLogOfTheEnvironmentAppliesToDatabasesOpenedLater) {
+  setenv("TALVEX_SQL_LOG", file("env.log").c_str(), 1);
+  reset();
+  openDatabase(file("db.sqlite"));
+  database()->execute("SELECT COUNT(*) FROM Land");
+  EXPECT_NE(contents(file("env.log")).find("SELECT COUNT(*) FROM Land\n"), std::string::npos);
+}
+
+TEST_F(SessionTest, SettingsComeFromTheHostOrElseFromTheEnvironment) {
+  EXPECT_EQ(blockSize(), kDefaultBlockSize);
+  EXPECT_EQ(traceFlags(), 0);
+  EXPECT_EQ(installationType(), 0);
+  setenv("TALVEX_BLOCK_SIZE", "10", 1);
+  setenv("TALVEX_TRACE_FLAGS", "0x40", 1);
+  setenv("TALVEX_INSTALLATION_TYPE", "2", 1);
+  setenv("TALVEX_TRACE_FILE", "/tmp/trace.log", 1);
+  reset();
+  EXPECT_EQ(blockSize(), 10);
+  EXPECT_EQ(traceFlags(), 0x40);
+  EXPECT_EQ(installationType(), 2);
+  EXPECT_EQ(traceFile(), "/tmp/trace.log");
+  setBlockSize(5);
+  setInstallationType(1);
+  EXPECT_EQ(blockSize(), 5);
+  EXPECT_EQ(installationType(), 1);
+}
+
+TEST_F(SessionTest, BadSettingsAreRefused) {
+  EXPECT_NE(com::testing::errorNumberOf([] { setBlockSize(0); }), 0);
+  setenv("TALVEX_BLOCK_SIZE", "viele", 1);
+  reset();
+  com::Error e = com::testing::caught([] { blockSize(); });
+  EXPECT_NE(e.number(), 0);
+  EXPECT_NE(e.description().find("TALVEX_BLOCK_SIZE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace session

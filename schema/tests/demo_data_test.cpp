@@ -1,0 +1,83 @@
+// The demo data is what a user of the suite expects to find.
+#include <gtest/gtest.h>
+
+#include "com/error.h"
+#include "schema/schema.h"
+#include "statement_fixture.h"
+
+namespace schema::testing {
+namespace {
+
+using DemoData = StatementTest;
+
+TEST_F(DemoData, HoldsTheMemberStatesOfTheUnionAndAFewOthers) {
+  EXPECT_EQ(number("SELECT COUNT(*) FROM Land WHERE La_KZ IN (1, 2)"), 27);
+  EXPECT_EQ(rows("SELECT La_Name, La_WaehrungKz, dcISO2 FROM Land WHERE La_Kurz = 'D'", 3),
+            (Rows{{"Deutschland", "EUR", "DE"}}));
+  EXPECT_EQ(rows("SELECT La_Name, La_WaehrungKz FROM Land WHERE dcISO2 = 'CH'", 2), (Rows{{"Schweiz", "CHF"}}));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM Land WHERE dcISO2 IS NULL OR La_Name = ''"), 0);
+}
+
+TEST_F(DemoData, EveryMemberStateHasItsStandardRateSince2015) {
+  EXPECT_EQ(number("SELECT COUNT(*) FROM Land l WHERE l.La_KZ IN (1, 2) AND EXISTS (SELECT 1 FROM tLandDetails d "
+                   "WHERE d.flLand = l.La_Id AND d.ddGueltigAb = '01.01.2015' AND d.dwStandardsteuersatz > 0)"),
+            27);
+  // the German reduction in the second half of 2020
+  EXPECT_EQ(rows("SELECT d.ddGueltigAb, d.dwStandardsteuersatz FROM tLandDetails d INNER JOIN Land l ON l.La_Id = d.flLand "
+                 "WHERE l.dcISO2 = 'DE' ORDER BY d.ddGueltigAb",
+                 2),
+            (Rows{{"2015-01-01 00:00:00", "19"}, {"2020-07-01 00:00:00", "16"}, {"2021-01-01 00:00:00", "19"}}));
+}
+
+TEST_F(DemoData, TaxKeysHaveTheirRatesOverTime) {
+  // the reduced output tax rate of chart 2: 7 %, 5 % in the second half of 2020, 7 % again
+  EXPECT_EQ(rows("SELECT s.Stsatz_GueltigVon, s.Stsatz_GueltigBis, s.Stsatz_Prozent FROM Steuersatz s INNER JOIN "
+                 "tSteuerschluessel k ON k.StSchl_Id = s.Stschl_ID WHERE k.Kr_Id = 2 AND k.StSchl_Art = 1 AND k.StSchl_Nr = 2 "
+                 "ORDER BY s.Stsatz_GueltigVon",
+                 3),
+            (Rows{{"1998-01-01 00:00:00", "2020-06-30 00:00:00", "7"},
+                  {"2020-07-01 00:00:00", "2020-12-31 00:00:00", "5"},
+                  {"2021-01-01 00:00:00", "NULL", "7"}}));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel k WHERE NOT EXISTS (SELECT 1 FROM Steuersatz s WHERE s.Stschl_ID = k.StSchl_Id)"),
+            1);
+}
+
+TEST_F(DemoData, DatesAreStoredInTheOneTextForm) {
+  for (const char* q : {"SELECT COUNT(*) FROM tLandDetails WHERE ddGueltigAb NOT LIKE '____-__-__ __:__:__'",
+                        "SELECT COUNT(*) FROM Steuersatz WHERE Stsatz_GueltigVon NOT LIKE '____-__-__ __:__:__'",
+                        "SELECT COUNT(*) FROM REt_MossSteuersaetze WHERE GueltigAb NOT LIKE '____-__-__ __:__:__'"})
+    EXPECT_EQ(number(q), 0) << q;
+}
+
+TEST(SchemaScripts, SchemaScriptsComeBeforeDemoScriptsEachInPathOrder) {
+  const auto all = scripts();
+  ASSERT_FALSE(all.empty());
+  bool demoSeen = false;
+  for (size_t i = 0; i < all.size(); ++i) {
+    demoSeen = demoSeen || all[i].demo;
+    EXPECT_EQ(all[i].demo, demoSeen) << all[i].path;
+    if (i > 0 && all[i].demo == all[i - 1].demo) EXPECT_LT(all[i - 1].path, all[i].path);
+  }
+}
+
+TEST(SchemaScripts, AFailingScriptLeavesNothingBehindAndIsNamed) {
+  auto db = tsql::Database::open(":memory:");
+  db->execute("CREATE TABLE Land (La_Id INT)");  // the schema's first table is there already
+  try {
+    create(*db, false);
+    FAIL() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_NE(e.description().find("schema/tables/010_Land.sql"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(db->execute("SELECT name FROM sqlite_master WHERE name = 'tSteuerschluessel'").front().rows.empty());
+}
+
+TEST(SchemaScripts, AChoiceOfScriptsCreatesOnlyThose) {
+  auto db = tsql::Database::open(":memory:");
+  create(*db, false, [](std::string_view path) { return path == "tables/040_Bundesland.sql"; });
+  EXPECT_EQ(db->execute("SELECT COUNT(*) FROM Bundesland").front().rows.front().front().i, 0);
+  EXPECT_TRUE(db->execute("SELECT name FROM sqlite_master WHERE name = 'Land'").front().rows.empty());
+}
+
+}  // namespace
+}  // namespace schema::testing
