@@ -15,7 +15,7 @@ namespace schema {
 struct Script {
   std::string_view path;  // relative to schema/, e.g. "tables/010_Land.sql"
   std::string_view text;  // one T-SQL batch
-  bool demo = false;      // under demo/
+  bool demo = false;      // in a folder named demo (demo/, update/demo/)
 };
 
 // Every embedded script in run order: the schema scripts, then the demo scripts.
