@@ -18,17 +18,25 @@ namespace countrydata::testing {
 
 class DemoDatabase : public ::testing::Test {
  protected:
+  // One database for all tests of a suite: building it is the slow part, and the tests only
+  // read (an edit writes the row back as it was read).
+  static std::shared_ptr<tsql::Database> shared;
   std::shared_ptr<tsql::Database> db;
 
-  void SetUp() override {
-    session::reset();
-    db = tsql::Database::open(":memory:");
-    schema::create(*db, true);
+  static void SetUpTestSuite() {
+    shared = tsql::Database::open(":memory:");
+    schema::create(*shared, true);
     std::ifstream in(COUNTRYDATA_TEST_FIXTURES);
     ASSERT_TRUE(in) << COUNTRYDATA_TEST_FIXTURES;
     std::stringstream fixtures;
     fixtures << in.rdbuf();
-    db->execute(fixtures.str());
+    shared->execute(fixtures.str());
+  }
+  static void TearDownTestSuite() { shared.reset(); }
+
+  void SetUp() override {
+    session::reset();
+    db = shared;
     session::useDatabase(db);
   }
   void TearDown() override { session::reset(); }
@@ -39,5 +47,7 @@ class DemoDatabase : public ::testing::Test {
     return static_cast<int32_t>(results.at(0).rows.at(0).at(0).i);
   }
 };
+
+inline std::shared_ptr<tsql::Database> DemoDatabase::shared;
 
 }  // namespace countrydata::testing

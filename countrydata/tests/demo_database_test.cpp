@@ -121,10 +121,8 @@ TEST_F(DemoDatabase, ModesSelectByTypeLetters) {
   EXPECT_EQ(std::count(tax.begin(), tax.end(), "Vatikanstadt"), 0);
   // In the name order of the database.
   std::vector<std::string> byName;
-  for (const auto& row : db->execute("SELECT La_Name FROM dbo.Land WHERE dcLandtyp LIKE N'%S%' ORDER BY La_Name")
-                             .at(0)
-                             .rows)
-    byName.push_back(row.at(0).text);
+  const auto result = db->execute("SELECT La_Name FROM dbo.Land WHERE dcLandtyp LIKE N'%S%' ORDER BY La_Name");
+  for (const auto& row : result.at(0).rows) byName.push_back(row.at(0).text);
   EXPECT_EQ(tax, byName);
   EXPECT_EQ(tax.front(), "Belgien");
 }
@@ -135,7 +133,11 @@ TEST_F(DemoDatabase, ShortAccessCode) {
   EXPECT_EQ(walk(land, "psBezeichnung"), std::vector<std::string>{"Deutschland"});
   let(land, "wsKurzzugriff", "O'D");
   EXPECT_TRUE(walk(land, "psBezeichnung").empty());
-  let(land, "wsKurzzugriff", "D ");  // no trimming
+  // The code goes to the database as given, which compares as SQL Server does: without regard
+  // to case and to trailing blanks.
+  let(land, "wsKurzzugriff", "d ");
+  EXPECT_EQ(walk(land, "psBezeichnung"), std::vector<std::string>{"Deutschland"});
+  let(land, "wsKurzzugriff", " D");
   EXPECT_TRUE(walk(land, "psBezeichnung").empty());
 }
 
