@@ -152,43 +152,29 @@ bool Interpreter::runLine(std::string_view line, int lineNumber) {
 }
 
 void Interpreter::execute(const Statement& st) {
-  std::visit(
-      Overloaded{
-          [&](const SetStatement& s) {
-            com::Variant value = eval(*s.value);
-            if (!value.isObject()) com::raise(com::err::ObjectRequired, kSource);
-            if (const auto* v = std::get_if<Variable>(&s.target->node)) {
-              slot(v->name) = std::move(value);
-              return;
-            }
-            const auto& m = std::get<MemberAccess>(s.target->node);
-            com::ObjectPtr o = evalObject(*m.object);
-            Arguments params(*this, m.args);
-            params.call([&](com::Args a) {
-              return o->invoke(m.member, com::Invoke::PropertySet, a, value);
-            });
-          },
-          [&](const AssignStatement& s) { slot(s.name) = eval(*s.value); },
-          [&](const LetStatement& s) {
-            const auto& m = std::get<MemberAccess>(s.target->node);
-            com::ObjectPtr o = evalObject(*m.object);
-            com::Variant value = eval(*s.value);
-            Arguments params(*this, m.args);
-            params.call([&](com::Args a) {
-              return o->invoke(m.member, com::Invoke::PropertyLet, a, value);
-            });
-          },
-          [&](const CallStatement& s) {
-            const auto& m = std::get<MemberAccess>(s.call->node);
-            com::ObjectPtr o = evalObject(*m.object);
-            Arguments args(*this, m.args);
-            args.call([&](com::Args a) { return o->invoke(m.member, com::Invoke::Method, a); });
-          },
-          [&](const PrintStatement& p) { print(p); },
-          [&](const ExecuteStatement& x) { executeBatch(x); },
-          [&](const DumpStatement& d) { dump(d); },
-      },
-      st.node);
+  std::visit(Overloaded{
+                 [&](const SetStatement& s) {
+                   com::Variant value = eval(*s.value);
+                   if (!value.isObject()) com::raise(com::err::ObjectRequired, kSource);
+                   if (const auto* v = std::get_if<Variable>(&s.target->node))
+                     slot(v->name) = std::move(value);
+                   else
+                     invoke(std::get<MemberAccess>(s.target->node), com::Invoke::PropertySet,
+                            value);
+                 },
+                 [&](const AssignStatement& s) { slot(s.name) = eval(*s.value); },
+                 [&](const LetStatement& s) {
+                   invoke(std::get<MemberAccess>(s.target->node), com::Invoke::PropertyLet,
+                          eval(*s.value));
+                 },
+                 [&](const CallStatement& s) {
+                   invoke(std::get<MemberAccess>(s.call->node), com::Invoke::Method);
+                 },
+                 [&](const PrintStatement& p) { print(p); },
+                 [&](const ExecuteStatement& x) { executeBatch(x); },
+                 [&](const DumpStatement& d) { dump(d); },
+             },
+             st.node);
 }
 
 com::Variant Interpreter::eval(const Expr& e) {
@@ -212,19 +198,23 @@ com::Variant Interpreter::eval(const Expr& e) {
                           for (const ExprPtr& a : f.args) args.push_back(eval(*a));
                           return callBuiltin(f.name, args);
                         },
-                        [&](const MemberAccess& m) { return evalMember(m); },
+                        [&](const MemberAccess& m) { return invoke(m, std::nullopt); },
                         [&](const Negation& n) { return negate(eval(*n.operand)); },
                     },
                     e.node);
 }
 
-com::Variant Interpreter::evalMember(const MemberAccess& m) {
+com::Variant Interpreter::invoke(const MemberAccess& m, std::optional<com::Invoke> how,
+                                 const com::Variant& value) {
   com::ObjectPtr o = evalObject(*m.object);
-  const com::Member* member = o->members().find(m.member);
-  com::Invoke how = member && member->kind == com::Member::Kind::Property ? com::Invoke::PropertyGet
-                                                                          : com::Invoke::Method;
+  if (!how) {
+    // Read as a property where the member is one, else call it.
+    const com::Member* member = o->members().find(m.member);
+    how = member && member->kind == com::Member::Kind::Property ? com::Invoke::PropertyGet
+                                                                : com::Invoke::Method;
+  }
   Arguments args(*this, m.args);
-  return args.call([&](com::Args a) { return o->invoke(m.member, how, a); });
+  return args.call([&](com::Args a) { return o->invoke(m.member, *how, a, value); });
 }
 
 com::ObjectPtr Interpreter::evalObject(const Expr& e) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -58,7 +59,9 @@ class Interpreter {
 
   void execute(const Statement& st);
   com::Variant eval(const Expr& e);
-  com::Variant evalMember(const MemberAccess& m);
+  // Calls, reads or writes the member; without `how`, reads a property or calls a method.
+  com::Variant invoke(const MemberAccess& m, std::optional<com::Invoke> how,
+                      const com::Variant& value = {});
   com::ObjectPtr evalObject(const Expr& e);
   com::Variant& slot(const std::string& name);
   void print(const PrintStatement& p);

@@ -21,8 +21,9 @@ struct OiRun {
 class CommandLine : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("oi_cli_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("oi_cli_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -42,10 +43,12 @@ class CommandLine : public testing::Test {
   // Runs oi with `args` (already quoted for the shell) and `input` on standard input.
   OiRun oi(const std::string& args, const std::string& input = {}) {
     fs::path in = file("stdin.txt", input);
-    std::string command = std::string("'") + OI_BINARY + "' " + args + " <'" + in.string() + "' >'" +
-                          (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+    std::string command = std::string("'") + OI_BINARY + "' " + args + " <'" + in.string() +
+                          "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
+                          (dir_ / "err.txt").string() + "'";
     int raw = std::system(command.c_str());
-    return OiRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "out.txt"), read(dir_ / "err.txt")};
+    return OiRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "out.txt"),
+                 read(dir_ / "err.txt")};
   }
   std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -53,7 +56,8 @@ class CommandLine : public testing::Test {
 };
 
 TEST_F(CommandLine, AFailedStatementGivesStatusOneAndTheScriptGoesOn) {
-  fs::path script = file("s.oi", "Print \"a\"\nSet o = CreateObject(\"nosuch.Class\")\nPrint \"b\"\n");
+  fs::path script =
+      file("s.oi", "Print \"a\"\nSet o = CreateObject(\"nosuch.Class\")\nPrint \"b\"\n");
   OiRun r = oi(quoted(script));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "a\nb\n");
@@ -100,8 +104,9 @@ TEST_F(CommandLine, CreatesAMissingDatabaseWithOrWithoutDemoData) {
 
 TEST_F(CommandLine, LogsTheStatementsThatReachTheDatabase) {
   fs::path log = dir_ / "sql.log";
-  OiRun r = oi("--no-demo-data --database " + quoted(dir_ / "db.sqlite") + " --sql-log " + quoted(log),
-             "Execute \"SELECT 1 AS one\"\n");
+  OiRun r =
+      oi("--no-demo-data --database " + quoted(dir_ / "db.sqlite") + " --sql-log " + quoted(log),
+         "Execute \"SELECT 1 AS one\"\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(read(log).find("SELECT 1 AS one"), std::string::npos) << read(log);
 }

@@ -33,7 +33,8 @@ std::vector<std::string> exampleNames() {
 class Example : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("oi_example_" + std::to_string(::getpid()) + "_" + GetParam());
+    dir_ =
+        fs::temp_directory_path() / ("oi_example_" + std::to_string(::getpid()) + "_" + GetParam());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     db_ = session::createDatabase((dir_ / "demo.sqlite").string(), true);
@@ -53,12 +54,15 @@ TEST_P(Example, WritesWhatIsExpected) {
   const fs::path base = fs::path(OI_EXAMPLES_DIR) / GetParam();
   ScriptRun r = runScript(readFile(base.string() + ".oi"), db_);
   EXPECT_EQ(r.out, readFile(base.string() + ".out"));
-  EXPECT_EQ(r.err, fs::exists(base.string() + ".err") ? readFile(base.string() + ".err") : std::string());
+  EXPECT_EQ(r.err,
+            fs::exists(base.string() + ".err") ? readFile(base.string() + ".err") : std::string());
   EXPECT_NE(r.outcome, Interpreter::Outcome::SyntaxError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Example, testing::ValuesIn(exampleNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace
 }  // namespace oi::test
