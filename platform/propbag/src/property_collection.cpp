@@ -41,8 +41,11 @@ void PropertyCollection::gAddProperty(const std::string& sName, const std::strin
     e->value = asPropertyType(e->value, lVarType);
     return;
   }
-  entries_.push_back(
-      PropertyEntry{sName, lVarType, asPropertyType(com::Variant(sDefault), lVarType)});
+  // An empty default of a number, date or flag is no value yet.
+  const com::Variant initial = sDefault.empty() && lVarType != 8
+                                   ? com::Variant()
+                                   : asPropertyType(com::Variant(sDefault), lVarType);
+  entries_.push_back(PropertyEntry{sName, lVarType, initial});
 }
 
 void PropertyCollection::gSerialize(bool bRead, std::string& sPropString) {

@@ -68,3 +68,20 @@ TEST(PropertyCollection, BadNamesAndTypesAreRefused) {
 
 }  // namespace
 }  // namespace propbag
+
+namespace propbag {
+namespace {
+
+TEST(PropertyCollection, AnEmptyDefaultOfANumberIsNoValueYet) {
+  PropertyCollection c;
+  c.gAddProperty("lDocType", "", 3, "");
+  EXPECT_TRUE(c.gvntGetProperty("lDocType").isEmpty());
+  std::string s;
+  c.gSerialize(false, s);
+  EXPECT_EQ(s, "lDocType=3:");
+  c.gSerialize(true, s);
+  EXPECT_TRUE(c.gvntGetProperty("lDocType").isEmpty());
+}
+
+}  // namespace
+}  // namespace propbag

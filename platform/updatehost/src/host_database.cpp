@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "catalogue.h"
@@ -12,7 +13,8 @@
 #include "host_errors.h"
 #include "sql_text.h"
 #include "transaction.h"
-#include "values.h"
+#include "tsql_literal.h"
+#include "value_kind.h"
 
 namespace updatehost {
 
@@ -35,6 +37,11 @@ auto withContext(const char* operation, F&& f) -> decltype(f()) {
 
 [[noreturn]] void fail(int32_t number, const char* operation, const std::string& description) {
   hosterr::raise(number, kObject, operation, description);
+}
+
+// A value as the Variant its column's declared type gives it (DATETIME Date, INT Long, ...).
+com::Variant valueOf(const tsql::Value& value, const tsql::Column& column) {
+  return rowsetcore::toVariant(value, rowsetcore::kindOfDeclType(column.declType));
 }
 
 bool isBlank(const std::string& text) {
@@ -109,7 +116,7 @@ com::Variant HostDatabase::gvntGetValue(const std::string& sSQL) {
   return withContext("gvntGetValue", [&] {
     auto cursor = db_->openCursor(sSQL);
     if (!cursor->step() || cursor->columns().empty()) return com::Variant();
-    return toVariant(cursor->value(0), cursor->columns()[0].declType);
+    return valueOf(cursor->value(0), cursor->columns()[0]);
   });
 }
 
@@ -121,7 +128,7 @@ com::Variant HostDatabase::gvntGetRows(const std::string& sSQL) {
     while (cursor->step()) {
       std::vector<com::Variant> row;
       for (size_t c = 0; c < cols.size(); ++c)
-        row.push_back(toVariant(cursor->value(static_cast<int>(c)), cols[c].declType));
+        row.push_back(valueOf(cursor->value(static_cast<int>(c)), cols[c]));
       rows.push_back(std::move(row));
     }
     if (rows.empty()) return com::Variant();
@@ -169,7 +176,8 @@ void HostDatabase::gSyncKeyCounter(const std::string& sTable) {
 }
 
 std::string HostDatabase::gsSQLDate(com::DateValue dtDate, bool bWithTime) {
-  return "'" + storedDateText(dtDate.days, bWithTime) + "'";
+  const double days = bWithTime ? dtDate.days : std::trunc(dtDate.days);
+  return rowsetcore::tsqlLiteral(com::Variant::date(days), rowsetcore::ValueKind::Date);
 }
 
 void HostDatabase::gCreateTable(const std::string& sTable, const std::string& sDescription,

@@ -1,0 +1,97 @@
+#pragma once
+// A fresh in-memory database with the update host's tables and procedures, the host's database
+// object on it, and a sink that records the object's detail lines.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/error.h"
+#include "host_database.h"
+#include "schema/schema.h"
+#include "tsql/database.h"
+
+namespace updatehost::testing {
+
+class DetailSink : public DBUDatabaseEvents {
+ public:
+  void StatusInitialize(int32_t) override { others.push_back("StatusInitialize"); }
+  void StatusUpdate() override { others.push_back("StatusUpdate"); }
+  void StatusInformation(const std::string& s) override { others.push_back(s); }
+  void StatusDetailInformation(const std::string& s) override { details.push_back(s); }
+  std::vector<std::string> details;
+  std::vector<std::string> others;
+};
+
+class HostFixture : public ::testing::Test {
+ protected:
+  HostFixture() : db(tsql::Database::open(":memory:")) {
+    schema::create(*db, false, [](std::string_view path) {
+      return path.starts_with("update/0") && path.find("_host_") != path.npos;
+    });
+    dbu = std::make_shared<HostDatabase>(db);
+    sink = std::make_shared<DetailSink>();
+    dbu->events().advise(sink);
+  }
+
+  // The rows of a T-SQL query: the values of a row joined by "/", the rows by "," (NULL as "").
+  std::string text(const std::string& sql) { return joined(db->execute(sql)); }
+  int64_t number(const std::string& sql) {
+    const std::string t = text(sql);
+    return t.empty() ? 0 : std::stoll(t);
+  }
+  // The same for SQLite's own SQL (its pragmas), past the T-SQL layer.
+  std::string sqlite(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db->handle(), sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    tsql::ResultSet r;
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+      std::vector<tsql::Value> row;
+      for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        row.push_back(t ? tsql::Value::str(reinterpret_cast<const char*>(t)) : tsql::Value::null());
+      }
+      r.rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(s);
+    return joined({r});
+  }
+
+  // The number of the com::Error that `f` raises, 0 when it raises none.
+  template <class F>
+  static int32_t errorOf(F&& f) {
+    try {
+      f();
+    } catch (const com::Error& e) {
+      return e.number();
+    }
+    return 0;
+  }
+
+  static std::string joined(const std::vector<tsql::ResultSet>& results) {
+    std::string out;
+    if (results.empty()) return out;
+    for (const auto& row : results.back().rows) {
+      if (&row != &results.back().rows.front()) out += ",";
+      for (size_t c = 0; c < row.size(); ++c) {
+        if (c) out += "/";
+        const tsql::Value& v = row[c];
+        if (v.kind == tsql::Value::Kind::Integer)
+          out += std::to_string(v.i);
+        else if (v.kind == tsql::Value::Kind::Real)
+          out += std::to_string(v.r);
+        else
+          out += v.text;
+      }
+    }
+    return out;
+  }
+
+  std::shared_ptr<tsql::Database> db;
+  std::shared_ptr<HostDatabase> dbu;
+  std::shared_ptr<DetailSink> sink;
+};
+
+}  // namespace updatehost::testing
