@@ -242,6 +242,10 @@ std::optional<Statement> parseLine(std::string_view line, int lineNumber) {
 
 ParsedScript parseScript(std::string_view text) {
   ParsedScript out;
+  constexpr std::string_view kByteOrderMark =
+      "\xEF\xBB\xBF";  // some editors start UTF-8 files with it
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "com/convert.h"
 #include "syntax_cases.h"
 
@@ -154,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"x = #2021-02-30#", 5, "invalid date #2021-02-30#"},
         BadLine{"= 1", 1, "expected a statement, found '='"}));
 
+TEST(ParseScript, SkipsAByteOrderMark) {
+  ParsedScript s = parseScript("\xEF\xBB\xBFPrint 1\n");
+  EXPECT_TRUE(s.errors.empty());
+  ASSERT_EQ(s.statements.size(), 1u);
+  EXPECT_EQ(s.statements[0].pos.column, 1);
+}
+
 TEST(ParseScript, CollectsEverySyntaxErrorWithItsLine) {
   ParsedScript s = parseScript("Print 1\n\nPrint 1 2\nx = \"open\n' fine\r\nPrint 3\r\n");
   EXPECT_EQ(s.statements.size(), 2u);
@@ -163,6 +172,36 @@ TEST(ParseScript, CollectsEverySyntaxErrorWithItsLine) {
   EXPECT_EQ(s.errors[1].position().line, 4);
   EXPECT_EQ(s.errors[1].position().column, 5);
   EXPECT_EQ(s.statements[1].pos.line, 6);
+}
+
+}  // namespace
+}  // namespace oi
+
+namespace oi {
+namespace {
+
+// Lines made of random pieces of the language either parse or raise a SyntaxError that points
+// into the line; nothing else escapes, and the sanitizers watch the memory.
+TEST(Parser, RandomLinesParseOrFailWithAPlaceInTheLine) {
+  const std::vector<std::string> pieces = {"Set ",   "o",      ".",     "m",        "(",
+                                           ")",      ",",      " ",     "=",        "-",
+                                           "1",      "7.5",    "\"a\"", "\"",       "#2021-07-01#",
+                                           "#",      "Print ", "Dump ", "Execute ", "Nothing",
+                                           "UBound", "Join(",  "'",     "Rem ",     "True",
+                                           "\t",     "Ä",      "1e",    "x"};
+  std::mt19937 random(20210701);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    int length = static_cast<int>(random() % 12);
+    for (int j = 0; j < length; ++j) line += pieces[random() % pieces.size()];
+    try {
+      parseLine(line, 1);
+    } catch (const SyntaxError& e) {
+      EXPECT_EQ(e.position().line, 1);
+      EXPECT_GE(e.position().column, 1) << line;
+      EXPECT_LE(static_cast<size_t>(e.position().column), line.size() + 1) << line;
+    }
+  }
 }
 
 }  // namespace
