@@ -35,6 +35,19 @@ void resultError(sqlite3_context* ctx, int number, const std::string& message);
 Value valueOf(sqlite3_value* v);
 void resultValue(sqlite3_context* ctx, const Value& v);
 std::string textOf(sqlite3_value* v);  // the text form of any value
+// A function of the layer: its SQL name, argument count (-1 = any) and implementation.
+struct FunctionDef {
+  const char* name;
+  int args;
+  void (*fn)(sqlite3_context*, int, sqlite3_value**);
+  bool deterministic;
+};
+// Registers the functions; all may be used in schema objects (SQLITE_INNOCUOUS).
+void registerFunctions(sqlite3* db, const FunctionDef* defs, size_t count, void* userData);
+template <size_t N>
+void registerFunctions(sqlite3* db, const FunctionDef (&defs)[N], void* userData) {
+  registerFunctions(db, defs, N, userData);
+}
 // The prefix resultError puts before the message: "tsql-error:<number>:"
 inline constexpr const char* kFunctionErrorPrefix = "tsql-error:";
 

@@ -8,6 +8,14 @@
 
 namespace tsql::detail {
 
+void registerFunctions(sqlite3* db, const FunctionDef* defs, size_t count, void* userData) {
+  for (size_t i = 0; i < count; ++i) {
+    const FunctionDef& d = defs[i];
+    int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function(db, d.name, d.args, flags, userData, d.fn, nullptr, nullptr);
+  }
+}
+
 void resultError(sqlite3_context* ctx, int number, const std::string& message) {
   std::string m = std::string(kFunctionErrorPrefix) + std::to_string(number) + ":" + message;
   sqlite3_result_error(ctx, m.c_str(), static_cast<int>(m.size()));

@@ -154,13 +154,11 @@ void toGuid(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 void registerConvertFunctions(sqlite3* db, FunctionHost*) {
-  int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
-  sqlite3_create_function(db, "tsql_int", -1, flags, nullptr, toInt, nullptr, nullptr);
-  sqlite3_create_function(db, "tsql_bit", 1, flags, nullptr, toBit, nullptr, nullptr);
-  sqlite3_create_function(db, "tsql_decimal", 2, flags, nullptr, toDecimal, nullptr, nullptr);
-  sqlite3_create_function(db, "tsql_float", 1, flags, nullptr, toFloat, nullptr, nullptr);
-  sqlite3_create_function(db, "tsql_str", -1, flags, nullptr, toStr, nullptr, nullptr);
-  sqlite3_create_function(db, "tsql_guid", 1, flags, nullptr, toGuid, nullptr, nullptr);
+  static const FunctionDef defs[] = {
+      {"tsql_int", -1, toInt, true},     {"tsql_bit", 1, toBit, true},   {"tsql_decimal", 2, toDecimal, true},
+      {"tsql_float", 1, toFloat, true},  {"tsql_str", -1, toStr, true},  {"tsql_guid", 1, toGuid, true},
+  };
+  registerFunctions(db, defs, nullptr);
 }
 
 }  // namespace tsql::detail

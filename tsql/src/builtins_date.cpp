@@ -300,13 +300,7 @@ void isdate(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 void registerDateFunctions(sqlite3* db, FunctionHost* host) {
-  struct Def {
-    const char* name;
-    int args;
-    Fn fn;
-    bool deterministic;
-  };
-  static const Def defs[] = {
+  static const FunctionDef defs[] = {
       {"tsql_getdate", 0, getdate, false}, {"tsql_todate", -1, todate, true},
       {"tsql_date", 1, todate, true},      {"tsql_dateonly", 1, dateonly, true},
       {"tsql_timeonly", 1, timeonly, true}, {"tsql_datestr", -1, datestr, true},
@@ -316,11 +310,7 @@ void registerDateFunctions(sqlite3* db, FunctionHost* host) {
       {"tsql_day", 1, day, true},          {"tsql_eomonth", -1, eomonth, true},
       {"tsql_datefromparts", 3, datefromparts, true}, {"tsql_isdate", 1, isdate, true},
   };
-  for (const auto& d : defs) {
-    // the date order of the session is an input, so "deterministic" holds per statement only
-    int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function(db, d.name, d.args, flags, host, d.fn, nullptr, nullptr);
-  }
+  registerFunctions(db, defs, host);
 }
 
 }  // namespace tsql::detail

@@ -406,13 +406,7 @@ void formatmessageFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 void registerTextFunctions(sqlite3* db) {
-  struct Def {
-    const char* name;
-    int args;
-    Fn fn;
-    bool deterministic;
-  };
-  static const Def defs[] = {
+  static const FunctionDef defs[] = {
       {"tsql_add", 2, add, true},           {"tsql_divisor", 1, divisor, true},
       {"tsql_len", 1, len, true},           {"tsql_datalength", 1, datalength, true},
       {"tsql_upper", 1, upper, true},       {"tsql_lower", 1, lower, true},
@@ -431,10 +425,7 @@ void registerTextFunctions(sqlite3* db) {
       {"tsql_newid", 0, newid, false},      {"tsql_isnumeric", 1, isnumeric, true},
       {"tsql_formatmessage", -1, formatmessageFn, true},
   };
-  for (const auto& d : defs) {
-    int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr);
-  }
+  registerFunctions(db, defs, nullptr);
 }
 
 }  // namespace tsql::detail

@@ -51,6 +51,12 @@ bool tableExists(Database::Impl& db, const std::string& name) {
   return exists(db, sql.c_str(), name);
 }
 
+bool referencedByOthers(Database::Impl& db, const std::string& table) {
+  std::string sql = "SELECT m.name FROM " + schemaOf(table) + ".sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
+                    "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE";
+  return exists(db, sql.c_str(), table);
+}
+
 TableModel loadTable(Database::Impl& db, const std::string& name) {
   std::string sql = "SELECT sql FROM " + schemaOf(name) + ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
   PreparedStatement ps = db.prepare(sql, "");
@@ -91,9 +97,7 @@ void dropTables(Database::Impl& db, const Statement& s) {
     name = storedName(db, name);
     std::string schema = schemaOf(name);
     // SQL Server refuses to drop a table that another table refers to
-    std::string refSql = "SELECT m.name FROM " + schema + ".sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
-                         "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE";
-    if (exists(db, refSql.c_str(), name))
+    if (referencedByOthers(db, name))
       throwSql(3726, "Could not drop object 'dbo." + name + "' because it is referenced by a FOREIGN KEY constraint.");
     Savepoint sp(db, "tsql_drop");
     db.exec("DROP TABLE " + schema + "." + Printer::quote(name));
@@ -165,9 +169,7 @@ void truncateTable(Database::Impl& db, const Statement& s) {
   if (!tableExists(db, table)) throwSql(4701, "Cannot find the object \"" + table + "\" because it does not exist or you do not have permissions.");
   table = storedName(db, table);
   std::string schema = schemaOf(table);
-  std::string refSql = "SELECT m.name FROM " + schema + ".sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
-                       "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE";
-  if (exists(db, refSql.c_str(), table))
+  if (referencedByOthers(db, table))
     throwSql(4712, "Cannot truncate table '" + table + "' because it is being referenced by a FOREIGN KEY constraint.");
   Savepoint sp(db, "tsql_truncate");
   db.exec("DELETE FROM " + schema + "." + Printer::quote(table));

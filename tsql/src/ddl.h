@@ -26,6 +26,8 @@ class Savepoint {
 };
 
 bool tableExists(Database::Impl& db, const std::string& name);
+// true when a foreign key of another table points at `table`
+bool referencedByOthers(Database::Impl& db, const std::string& table);
 TableModel loadTable(Database::Impl& db, const std::string& name);  // 208 when it does not exist
 
 void createTable(Database::Impl& db, const Statement& s);

@@ -53,11 +53,7 @@ std::string foreignKeyViolation(Database::Impl& db, const std::string& table, co
 bool hasReferrers(Database::Impl& db, const std::string& table, const TableModel& target) {
   for (const auto& f : target.foreignKeys)
     if (iequals(f.refTable, table)) return true;
-  auto rows = textColumn(db,
-                         "SELECT m.name FROM main.sqlite_schema m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
-                         "AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE",
-                         table);
-  return !rows.empty();
+  return referencedByOthers(db, table);
 }
 
 }  // namespace

@@ -125,25 +125,17 @@ class Lexer {
 
   void lexOne(Token& t) {
     unsigned char c = static_cast<unsigned char>(s_[pos_]);
-    if ((c == 'N' || c == 'n') && peek(1) == '\'') {
-      ++pos_;
-      t.kind = Tok::NString;
-      t.text = readQuoted('\'', '\'');
-      return;
-    }
-    if (c == '\'') {
-      t.kind = Tok::String;
-      t.text = readQuoted('\'', '\'');
-      return;
-    }
-    if (c == '[') {
-      t.kind = Tok::QuotedIdent;
-      t.text = readQuoted('[', ']');
-      return;
-    }
-    if (c == '"') {
-      t.kind = Tok::QuotedIdent;
-      t.text = readQuoted('"', '"');
+    bool national = (c == 'N' || c == 'n') && peek(1) == '\'';
+    if (national) ++pos_;
+    struct Quote {
+      char open, close;
+      Tok kind;
+    };
+    static constexpr Quote quotes[] = {{'\'', '\'', Tok::String}, {'[', ']', Tok::QuotedIdent}, {'"', '"', Tok::QuotedIdent}};
+    for (const auto& q : quotes) {
+      if (s_[pos_] != q.open) continue;
+      t.kind = national ? Tok::NString : q.kind;
+      t.text = readQuoted(q.open, q.close);
       return;
     }
     if (c == '0' && (peek(1) == 'x' || peek(1) == 'X')) {

@@ -39,6 +39,10 @@ class Parser {
   bool atStatementEnd() const;
   bool isReserved(const Token& t) const;
   bool isIdentToken(const Token& t) const;  // usable as a name
+  bool acceptIfExists();                     // IF EXISTS
+  void skipParenthesised();                  // ( ... ) with nested parentheses
+  // statements up to the keywords END <word> (END alone when `word` is empty), which are consumed
+  void parseStatementsUntilEnd(std::vector<StmtPtr>& out, std::string_view word);
   std::string_view source() const { return source_; }
   size_t position() const { return pos_; }
 
@@ -79,6 +83,7 @@ class Parser {
   bool parseColumnConstraint(ColumnDef& col);
   ConstraintDef parseTableConstraint();
   void parseReferences(ConstraintDef& c);
+  void parseCheck(ConstraintDef& c);
   void parseIndexOptions();
   std::vector<std::string> parseColumnList();
   std::vector<IndexColumn> parseIndexColumns();

@@ -85,13 +85,7 @@ StmtPtr Parser::parseWhile() {
 }
 
 StmtPtr Parser::parseBlockBody(StmtPtr block) {
-  // statements up to END
-  while (!peek().is("END")) {
-    if (peek().kind == Tok::End || peek().kind == Tok::BatchEnd) fail();
-    if (acceptOp(";")) continue;
-    block->body.push_back(parseStatement());
-  }
-  expect("END");
+  parseStatementsUntilEnd(block->body, "");
   return block;
 }
 
@@ -118,24 +112,12 @@ StmtPtr Parser::parseTryCatch() {
   expect("BEGIN");
   expect("TRY");
   auto s = makeStmt(StmtKind::TryCatch);
-  while (!(peek().is("END") && peek(1).is("TRY"))) {
-    if (peek().kind == Tok::End || peek().kind == Tok::BatchEnd) fail();
-    if (acceptOp(";")) continue;
-    s->body.push_back(parseStatement());
-  }
-  expect("END");
-  expect("TRY");
+  parseStatementsUntilEnd(s->body, "TRY");
   while (acceptOp(";")) {
   }
   expect("BEGIN");
   expect("CATCH");
-  while (!(peek().is("END") && peek(1).is("CATCH"))) {
-    if (peek().kind == Tok::End || peek().kind == Tok::BatchEnd) fail();
-    if (acceptOp(";")) continue;
-    s->catchBody.push_back(parseStatement());
-  }
-  expect("END");
-  expect("CATCH");
+  parseStatementsUntilEnd(s->catchBody, "CATCH");
   return s;
 }
 

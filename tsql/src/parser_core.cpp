@@ -107,6 +107,34 @@ bool Parser::atStatementEnd() const {
   return t.kind == Tok::End || t.kind == Tok::BatchEnd || t.isOp(";");
 }
 
+bool Parser::acceptIfExists() {
+  if (!(peek().is("IF") && peek(1).is("EXISTS"))) return false;
+  next();
+  next();
+  return true;
+}
+
+void Parser::skipParenthesised() {
+  expectOp("(");
+  int depth = 1;
+  while (depth > 0) {
+    const Token& t = next();
+    if (t.kind == Tok::End) fail();
+    if (t.isOp("(")) ++depth;
+    if (t.isOp(")")) --depth;
+  }
+}
+
+void Parser::parseStatementsUntilEnd(std::vector<StmtPtr>& out, std::string_view word) {
+  while (!(peek().is("END") && (word.empty() || peek(1).is(word)))) {
+    if (peek().kind == Tok::End || peek().kind == Tok::BatchEnd) fail();
+    if (acceptOp(";")) continue;
+    out.push_back(parseStatement());
+  }
+  expect("END");
+  if (!word.empty()) expect(word);
+}
+
 std::string Parser::parseIdent() {
   const Token& t = peek();
   if (t.kind == Tok::QuotedIdent || t.kind == Tok::Ident) {

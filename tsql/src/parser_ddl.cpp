@@ -19,14 +19,7 @@ void Parser::parseIndexOptions() {
   while (true) {
     if (peek().is("WITH") && peek(1).isOp("(")) {
       next();
-      next();
-      int depth = 1;
-      while (depth > 0) {
-        const Token& t = next();
-        if (t.kind == Tok::End) fail();
-        if (t.isOp("(")) ++depth;
-        if (t.isOp(")")) --depth;
-      }
+      skipParenthesised();
       continue;
     }
     if (peek().is("ON") && (peek(1).kind == Tok::QuotedIdent || peek(1).kind == Tok::Ident) &&
@@ -61,6 +54,20 @@ std::vector<IndexColumn> Parser::parseIndexColumns() {
   } while (acceptOp(","));
   expectOp(")");
   return cols;
+}
+
+void Parser::parseCheck(ConstraintDef& c) {
+  // after CHECK: [NOT FOR REPLICATION] (condition)
+  c.kind = ConstraintKind::Check;
+  if (accept("NOT")) {
+    expect("FOR");
+    expect("REPLICATION");
+  }
+  expectOp("(");
+  size_t b = pos_;
+  c.expr = parseExpr();
+  c.exprText = exprText(b);
+  expectOp(")");
 }
 
 void Parser::parseReferences(ConstraintDef& c) {
@@ -130,13 +137,7 @@ bool Parser::parseColumnConstraint(ColumnDef& col) {
     }
   } else if (t.is("CHECK")) {
     next();
-    c.kind = ConstraintKind::Check;
-    if (accept("NOT")) { expect("FOR"); expect("REPLICATION"); }
-    expectOp("(");
-    size_t b = pos_;
-    c.expr = parseExpr();
-    c.exprText = exprText(b);
-    expectOp(")");
+    parseCheck(c);
   } else if (t.is("FOREIGN") || t.is("REFERENCES")) {
     if (accept("FOREIGN")) expect("KEY");
     c.kind = ConstraintKind::ForeignKey;
@@ -218,13 +219,7 @@ ConstraintDef Parser::parseTableConstraint() {
     c.columns = parseColumnList();
     parseReferences(c);
   } else if (accept("CHECK")) {
-    c.kind = ConstraintKind::Check;
-    if (accept("NOT")) { expect("FOR"); expect("REPLICATION"); }
-    expectOp("(");
-    size_t b = pos_;
-    c.expr = parseExpr();
-    c.exprText = exprText(b);
-    expectOp(")");
+    parseCheck(c);
   } else if (accept("DEFAULT")) {
     c.kind = ConstraintKind::Default;
     size_t b = pos_;
@@ -383,24 +378,9 @@ StmtPtr Parser::parseAlterTable() {
     return s;
   }
   if (accept("DROP")) {
-    if (accept("COLUMN")) {
-      s->alter = AlterAction::DropColumn;
-      if (peek().is("IF") && peek(1).is("EXISTS")) {
-        next();
-        next();
-        s->ifExists = true;
-      }
-      do s->columns.push_back(parseIdent());
-      while (acceptOp(","));
-      return s;
-    }
-    accept("CONSTRAINT");
-    s->alter = AlterAction::DropConstraint;
-    if (peek().is("IF") && peek(1).is("EXISTS")) {
-      next();
-      next();
-      s->ifExists = true;
-    }
+    s->alter = accept("COLUMN") ? AlterAction::DropColumn : AlterAction::DropConstraint;
+    if (s->alter == AlterAction::DropConstraint) accept("CONSTRAINT");
+    s->ifExists = acceptIfExists();
     do s->columns.push_back(parseIdent());
     while (acceptOp(","));
     return s;
@@ -455,11 +435,7 @@ StmtPtr Parser::parseDrop() {
     return makeStmt(StmtKind::Empty);
   } else fail();
   auto s = makeStmt(kind);
-  if (peek().is("IF") && peek(1).is("EXISTS")) {
-    next();
-    next();
-    s->ifExists = true;
-  }
+  s->ifExists = acceptIfExists();
   do {
     Name n = parseName();
     if (kind == StmtKind::DropIndex && accept("ON")) {

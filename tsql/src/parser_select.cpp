@@ -213,14 +213,7 @@ void Parser::skipTableHints() {
   if (peek().is("WITH") && peek(1).isOp("(")) next();
   else if (!(peek().isOp("(") && peek(1).kind == Tok::Ident && (peek(1).is("NOLOCK") || peek(1).is("READUNCOMMITTED") || peek(1).is("UPDLOCK") || peek(1).is("ROWLOCK") || peek(1).is("HOLDLOCK") || peek(1).is("TABLOCK") || peek(1).is("TABLOCKX") || peek(1).is("READPAST") || peek(1).is("XLOCK") || peek(1).is("PAGLOCK") || peek(1).is("NOWAIT") || peek(1).is("SERIALIZABLE") || peek(1).is("REPEATABLEREAD"))))
     return;
-  expectOp("(");
-  int depth = 1;
-  while (depth > 0) {
-    const Token& t = next();
-    if (t.kind == Tok::End) fail();
-    if (t.isOp("(")) ++depth;
-    if (t.isOp(")")) --depth;
-  }
+  skipParenthesised();
 }
 
 TableRefPtr Parser::parseTablePrimary() {

@@ -65,6 +65,7 @@ class Printer {
   std::string fromList(const std::vector<TableRefPtr>& from);
   std::string tableRef(const TableRef& t);
   void registerSources(const TableRef& t, Scope& scope);
+  void registerTable(const Name& name, const TableInfo* info);  // into the innermost scope
   std::string orderBy(const std::vector<OrderItem>& items);
   std::string insert(const Statement& s);
   std::string update(const Statement& s);

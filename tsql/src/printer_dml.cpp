@@ -148,13 +148,7 @@ std::string Printer::update(const Statement& s) {
     if (!a.variable.empty()) throwSql(102, "Assigning variables in UPDATE is not supported.");
 
   scopes_.emplace_back();
-  if (!inFrom) {
-    Source src;
-    src.table = toLowerAscii(base.last());
-    src.alias = src.table;
-    src.info = t;
-    scopes_.back().sources.push_back(src);
-  }
+  if (!inFrom) registerTable(base, t);
   for (const auto& f : s.from) registerSources(*f, scopes_.back());
 
   auto setValue = [&](const Assignment& a) {
@@ -234,11 +228,7 @@ std::string Printer::remove(const Statement& s) {
   scopes_.emplace_back();
   std::string out = "DELETE FROM " + tableName(base);
   if (s.from.empty() && !s.top) {
-    Source src;
-    src.table = toLowerAscii(base.last());
-    src.alias = src.table;
-    src.info = t;
-    scopes_.back().sources.push_back(src);
+    registerTable(base, t);
     if (s.where) out += " WHERE " + expr(*s.where).sql;
   } else {
     std::string rid;
@@ -248,11 +238,7 @@ std::string Printer::remove(const Statement& s) {
       for (const auto& f : s.from) registerSources(*f, scopes_.back());
       from = fromList(s.from);
     } else {
-      Source src;
-      src.table = toLowerAscii(base.last());
-      src.alias = src.table;
-      src.info = t;
-      scopes_.back().sources.push_back(src);
+      registerTable(base, t);
       for (const auto& f : s.from) registerSources(*f, scopes_.back());
       rid = tableName(base) + ".rowid";
       from = tableName(base) + (s.from.empty() ? "" : ", " + fromList(s.from));

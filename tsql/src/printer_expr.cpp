@@ -8,23 +8,22 @@
 
 namespace tsql::detail {
 
-std::string Printer::quote(std::string_view ident) {
-  std::string out = "\"";
-  for (char c : ident) {
-    if (c == '"') out += '"';
+namespace {
+
+// The text between two quote characters, a quote inside doubled.
+std::string quoted(std::string_view text, char q) {
+  std::string out(1, q);
+  for (char c : text) {
+    if (c == q) out += q;
     out += c;
   }
-  return out + "\"";
+  return out + q;
 }
 
-std::string Printer::stringLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
+}  // namespace
+
+std::string Printer::quote(std::string_view ident) { return quoted(ident, '"'); }
+std::string Printer::stringLiteral(std::string_view text) { return quoted(text, '\''); }
 
 std::string Printer::param(const std::string& name) {
   auto it = std::find(params_.begin(), params_.end(), name);

@@ -208,6 +208,11 @@ Printed Printer::cast(const Expr& e) {
   Printed a = expr(*e.args[0]);
   std::string style = e.args.size() > 1 ? expr(*e.args[1]).sql : std::string("NULL");
   Printed p;
+  auto typed = [&p](VType t, std::string sql) {
+    p.type = t;
+    p.sql = std::move(sql);
+    return p;
+  };
   switch (castTarget(e.type)) {
     case CastTarget::Date: {
       p.type = VType::Date;
@@ -222,50 +227,24 @@ Printed Printer::cast(const Expr& e) {
       return p;
     }
     case CastTarget::DateOnly:
-      p.type = VType::Date;
-      p.sql = "tsql_dateonly(" + (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ")") + ")";
-      return p;
-    case CastTarget::Time:
-      p.type = VType::Text;
-      p.sql = "tsql_timeonly(" + a.sql + ")";
-      return p;
-    case CastTarget::Int:
-      p.type = VType::Int;
-      p.sql = "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")";
-      return p;
-    case CastTarget::Bit:
-      p.type = VType::Bit;
-      p.sql = "tsql_bit(" + a.sql + ")";
-      return p;
+      return typed(VType::Date, "tsql_dateonly(" + (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ")") + ")");
+    case CastTarget::Time: return typed(VType::Text, "tsql_timeonly(" + a.sql + ")");
+    case CastTarget::Int: return typed(VType::Int, "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")");
+    case CastTarget::Bit: return typed(VType::Bit, "tsql_bit(" + a.sql + ")");
     case CastTarget::Decimal: {
       int scale = e.type.name == "MONEY" || e.type.name == "SMALLMONEY" ? 4 : e.type.scale;
-      p.type = VType::Decimal;
-      p.sql = "tsql_decimal(" + a.sql + ", " + std::to_string(scale) + ")";
-      return p;
+      return typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(scale) + ")");
     }
-    case CastTarget::Float:
-      p.type = VType::Real;
-      p.sql = "tsql_float(" + a.sql + ")";
-      return p;
+    case CastTarget::Float: return typed(VType::Real, "tsql_float(" + a.sql + ")");
     case CastTarget::Text:
     case CastTarget::FixedText: {
-      int len = e.type.hasArgs ? e.type.length : (e.isConvert ? 30 : 30);
+      int len = e.type.hasArgs ? e.type.length : 30;  // (N)VARCHAR without a length is 30 long in CAST
       bool fixed = castTarget(e.type) == CastTarget::FixedText;
-      p.type = VType::Text;
-      if (a.type == VType::Date)
-        p.sql = "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")";
-      else
-        p.sql = "tsql_str(" + a.sql + ", " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", " + style + ")";
-      return p;
+      if (a.type == VType::Date) return typed(VType::Text, "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")");
+      return typed(VType::Text, "tsql_str(" + a.sql + ", " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", " + style + ")");
     }
-    case CastTarget::Binary:
-      p.type = VType::Binary;
-      p.sql = "CAST(" + a.sql + " AS BLOB)";
-      return p;
-    case CastTarget::Guid:
-      p.type = VType::Text;
-      p.sql = "tsql_guid(" + a.sql + ")";
-      return p;
+    case CastTarget::Binary: return typed(VType::Binary, "CAST(" + a.sql + " AS BLOB)");
+    case CastTarget::Guid: return typed(VType::Text, "tsql_guid(" + a.sql + ")");
     case CastTarget::Unknown: break;
   }
   throwSql(243, "Type " + e.type.name + " is not a defined system type.");

@@ -29,6 +29,14 @@ std::string Printer::orderBy(const std::vector<OrderItem>& items) {
   return out;
 }
 
+void Printer::registerTable(const Name& name, const TableInfo* info) {
+  Source s;
+  s.table = toLowerAscii(name.last());
+  s.alias = s.table;
+  s.info = info;
+  scopes_.back().sources.push_back(std::move(s));
+}
+
 void Printer::registerSources(const TableRef& t, Scope& scope) {
   switch (t.kind) {
     case TableRef::Kind::Named: {

@@ -272,8 +272,8 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
         case VType::Bit: decl = "BIT"; break;
         case VType::Real: decl = "FLOAT"; break;
         case VType::Decimal: decl = "DECIMAL(38,10)"; break;
-        case VType::Text: decl = "NVARCHAR(MAX)"; break;
-        case VType::Binary: decl = "VARBINARY(MAX)"; break;
+        case VType::Text: decl = "NVARCHAR_MAX"; break;
+        case VType::Binary: decl = "VARBINARY_MAX"; break;
         default: break;
       }
     }
