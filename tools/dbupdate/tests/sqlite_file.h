@@ -16,6 +16,9 @@ class SqliteFile {
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db_));
+    // The T-SQL layer declares its text columns with a collation of its own; seen from outside,
+    // comparing without regard to ASCII case is close enough.
+    sqlite3_create_collation(db_, "tsql_ci", SQLITE_UTF8, nullptr, &compareWithoutCase);
   }
   ~SqliteFile() { sqlite3_close_v2(db_); }
   SqliteFile(const SqliteFile&) = delete;
@@ -43,6 +46,11 @@ class SqliteFile {
   long long number(const std::string& sql) { return std::stoll("0" + text(sql)); }
 
  private:
+  static int compareWithoutCase(void*, int an, const void* a, int bn, const void* b) {
+    const int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b),
+                                   an < bn ? an : bn);
+    return c != 0 ? c : an - bn;
+  }
   sqlite3* db_ = nullptr;
 };
 
