@@ -9,6 +9,7 @@ namespace rowsetcore {
 namespace {
 
 constexpr const char* kSource = "rowsetcore.RecordSetClass700";
+constexpr int32_t kDatabaseError = static_cast<int32_t>(0x80004005);
 
 }  // namespace
 
@@ -23,10 +24,34 @@ ResultStream::ResultStream(std::shared_ptr<tsql::Database> db, std::string tsqlS
     : db_(std::move(db)), statement_(std::move(tsqlStatement)) {
   cursor_ = db_->openCursor(statement_);
   for (const auto& c : cursor_->columns()) kinds_.push_back(kindOfDeclType(c.declType));
+  translated_ = bareStatement(db_->translate(statement_));
+  if (sqlite3_prepare_v2(db_->handle(), translated_.c_str(), static_cast<int>(translated_.size()), &st_, nullptr) !=
+          SQLITE_OK ||
+      (st_ && sqlite3_bind_parameter_count(st_) > 0)) {
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+  }
 }
 
+ResultStream::~ResultStream() { sqlite3_finalize(st_); }
+
+bool ResultStream::step() {
+  if (!st_) return cursor_->step();
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const std::string message = sqlite3_errmsg(db_->handle());
+  sqlite3_reset(st_);
+  com::raise(kDatabaseError, kSource, message + "\r\nStatement: " + statement_);
+}
+
+Cell ResultStream::cell(int column) const { return st_ ? cellOf(st_, column) : cellOf(cursor_->value(column)); }
+
 void ResultStream::rerun() {
-  cursor_->rewind();
+  if (st_)
+    sqlite3_reset(st_);
+  else
+    cursor_->rewind();
   row_ = 0;
   atEnd_ = false;
   stale_ = false;
@@ -36,20 +61,20 @@ bool ResultStream::advance() {
   if (atEnd_) return false;
   bool more = false;
   try {
-    more = cursor_->step();
+    more = step();
   } catch (const com::Error&) {
     // Another record set may have rolled back the connection's transaction, which aborts the
     // statements in progress: run the statement again up to where this one stood, once.
     const int32_t target = row_ + 1;
     rerun();
     while (row_ + 1 < target) {
-      if (!cursor_->step()) {
+      if (!step()) {
         atEnd_ = true;
         return false;
       }
       ++row_;
     }
-    more = cursor_->step();
+    more = step();
   }
   if (!more) {
     atEnd_ = true;
@@ -70,7 +95,7 @@ int32_t ResultStream::read(int32_t first, int32_t max, std::vector<com::Variant>
   out.reserve(cols * static_cast<size_t>(max));
   int32_t rows = 0;
   while (rows < max && advance()) {
-    for (size_t c = 0; c < cols; ++c) out.push_back(toVariant(cursor_->value(static_cast<int>(c)), kinds_[c]));
+    for (size_t c = 0; c < cols; ++c) out.push_back(toVariant(cell(static_cast<int>(c)), kinds_[c]));
     ++rows;
   }
   return rows;
@@ -78,7 +103,7 @@ int32_t ResultStream::read(int32_t first, int32_t max, std::vector<com::Variant>
 
 int32_t ResultStream::count() {
   if (count_) return *count_;
-  const std::string sql = "SELECT COUNT(*) FROM (" + bareStatement(db_->translate(statement_)) + ")";
+  const std::string sql = "SELECT COUNT(*) FROM (" + translated_ + ")";
   sqlite3* h = db_->handle();
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
-// The open result of a record set, read forward through a streaming cursor of the T-SQL layer:
-// only the rows of the block being delivered are held, so walking a million rows forward needs
-// no more memory than one block.
+// The open result of a record set, streamed forward: only the rows of the block being delivered
+// are held, so walking a million rows forward needs no more memory than one block. The layer
+// opens the statement (so that it is checked and logged as composed) and translates it; the
+// rows are stepped from the translated statement directly, each value copied once into its
+// variant. A statement with parameters of the layer is stepped through the layer's cursor.
 //
 // Rows are numbered from 1. Reading a row before the cursor (a backward move, an absolute
 // position, a refetch) runs the statement again and steps forward to it; the cost of a backward
@@ -25,6 +27,9 @@ std::string bareStatement(std::string sql);
 class ResultStream {
  public:
   ResultStream(std::shared_ptr<tsql::Database> db, std::string tsqlStatement);
+  ~ResultStream();
+  ResultStream(const ResultStream&) = delete;
+  ResultStream& operator=(const ResultStream&) = delete;
 
   const std::string& statement() const { return statement_; }
   const std::vector<tsql::Column>& columns() const { return cursor_->columns(); }
@@ -44,12 +49,16 @@ class ResultStream {
   void invalidate();
 
  private:
-  bool advance();  // steps the cursor one row; false at the end
+  bool advance();  // steps one row; false at the end
+  bool step();     // the statement's next row
+  Cell cell(int column) const;
   void rerun();
 
   std::shared_ptr<tsql::Database> db_;
   std::string statement_;
   std::unique_ptr<tsql::Cursor> cursor_;
+  std::string translated_;
+  sqlite3_stmt* st_ = nullptr;  // the translated statement; null: rows come through cursor_
   std::vector<ValueKind> kinds_;
   int32_t row_ = 0;           // the row the cursor stands on; 0 before the first
   bool atEnd_ = false;        // the cursor has met the end

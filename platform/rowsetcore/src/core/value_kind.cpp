@@ -1,5 +1,7 @@
 #include "value_kind.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -26,7 +28,7 @@ com::Variant wholeNumber(int64_t i) {
   return com::Variant(static_cast<double>(i));
 }
 
-com::Variant byValue(const tsql::Value& v) {
+com::Variant byValue(const Cell& v) {
   switch (v.kind) {
     case tsql::Value::Kind::Null: return com::Variant::null();
     case tsql::Value::Kind::Integer: return wholeNumber(v.i);
@@ -42,14 +44,12 @@ com::Variant byValue(const tsql::Value& v) {
   return com::Variant::null();
 }
 
-bool isNumber(const tsql::Value& v) {
-  return v.kind == tsql::Value::Kind::Integer || v.kind == tsql::Value::Kind::Real;
-}
-double numberOf(const tsql::Value& v) { return v.kind == tsql::Value::Kind::Integer ? static_cast<double>(v.i) : v.r; }
+bool isNumber(const Cell& v) { return v.kind == tsql::Value::Kind::Integer || v.kind == tsql::Value::Kind::Real; }
+double numberOf(const Cell& v) { return v.kind == tsql::Value::Kind::Integer ? static_cast<double>(v.i) : v.r; }
 
 // A whole number of the column kind, when the value is one and fits; else the value as it is.
 template <class T>
-com::Variant integral(const tsql::Value& v, int64_t lo, int64_t hi) {
+com::Variant integral(const Cell& v, int64_t lo, int64_t hi) {
   if (!isNumber(v)) return byValue(v);
   double d = numberOf(v);
   if (d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi)) return byValue(v);
@@ -130,8 +130,48 @@ bool dateTextToDays(std::string_view s, double& days) {
   return true;
 }
 
-com::Variant toVariant(const tsql::Value& v, ValueKind kind) {
-  if (v.isNull()) return com::Variant::null();
+Cell cellOf(const tsql::Value& v) {
+  Cell c;
+  c.kind = v.kind;
+  c.i = v.i;
+  c.r = v.r;
+  c.text = v.text;
+  return c;
+}
+
+Cell cellOf(sqlite3_stmt* st, int column) {
+  // One call that takes the connection's lock; the value's own accessors take none. The
+  // statement is stepped by one caller at a time (objects are bound to their thread).
+  sqlite3_value* v = sqlite3_column_value(st, column);
+  Cell c;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      c.kind = tsql::Value::Kind::Integer;
+      c.i = sqlite3_value_int64(v);
+      break;
+    case SQLITE_FLOAT:
+      c.kind = tsql::Value::Kind::Real;
+      c.r = sqlite3_value_double(v);
+      break;
+    case SQLITE_TEXT: {
+      c.kind = tsql::Value::Kind::Text;
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      c.kind = tsql::Value::Kind::Blob;
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+      break;
+    }
+    default: break;
+  }
+  return c;
+}
+
+com::Variant toVariant(const Cell& v, ValueKind kind) {
+  if (v.kind == tsql::Value::Kind::Null) return com::Variant::null();
   switch (kind) {
     case ValueKind::Auto: return byValue(v);
     case ValueKind::Date: {

@@ -1,10 +1,13 @@
 #pragma once
 // The variant kind of a result column, decided by the column's declared type, and the
 // conversion of a database value into that kind.
+#include <cstdint>
 #include <string_view>
 
 #include "com/variant.h"
 #include "tsql/database.h"
+
+struct sqlite3_stmt;
 
 namespace rowsetcore {
 
@@ -14,9 +17,21 @@ enum class ValueKind { Auto, Date, Long, Integer, Byte, Boolean, Currency, Doubl
 // Currency, FLOAT Double, REAL Single, text String; no declared type (an expression): by value.
 ValueKind kindOfDeclType(std::string_view declType);
 
+// One value of a result row, borrowed from where it is held (the layer's value or the current
+// row of a statement), so that converting it copies its text once at most.
+struct Cell {
+  tsql::Value::Kind kind = tsql::Value::Kind::Null;
+  int64_t i = 0;
+  double r = 0;
+  std::string_view text;  // Text and Blob
+};
+Cell cellOf(const tsql::Value& v);
+Cell cellOf(sqlite3_stmt* st, int column);
+
 // NULL is always Null. A value that does not fit the column's kind (text in a number column)
 // keeps the kind it has, so that nothing is lost.
-com::Variant toVariant(const tsql::Value& v, ValueKind kind);
+com::Variant toVariant(const Cell& v, ValueKind kind);
+inline com::Variant toVariant(const tsql::Value& v, ValueKind kind) { return toVariant(cellOf(v), kind); }
 
 // "YYYY-MM-DD[ HH:MM:SS[.fff]]" -> days since 30.12.1899; false when the text is no such date.
 bool dateTextToDays(std::string_view text, double& days);
