@@ -9,18 +9,23 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   Options& o = out.options;
   CLI::App app{
       "oi, the component shell: creates objects by program id or class identifier, sets and reads "
-      "their "
-      "properties and calls their members, from SCRIPT, from standard input, or at a prompt."};
+      "their properties and calls their members, from SCRIPT, from standard input, or at a "
+      "prompt."};
   auto* database =
       app.add_option("--database", o.database,
                      "Database file; a file that does not exist is created with the suite schema "
-                     "(and the demo data). Default: the demo database.");
+                     "(and the demo data). Default: the demo database.")
+          ->option_text("FILE");
   bool noDemoData = false;
   app.add_flag("--no-demo-data", noDemoData, "Create the --database file without the demo data")
       ->needs(database);
   app.add_option("--sql-log", o.statementLog,
-                 "Append every statement that reaches the database to this file");
-  app.add_option("SCRIPT", o.script, "Script to run; without it oi reads standard input");
+                 "Append every statement that reaches the database to this file")
+      ->option_text("FILE");
+  app.add_option(
+         "SCRIPT", o.script,
+         "Script to run; without it oi reads standard input, at a prompt when that is a terminal")
+      ->option_text("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
