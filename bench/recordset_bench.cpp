@@ -94,22 +94,30 @@ int64_t touch(const com::Variant& rows) {
   return sum;
 }
 
+// Opens the statement and walks it forward block by block, handing every block to `onBlock`.
+template <class F>
+void walk(rowsetcore::RecordSetClass700& rs, F&& onBlock) {
+  std::string sql = statement();
+  com::Variant buffer;
+  bool read = true;
+  int32_t colBound = 0, next = rowsetcore::action::Next;
+  int32_t status = rs.glOpen(sql, buffer, read, colBound, nullptr);
+  while (status == rowsetcore::status::Current) {
+    onBlock(buffer);
+    status = rs.glMove(next, buffer, read);
+  }
+  rs.gClose();
+}
+
 void RecordSetService(benchmark::State& state) {
   databaseWith(static_cast<int>(state.range(0)));
   auto rs = com::createAs<rowsetcore::RecordSetClass700>(rowsetcore::kRecordSetProgId);
   int64_t rows = 0, check = 0;
   for (auto _ : state) {
-    std::string sql = statement();
-    com::Variant buffer;
-    bool read = true;
-    int32_t colBound = 0, next = rowsetcore::action::Next;
-    int32_t status = rs->glOpen(sql, buffer, read, colBound, nullptr);
-    while (status == rowsetcore::status::Current) {
-      check += touch(buffer);
-      rows += buffer.array().ubound(2) + 1;
-      status = rs->glMove(next, buffer, read);
-    }
-    rs->gClose();
+    walk(*rs, [&](const com::Variant& block) {
+      check += touch(block);
+      rows += block.array().ubound(2) + 1;
+    });
   }
   benchmark::DoNotOptimize(check);
   state.SetItemsProcessed(rows);
@@ -161,19 +169,13 @@ void RecordSetMillionRowsMemory(benchmark::State& state) {
   long growth = 0, peak = 0;
   int64_t rows = 0;
   for (auto _ : state) {
-    std::string sql = statement();
-    com::Variant buffer;
-    bool read = true;
-    int32_t colBound = 0, next = rowsetcore::action::Next;
-    int32_t status = rs->glOpen(sql, buffer, read, colBound, nullptr);
-    const long start = residentKilobytes();
-    while (status == rowsetcore::status::Current) {
-      rows += buffer.array().ubound(2) + 1;
+    long start = -1;
+    walk(*rs, [&](const com::Variant& block) {
+      if (start < 0) start = residentKilobytes();  // with the first block in hand
+      rows += block.array().ubound(2) + 1;
       if (rows % 65536 < session::blockSize()) peak = std::max(peak, residentKilobytes() - start);
-      status = rs->glMove(next, buffer, read);
-    }
+    });
     growth = residentKilobytes() - start;
-    rs->gClose();
   }
   state.SetItemsProcessed(rows);
   state.counters["rss_growth_kB"] = static_cast<double>(growth);
