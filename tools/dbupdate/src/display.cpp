@@ -70,8 +70,12 @@ class TerminalDisplay : public Display {
     above(entryLine(source, text, marker, seconds));
   }
   void message(const std::string& text) override { above(text); }
+  // The run's status line goes; lines after it are plain ones.
   void finish() override {
     clear();
+    total_ = done_ = 0;
+    info_.clear();
+    detail_.clear();
     std::fflush(out_);
   }
 

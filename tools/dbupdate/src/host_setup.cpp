@@ -1,5 +1,7 @@
 #include "host_setup.h"
 
+#include <cstdlib>
+
 #include "com/registry.h"
 #include "session/session.h"
 
@@ -7,10 +9,21 @@ namespace dbupdate {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The database named on the command line, else the one the platform would open: the file named
+// by TALVEX_DATABASE, else the demo database.
+fs::path databaseOf(const Options& options) {
+  if (!options.database.empty()) return options.database;
+  if (const char* env = std::getenv("TALVEX_DATABASE"); env && *env) return env;
+  return session::demoDatabasePath();
+}
+
+}  // namespace
+
 HostPaths resolvePaths(const Options& options) {
   HostPaths paths;
-  paths.database = fs::absolute(options.database.empty() ? fs::path(session::demoDatabasePath())
-                                                         : fs::path(options.database));
+  paths.database = fs::absolute(databaseOf(options));
   if (!options.modulesDir.empty()) {
     if (!fs::is_directory(options.modulesDir))
       throw HostError("no such folder of update modules: " + options.modulesDir);

@@ -40,7 +40,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   app.fallthrough();  // options of the main command may follow "status"
   std::string target;
   app.add_option("--database", o.database,
-                 "Database file (default: the demo database; created when missing)");
+                 "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)");
   app.add_option("--target", target,
                  "Version to record up to, 210222 or 21.02.22 (default: the last build)");
   app.add_option("--modules", o.modulesDir,

@@ -82,3 +82,18 @@ TEST(Display, ProgressBar) {
 
 }  // namespace
 }  // namespace dbupdate
+
+namespace dbupdate {
+namespace {
+
+TEST(Display, AfterTheRunMessagesStandAloneOnATerminal) {
+  Captured out;
+  auto d = makeTerminalDisplay(out.file(), 140);
+  reportOneBuild(*d);
+  const size_t before = out.text().size();
+  d->message("Updated from 21.01.0 to 21.02.3");
+  EXPECT_EQ(out.text().substr(before), "Updated from 21.01.0 to 21.02.3\n");
+}
+
+}  // namespace
+}  // namespace dbupdate

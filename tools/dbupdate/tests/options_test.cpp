@@ -73,3 +73,31 @@ TEST(Options, VersionsPlainAndDotted) {
 
 }  // namespace
 }  // namespace dbupdate
+
+#include <cstdlib>
+
+#include "host_setup.h"
+#include "session/session.h"
+
+namespace dbupdate {
+namespace {
+
+TEST(Options, WithoutADatabaseTheHostTakesTheOneThePlatformWouldOpen) {
+  ::unsetenv("TALVEX_DATABASE");
+  EXPECT_EQ(resolvePaths(Options{}).database, std::filesystem::absolute(session::demoDatabasePath()));
+  ::setenv("TALVEX_DATABASE", "/daten/kanzlei.sqlite", 1);
+  EXPECT_EQ(resolvePaths(Options{}).database, std::filesystem::path("/daten/kanzlei.sqlite"));
+  Options named;
+  named.database = "/daten/andere.sqlite";
+  EXPECT_EQ(resolvePaths(named).database, std::filesystem::path("/daten/andere.sqlite"));
+  ::unsetenv("TALVEX_DATABASE");
+}
+
+TEST(Options, AModuleFolderThatIsNotThereIsAHostError) {
+  Options o;
+  o.modulesDir = "/no/such/folder";
+  EXPECT_THROW(resolvePaths(o), HostError);
+}
+
+}  // namespace
+}  // namespace dbupdate
