@@ -1,0 +1,173 @@
+// OIStSchlClass of taxkeydata.so on the demo database through the record-set service: the four
+// modes, walking blocks both ways, finds, and edits in committed and rolled-back transactions.
+// Key ids of the demo: chart 1 has 1 (output 2), 2 (3), 3 (10), 4 (11), 5 (46), 6 (60), 7 (61),
+// 8 (input 8), 9 (9), 10 (19), 11 (94) and 22 (input 99); its keys 1, 2, 3, 8, 9, 10 and 11
+// are mapped to keys of system 1, chart KR1.
+#include <gtest/gtest.h>
+
+#include "caught.h"
+#include "com/convert.h"
+#include "com/registry.h"
+#include "rowsetcore/oiinterface.h"
+#include "rowsetcore/recordset.h"
+#include "session/testing.h"
+
+namespace rowsetcore {
+namespace {
+
+using V = std::vector<int32_t>;
+
+class TaxKeyEndToEnd : public session::testing::FreshDemoDatabase {
+ protected:
+  void SetUp() override {
+    FreshDemoDatabase::SetUp();
+    session::setBlockSize(4);
+    object = com::createObject("taxkeydata.OIStSchlClass");
+    keys = com::query<OIInterfaceClass>(object);
+  }
+  void TearDown() override {
+    keys.reset();
+    object.reset();
+    FreshDemoDatabase::TearDown();
+  }
+  void let(const char* name, com::Variant v) { com::letProperty(*object, name, v); }
+  com::Variant get(const char* name) { return com::getProperty(*object, name); }
+  int32_t id() { return com::toLong(get("plID")); }
+  void select(int32_t mode, int32_t kr, int32_t system = 0, const char* chart = "") {
+    let("weModus", com::Variant(mode));
+    let("wlKr_ID", com::Variant(kr));
+    let("weSystem", com::Variant(system));
+    let("wsKontenrahmen", com::Variant(chart));
+  }
+  void openSet() {
+    bool read = true;
+    keys->gOpenSet(read);
+  }
+  void move(int32_t action) {
+    bool read = true;
+    keys->gMove(action, read);
+  }
+  // Opens and walks forward: the ids, and the column given by name of every row.
+  V walk(const char* property = "plID") {
+    openSet();
+    V out;
+    while (!keys->pbEOF()) {
+      out.push_back(com::toLong(get(property)));
+      move(action::Next);
+    }
+    return out;
+  }
+  void transaction(int32_t action) { keys->gTransaction(action); }
+
+  com::ObjectPtr object;
+  std::shared_ptr<OIInterfaceClass> keys;
+};
+
+TEST_F(TaxKeyEndToEnd, DefaultModeListsTheKeysOfAChartAndType) {
+  select(0, 1);
+  let("wbySteuerart", com::Variant(uint8_t{2}));
+  EXPECT_EQ(walk("plNr"), (V{8, 9, 19, 94, 99}));
+  EXPECT_EQ(keys->plCount(), 5);
+}
+
+TEST_F(TaxKeyEndToEnd, RelationModeListsTheMappedKeys) {
+  select(1, 1, 1, "KR1");
+  EXPECT_EQ(walk(), (V{1, 2, 3, 8, 9, 10, 11}));
+  select(1, 1, 1, "KR1");
+  EXPECT_EQ(walk("pbyZuordExist"), V(7, 1));
+}
+
+TEST_F(TaxKeyEndToEnd, NoRelationModeListsTheOthers) {
+  select(2, 1, 1, "KR1");
+  EXPECT_EQ(walk(), (V{4, 5, 6, 7, 22}));
+}
+
+TEST_F(TaxKeyEndToEnd, ListModeMarksEveryKey) {
+  select(3, 1, 1, "KR1");
+  EXPECT_EQ(walk(), (V{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 22}));
+  select(3, 1, 1, "KR1");
+  EXPECT_EQ(walk("pbyZuordExist"), (V{1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0}));
+}
+
+TEST_F(TaxKeyEndToEnd, WalkingBackAcrossBlocksAndFindingByOutputName) {
+  select(0, 1);
+  openSet();
+  V forward, backward;
+  while (!keys->pbEOF()) {
+    forward.push_back(id());
+    move(action::Next);
+  }
+  move(action::Last);
+  while (!keys->pbBOF()) {
+    backward.push_back(id());
+    move(action::Previous);
+  }
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(backward, forward);
+  EXPECT_EQ(forward.size(), 12u);
+  int32_t first = action::First;
+  bool read = true;
+  std::string condition = "plNr = 46";
+  keys->gFind(first, condition, read);
+  EXPECT_TRUE(keys->pbMatch());
+  EXPECT_EQ(id(), 5);
+  EXPECT_EQ(keys->plAbsolutePosition(), 5);
+}
+
+TEST_F(TaxKeyEndToEnd, ANewKeyInARolledBackTransactionIsGoneAndInACommittedOneStays) {
+  const int64_t before = number("SELECT COUNT(*) FROM tSteuerschluessel");
+  for (int32_t end : {transaction::Rollback, transaction::Commit}) {
+    select(0, 0);
+    let("wlID", com::Variant(int32_t{-1}));
+    openSet();
+    EXPECT_TRUE(keys->pbNoRecord());
+    transaction(transaction::Begin);
+    let("plKr_ID", com::Variant(int32_t{1}));
+    let("pbySteuerart", com::Variant(uint8_t{1}));
+    let("plNr", com::Variant(int32_t{77}));
+    let("psBezeichnung", com::Variant("Umsatzsteuer 7 % Land- und Forstwirtschaft"));
+    let("pdtDatum", com::Variant::date(com::dateSerial(2024, 1, 1)));
+    let("plMitarbeiter", com::Variant(int32_t{3}));
+    keys->gNew();
+    const int32_t newId = id();
+    EXPECT_GT(newId, 22);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel"), before + 1);
+    transaction(end);
+    if (end == transaction::Rollback) {
+      EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel"), before);
+    } else {
+      EXPECT_EQ(text("SELECT StSchl_Datum FROM tSteuerschluessel WHERE StSchl_Id = " + std::to_string(newId)),
+                "2024-01-01 00:00:00");
+      EXPECT_EQ(number("SELECT StSchl_Nr FROM tSteuerschluessel WHERE StSchl_Id = " + std::to_string(newId)), 77);
+    }
+    keys->gCloseSet();
+  }
+}
+
+TEST_F(TaxKeyEndToEnd, EditsAndDeletesFollowTheirTransaction) {
+  select(0, 0);
+  let("wlID", com::Variant(int32_t{2}));
+  openSet();
+  transaction(transaction::Begin);
+  let("psBezeichnung", com::Variant("Regelsatz"));
+  keys->gEdit();
+  transaction(transaction::Commit);
+  EXPECT_EQ(text("SELECT StSchl_Bezeichnung FROM tSteuerschluessel WHERE StSchl_Id = 2"), "Regelsatz");
+
+  transaction(transaction::Begin);
+  com::Variant key(int32_t{22});
+  keys->gDelete(&key);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel WHERE StSchl_Id = 22"), 0);
+  transaction(transaction::Rollback);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel WHERE StSchl_Id = 22"), 1);
+}
+
+TEST_F(TaxKeyEndToEnd, EditingOutsideTheDefaultModeIsRefusedAndWritesNothing) {
+  select(3, 1, 1, "KR1");
+  openSet();
+  EXPECT_EQ(com::testing::errorNumberOf([&] { keys->gNew(); }), static_cast<int32_t>(0x80040240));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM tSteuerschluessel"), 22);
+}
+
+}  // namespace
+}  // namespace rowsetcore
