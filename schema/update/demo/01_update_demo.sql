@@ -27,7 +27,7 @@ INSERT INTO dbo.Zeitraum (Zt_Id, Zt_Von, Zt_Bis) VALUES
 GO
 INSERT INTO dbo.Mandant_Zeit (Mzt_Id, Pl_Id, Zt_Id, dbCurrentYear) VALUES
   (1, 1, 2, -1),
-  (2, 2, 1, -1), (3, 2, 2, -1),
+  (2, 2, 1, 0), (3, 2, 2, -1),
   (4, 3, 2, -1),
   (5, 4, 2, -1),
   (6, 5, 2, 0)
@@ -45,14 +45,16 @@ INSERT INTO dbo.Bankkonto (Bk_Id, Ba_Id, Bk_IBAN, Bk_VorzugKz, diLastschrift) VA
   (5, 3, 'DE02500105170006820105', -1, 0),
   (6, 2, 'DE02370400440006820106', 0, -1),
   (7, 1, 'DE02100100100006820107', 0, 0),
-  (8, 2, 'DE02370400440006820108', 0, 0)
+  (8, 2, 'DE02370400440006820108', 0, 0),
+  (9, 1, 'DE02100100100006820109', 0, 0)
 GO
--- The sole trader (Ps_Id 2) has three accounts in 2020 and three in 2021, one of them preferred
--- and one for direct debits.
+-- The sole trader (Ps_Id 2) has three accounts in 2020 and three others in 2021, one of them
+-- preferred and one for direct debits: the first of each year and those two become business
+-- accounts, the others private.
 INSERT INTO dbo.Person_Bankkonto (Pbk_Id, Ps_Id, Bk_Id, Zt_Id) VALUES
   (1, 1, 1, 2),
   (2, 2, 2, 1), (3, 2, 3, 1), (4, 2, 4, 1),
-  (5, 2, 2, 2), (6, 2, 5, 2), (7, 2, 6, 2),
+  (5, 2, 9, 2), (6, 2, 5, 2), (7, 2, 6, 2),
   (8, 3, 7, 2),
   (9, 4, 8, 2)
 GO
