@@ -1,6 +1,9 @@
 // Opening, blocks, moves, relative moves and positions of the record set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "record_set_fixture.h"
 
 namespace rowsetcore::testing {
@@ -130,6 +133,22 @@ TEST_F(RecordSetTest, ReopeningReplacesTheResultAndClosingEndsIt) {
   EXPECT_EQ(rs->plRecordCount(), 0);
   EXPECT_EQ(rs->plPosition(), -1);
   EXPECT_EQ(com::testing::errorNumberOf([&] { move(action::Next); }), 3704);
+}
+
+TEST_F(RecordSetTest, TheStatementReachesTheLogAsTheDataObjectComposedIt) {
+  const std::string log = ::testing::TempDir() + "rowsetcore_statements.log";
+  std::remove(log.c_str());
+  session::setStatementLog(log);
+  open(kStates);
+  move(action::Next);
+  rs->plRecordCount();
+  session::setStatementLog("");
+  std::ifstream in(log);
+  std::string first, second;
+  std::getline(in, first);
+  EXPECT_EQ(first, kStates);
+  EXPECT_FALSE(std::getline(in, second)) << second;  // moves and the count add no statement
+  std::remove(log.c_str());
 }
 
 TEST_F(RecordSetTest, AStatementTheLayerRefusesRaisesWithTheDatabaseMessage) {
