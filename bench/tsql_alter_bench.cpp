@@ -1,6 +1,6 @@
 // Adding a foreign key to a table of a million rows through the T-SQL layer, against SQLite's
 // documented twelve-step table rebuild done by hand on the same data in the same run. A second
-// pair measures a change that the layer itself must make by a rebuild (a column type).
+// pair measures a change that the layer itself makes by a rebuild (a new unique key).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -71,11 +71,12 @@ void twelveSteps(sqlite3* h, const std::string& newDefinition, const std::string
 
 const char* kColumns = "\"Bu_Id\", \"La_Id\", \"Betrag\", \"Datum\", \"Text\"";
 
-std::string definition(bool withKey, const char* laType) {
+std::string definition(bool foreignKey, bool unique) {
   return std::string("CREATE TABLE new_Buchung (\"Bu_Id\" INTEGER CONSTRAINT \"PK_Buchung\" PRIMARY KEY AUTOINCREMENT NOT NULL, "
-                     "\"La_Id\" ") + laType + " NOT NULL, \"Betrag\" DECIMAL(19,4) NOT NULL, \"Datum\" DATETEXT COLLATE tsql_ci NOT NULL, "
-                     "\"Text\" NVARCHAR(60) COLLATE tsql_ci" +
-         (withKey ? ", CONSTRAINT \"FK_Buchung_Land\" FOREIGN KEY (\"La_Id\") REFERENCES \"Land\" (\"La_Id\")" : "") + ")";
+                     "\"La_Id\" INT NOT NULL, \"Betrag\" DECIMAL(19,4) NOT NULL, \"Datum\" DATETEXT COLLATE tsql_ci NOT NULL, "
+                     "\"Text\" NVARCHAR(60) COLLATE tsql_ci") +
+         (foreignKey ? ", CONSTRAINT \"FK_Buchung_Land\" FOREIGN KEY (\"La_Id\") REFERENCES \"Land\" (\"La_Id\")" : "") +
+         (unique ? ", CONSTRAINT \"UQ_Buchung_Text\" UNIQUE (\"Text\")" : "") + ")";
 }
 
 void BM_AddForeignKey_Tsql(benchmark::State& state) {
@@ -93,38 +94,40 @@ void BM_AddForeignKey_RawTwelveSteps(benchmark::State& state) {
   auto db = makeDatabase();
   sqlite3* h = db->handle();
   for (auto _ : state) {
-    twelveSteps(h, definition(true, "INT"), kColumns);
+    twelveSteps(h, definition(true, false), kColumns);
     state.PauseTiming();
-    twelveSteps(h, definition(false, "INT"), kColumns);
+    twelveSteps(h, definition(false, false), kColumns);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_AlterColumnRebuild_Tsql(benchmark::State& state) {
+void BM_AddUniqueKeyRebuild_Tsql(benchmark::State& state) {
   auto db = makeDatabase();
-  bool wide = false;
   for (auto _ : state) {
-    db->execute(wide ? "ALTER TABLE Buchung ALTER COLUMN La_Id INT NOT NULL" : "ALTER TABLE Buchung ALTER COLUMN La_Id BIGINT NOT NULL");
-    wide = !wide;
+    db->execute("ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_Text UNIQUE (Text)");
+    state.PauseTiming();
+    db->execute("ALTER TABLE Buchung DROP CONSTRAINT UQ_Buchung_Text");
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_AlterColumnRebuild_RawTwelveSteps(benchmark::State& state) {
+void BM_AddUniqueKeyRebuild_RawTwelveSteps(benchmark::State& state) {
   auto db = makeDatabase();
   sqlite3* h = db->handle();
-  bool wide = false;
   for (auto _ : state) {
-    twelveSteps(h, definition(false, wide ? "INT" : "BIGINT"), kColumns);
-    wide = !wide;
+    twelveSteps(h, definition(false, true), kColumns);
+    state.PauseTiming();
+    twelveSteps(h, definition(false, false), kColumns);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 BENCHMARK(BM_AddForeignKey_Tsql)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AddForeignKey_RawTwelveSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AlterColumnRebuild_Tsql)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_AlterColumnRebuild_RawTwelveSteps)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_AddUniqueKeyRebuild_Tsql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddUniqueKeyRebuild_RawTwelveSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

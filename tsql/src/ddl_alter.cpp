@@ -65,23 +65,40 @@ std::string conversion(const std::string& column, const std::string& declType) {
   }
 }
 
+// A constant that stands in for a computed default while SQLite adds a NOT NULL column.
+std::string placeholderFor(const ColumnModel& c) {
+  switch (vtypeOfDeclType(c.declType)) {
+    case VType::Date: return "'1900-01-01 00:00:00'";
+    case VType::Text: case VType::Unknown: return "''";
+    case VType::Binary: return "X''";
+    default: return "0";
+  }
+}
+
+// The definition of one column as SQLite's ADD COLUMN takes it, printed by the table's printer.
+std::string columnDefinition(const TableModel& table, const ColumnModel& c) {
+  TableModel one;
+  one.name = table.name;
+  one.columns.push_back(c);
+  std::string def = one.createSql();
+  def = def.substr(def.find('(') + 1);
+  def.pop_back();
+  return def;
+}
+
 void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
   Printer printer(*db.schema, nullptr, db.dateOrder_);
-  bool native = !model.temp || true;
   std::vector<std::string> nullAfterAdd;  // nullable columns with a default: SQL Server leaves old rows NULL
+  bool withCheck = false;
   for (const auto& def : s.columnDefs) {
-    size_t before = model.uniques.size() + model.foreignKeys.size() + model.checks.size() + (model.primaryKey ? 1 : 0);
     addColumnDefinition(model, def, printer, false);
     const ColumnModel& c = model.columns.back();
-    size_t after = model.uniques.size() + model.foreignKeys.size() + model.checks.size() + (model.primaryKey ? 1 : 0);
     bool withValues = false;
     for (const auto& k : def.constraints)
       if (k.kind == ConstraintKind::Default && k.onUpdate == "WITH VALUES") withValues = true;
-    if (c.identity || after != before || !isPlainLiteral(c.defaultSql) || (c.notNull && (c.defaultSql.empty() || c.defaultSql == "NULL")))
-      native = false;
     if (!c.notNull && !c.defaultSql.empty() && !withValues) nullAfterAdd.push_back(c.name);
-    if (c.notNull && c.defaultSql.empty()) {
+    if (c.notNull && c.defaultSql.empty() && !c.identity) {
       // SQL Server adds a NOT NULL column without default only to an empty table
       PreparedStatement ps = db.prepare("SELECT 1 FROM " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) + " LIMIT 1", "");
       if (sqlite3_step(ps.get()) == SQLITE_ROW)
@@ -90,32 +107,47 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   }
   for (const auto& k : s.constraints) addTableConstraint(model, k, printer);
   foldIdentityKey(model);
-  if (!s.constraints.empty()) native = false;
   for (const auto& [name, type] : model.constraintNames())
     if (!old.hasConstraint(name) && nameTaken(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-
+  bool newKey = (model.primaryKey.has_value() != old.primaryKey.has_value()) || model.uniques.size() != old.uniques.size();
+  bool identity = false;
+  for (size_t i = old.columns.size(); i < model.columns.size(); ++i) identity = identity || model.columns[i].identity;
   std::string table = (model.temp ? "temp." : "main.") + Printer::quote(model.name);
-  if (native) {
-    Savepoint sp(db, "tsql_add");
-    for (size_t i = old.columns.size(); i < model.columns.size(); ++i) {
-      // the new column's part of the whole definition, printed by the same code
-      TableModel one;
-      one.name = model.name;
-      one.columns.push_back(model.columns[i]);
-      std::string def = one.createSql();
-      def = def.substr(def.find('(') + 1);
-      def.pop_back();
-      db.exec("ALTER TABLE " + table + " ADD COLUMN " + def);
-    }
-    for (const auto& c : nullAfterAdd) db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = NULL");
-    if (!model.temp) syncTableObjects(db, model.name);
-    sp.release();
-    db.invalidateSchema();
+
+  if (newKey || identity || model.temp) {
+    // a key needs its index and an identity needs the rowid: the rows are written anew
+    std::vector<RebuildCopy> copy = sameColumns(old, model);
+    for (const auto& c : nullAfterAdd) copy.push_back({c, "NULL"});
+    rebuildTable(db, model, copy, s.withCheck);
     return;
   }
-  std::vector<RebuildCopy> copy = sameColumns(old, model);
-  for (const auto& c : nullAfterAdd) copy.push_back({c, "NULL"});
-  rebuildTable(db, model, copy, true);
+  // The rows keep their format: SQLite adds each column with a constant default, computed
+  // defaults are filled in, and then the definition gets its real defaults and constraints.
+  Savepoint sp(db, "tsql_add");
+  std::vector<std::string> computed;
+  bool definitionChanges = model.foreignKeys.size() != old.foreignKeys.size() || model.checks.size() != old.checks.size();
+  for (size_t i = old.columns.size(); i < model.columns.size(); ++i) {
+    ColumnModel plain = model.columns[i];
+    if (!isPlainLiteral(plain.defaultSql)) {
+      definitionChanges = true;
+      if (plain.notNull) computed.push_back(plain.name);
+      plain.defaultSql = plain.notNull ? placeholderFor(plain) : std::string();
+      plain.defaultName.clear();
+    }
+    db.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDefinition(model, plain));
+  }
+  for (const auto& c : computed)
+    db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = (" + model.column(c)->defaultSql + ")");
+  for (const auto& c : nullAfterAdd) db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = NULL");
+  if (definitionChanges) {
+    std::vector<std::string> checks;
+    for (size_t i = old.checks.size(); i < model.checks.size(); ++i) checks.push_back(model.checks[i].sql);
+    withCheck = s.withCheck && model.foreignKeys.size() != old.foreignKeys.size();
+    replaceDefinition(db, model, withCheck, s.withCheck ? checks : std::vector<std::string>{});
+  }
+  syncTableObjects(db, model.name);
+  sp.release();
+  db.invalidateSchema();
 }
 
 void addConstraints(Database::Impl& db, const Statement& s, TableModel& model) {
@@ -217,6 +249,20 @@ void dropColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   }
   if (model.columns.size() == old.columns.size()) return;
   if (model.columns.empty()) throwSql(4923, "ALTER TABLE DROP COLUMN failed because '" + s.columns.back() + "' is the only data column in table '" + model.name + "'. A table must have at least one data column.");
+  if (!model.temp) {
+    // SQLite drops a column nothing depends on itself, also inside a transaction
+    try {
+      Savepoint sp(db, "tsql_drop_column");
+      for (const auto& c : old.columns)
+        if (!model.column(c.name)) db.exec("ALTER TABLE main." + Printer::quote(model.name) + " DROP COLUMN " + Printer::quote(c.name));
+      syncTableObjects(db, model.name);
+      sp.release();
+      db.invalidateSchema();
+      return;
+    } catch (const SqlError&) {
+      // a view, trigger or check names the column: the rebuild below copes with that
+    }
+  }
   rebuildTable(db, model, sameColumns(old, model), false);
 }
 
@@ -226,6 +272,7 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   if (!c) throwSql(4924, "ALTER TABLE ALTER COLUMN failed because column '" + def.name + "' does not exist in table '" + model.name + "'.");
   if (c->identity) throwSql(4928, "Cannot alter column '" + def.name + "' because it is 'IDENTITY'.");
   const TableModel old = model;
+  const ColumnModel before = *c;
   c->declType = declTypeFor(def.type);
   c->collation.clear();
   if (isTextDeclType(c->declType) && toUpperAscii(c->declType) != "UNIQUEIDENTIFIER") {
@@ -235,10 +282,30 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   // without NOT NULL the column allows NULL afterwards, as in SQL Server
   bool inKey = model.primaryKey && usesColumn(model.primaryKey->columns, def.name);
   c->notNull = inKey || (def.nullable.has_value() && !*def.nullable);
-  std::vector<RebuildCopy> copy = sameColumns(old, model);
-  for (auto& rc : copy)
-    if (iequals(rc.column, def.name)) rc.expression = conversion(old.column(def.name)->name, c->declType);
-  rebuildTable(db, model, copy, false);
+  if (model.temp) {
+    std::vector<RebuildCopy> copy = sameColumns(old, model);
+    for (auto& rc : copy)
+      if (iequals(rc.column, def.name)) rc.expression = conversion(before.name, c->declType);
+    rebuildTable(db, model, copy, false);
+    return;
+  }
+  // The stored values carry their own types: the new definition goes in place, then the values
+  // are converted by writing them again, and indexes are sorted again when the collation changed.
+  std::string table = "main." + Printer::quote(model.name);
+  std::string column = Printer::quote(c->name);
+  Savepoint sp(db, "tsql_alter_column");
+  if (c->notNull && !before.notNull) {
+    PreparedStatement ps = db.prepare("SELECT 1 FROM " + table + " WHERE " + column + " IS NULL LIMIT 1", "");
+    if (sqlite3_step(ps.get()) == SQLITE_ROW)
+      throwSql(515, "Cannot insert the value NULL into column '" + c->name + "', table 'dbo." + model.name +
+                        "'; column does not allow nulls. UPDATE fails.");
+  }
+  replaceDefinition(db, model, false, {});
+  if (before.declType != c->declType)
+    db.exec("UPDATE " + table + " SET " + column + " = " + conversion(c->name, c->declType) + " WHERE " + column + " IS NOT NULL");
+  if (before.collation != c->collation) db.exec("REINDEX " + table);
+  sp.release();
+  db.invalidateSchema();
 }
 
 }  // namespace

@@ -33,10 +33,11 @@ class RebuildTest : public ::testing::Test {
   std::shared_ptr<Database> db;
 };
 
-TEST_F(RebuildTest, AlterColumnRebuildsAndKeepsEverything) {
+TEST_F(RebuildTest, RebuildForANewKeyKeepsEverything) {
   std::string before = rowsOf("Steuersatz");
-  db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,3) NOT NULL");
+  db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
   EXPECT_EQ(rowsOf("Steuersatz"), before);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')").number(), 2601);
   EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE 'tsql_rebuild%'"), Rows{});
   // the index, the key pointing out and the key pointing in are all still there and enforced
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"), (Rows{{"1"}}));
@@ -51,7 +52,19 @@ TEST_F(RebuildTest, AlterColumnRebuildsAndKeepsEverything) {
   // the view that names the table still works
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM vSaetze"), (Rows{{"3"}}));
   EXPECT_EQ(query(*db, "SELECT name FROM sysobjects WHERE parent_obj = OBJECT_ID('Steuersatz') ORDER BY name"),
-            (Rows{{"FK_Steuersatz_Land"}, {"PK_Steuersatz"}}));
+            (Rows{{"FK_Steuersatz_Land"}, {"PK_Steuersatz"}, {"UQ_Steuersatz_Land_Ab"}}));
+}
+
+TEST_F(RebuildTest, AlterColumnConvertsTheValuesInPlace) {
+  db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent NVARCHAR(10) NULL");
+  EXPECT_EQ(rawQuery(*db, "SELECT typeof(Prozent), Prozent FROM Steuersatz ORDER BY Id"),
+            (Rows{{"text", "19"}, {"text", "16"}, {"text", "23"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Steuersatz WHERE Prozent = '19'"), (Rows{{"1"}}));
+  db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent FLOAT NOT NULL");
+  EXPECT_EQ(rawQuery(*db, "SELECT typeof(Prozent) FROM Steuersatz WHERE Id = 1"), (Rows{{"real"}}));
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Buchung ALTER COLUMN flSatz INT NOT NULL").number(), 515);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Buchung (flSatz) VALUES (42)").number(), 547);
 }
 
 TEST_F(RebuildTest, AddColumnWithComputedDefaultRebuildsAndFillsOldRows) {
@@ -105,8 +118,9 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   // in place: no rows are rewritten, so the keys pointing at the table do not matter
   db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent >= 0)");
   db->execute("ALTER TABLE Steuersatz ADD Notiz NVARCHAR(10) NULL");
-  // a rewrite would cascade into Buchung: refused with a clear error instead
-  auto e = errorOf(*db, "ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,4) NOT NULL");
+  db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,4) NOT NULL");
+  // a new key needs a rebuild, which would cascade into Buchung: refused with a clear error instead
+  auto e = errorOf(*db, "ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Ab UNIQUE (La_Id, Ab)");
   EXPECT_EQ(e.number(), 4929);
   EXPECT_TRUE(db->inTransaction());
   db->commit();
@@ -114,9 +128,10 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   EXPECT_EQ(errorOf(*db, "UPDATE Steuersatz SET Prozent = -1").number(), 547);
   // a table nobody points at is rebuilt inside the transaction as well
   db->beginTransaction();
-  db->execute("ALTER TABLE Buchung ALTER COLUMN flSatz BIGINT NULL");
+  db->execute("ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)");
   db->rollback();
-  EXPECT_EQ(rawQuery(*db, "SELECT type FROM pragma_table_info('Buchung') WHERE name = 'flSatz'"), (Rows{{"INT"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name = 'UQ_Buchung_flSatz'"), (Rows{{"0"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
 }
 
 }  // namespace
