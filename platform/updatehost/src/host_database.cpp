@@ -254,6 +254,10 @@ void HostDatabase::gSetColumnDefault(const std::string& sTable, const std::strin
     raiseStatusDetailInformation(
         fmt::format("Tabelle {}: Standardwert von {} wird gesetzt", table, column));
     inTransaction(*db_, [&] {
+      // Rows that existed when the column was added hold its value only through the default;
+      // writing the values into the rows first keeps them when the default changes.
+      db_->execute(
+          fmt::format("UPDATE {0} SET {1} = {1}", sql::bracket(table), sql::bracket(column)));
       if (!current.empty())
         for (const auto& row : current[0].rows)
           db_->execute(fmt::format("ALTER TABLE {} DROP CONSTRAINT {}", sql::bracket(table),
@@ -293,13 +297,13 @@ void HostDatabase::gCreateIndex(const std::string& sTable,
         fail(hosterr::IndexExists, op,
              fmt::format("Die Tabelle '{}' hat bereits einen Primärschlüssel", table));
       raiseStatusDetailInformation(fmt::format("Tabelle {}: Primärschlüssel wird erstellt", table));
-      inTransaction(*db_, [&] {
-        if (!keyInPlace)
-          db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} PRIMARY KEY ({})",
-                                   sql::bracket(table), sql::bracket(name),
-                                   columnList(cols, true)));
-        meta_.index(table, name, cols, kIndexPrimaryKey, "Primärindex");
-      });
+      // A new key rewrites the table's rows, which the database does only outside a transaction
+      // when other tables refer to this one; a run that stops between the two steps is completed
+      // by the next, which finds the key in place.
+      if (!keyInPlace)
+        db_->execute(fmt::format("ALTER TABLE {} ADD CONSTRAINT {} PRIMARY KEY ({})",
+                                 sql::bracket(table), sql::bracket(name), columnList(cols, true)));
+      inTransaction(*db_, [&] { meta_.index(table, name, cols, kIndexPrimaryKey, "Primärindex"); });
       return;
     }
     if (lIndexType != kIndexUnique && lIndexType != 1)

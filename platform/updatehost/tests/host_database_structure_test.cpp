@@ -153,6 +153,24 @@ TEST_F(Structure, APrimaryIndexIsMadeOnceThen50504) {
   EXPECT_EQ(text("SELECT Kt_Nr FROM dbo.Konto ORDER BY Kt_Id"), "1200,1800");
 }
 
+TEST_F(Structure, APrimaryIndexOnATableOthersReferTo) {
+  db->execute(
+      "CREATE TABLE dbo.Register (Reg_Nr INT NOT NULL, Name NVARCHAR(20) NULL)\r\n"
+      "CREATE UNIQUE INDEX UQ_Register_Reg_Nr ON dbo.Register (Reg_Nr)\r\n"
+      "CREATE TABLE dbo.Vorlage (Id INT NOT NULL PRIMARY KEY, Reg_Nr INT NULL "
+      "CONSTRAINT FK_Vorlage_Register FOREIGN KEY REFERENCES dbo.Register (Reg_Nr))\r\n"
+      "INSERT INTO dbo.Register (Reg_Nr, Name) VALUES (113, 'Steuern')\r\n"
+      "INSERT INTO dbo.Vorlage (Id, Reg_Nr) VALUES (1, 113)");
+  dbu->gCreateIndex("Register", {{"Reg_Nr", 0}}, kIndexPrimaryKey);
+  EXPECT_EQ(text("SELECT Id, Reg_Nr FROM dbo.Vorlage"), "1/113");
+  EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM dbo.Register"); }), 547)
+      << "the reference still holds";
+  EXPECT_EQ(errorOf([&] {
+              dbu->gCreateIndex("Register", {{"Reg_Nr", 0}}, kIndexPrimaryKey);
+            }),
+            hosterr::IndexExists);
+}
+
 TEST_F(Structure, TheKeyOfAnIdentityTableOnlyGetsItsCatalogueEntry) {
   dbu->gCreateTable("tDsaGuid", "", guidTable());
   dbu->gCreateIndex("tDsaGuid", {{"idDsaGuid", 0}}, kIndexPrimaryKey);
