@@ -9,6 +9,7 @@
 #include "com/members.h"
 #include "com/registry.h"
 #include "rowsetcore/oiinterface.h"
+#include "test_support/error_of.h"
 
 namespace countrydata::testing {
 
@@ -35,16 +36,7 @@ inline void setFilter(const com::ObjectPtr& o, std::string filter, bool add = tr
 inline void setOrder(const com::ObjectPtr& o, std::string order) { oi(o).gSetOrder(order); }
 
 // The error a call raises; fails the test when it raises none.
-template <class F>
-com::Error errorOf(F&& call) {
-  try {
-    call();
-  } catch (const com::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return com::Error(0, "", "");
-}
+using test_support::errorOf;
 
 // The version stamp of an error first caught in countrydata (release 21.2.0).
 inline constexpr const char* kStamp = "002100020000|countrydata|";

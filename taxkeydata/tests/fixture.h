@@ -5,6 +5,7 @@
 #include "com/convert.h"
 #include "service_doubles/services.h"
 #include "taxkeydata/oistschlclass.h"
+#include "test_support/error_of.h"
 
 namespace taxkeydata::test {
 
@@ -44,15 +45,6 @@ class StSchlTest : public ::testing::Test {
 
 inline const std::string kStamp = "002100020000|taxkeydata|";
 
-template <class F>
-com::Error errorOf(F&& f) {
-  try {
-    f();
-  } catch (const com::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return com::Error(0, "", "");
-}
+using test_support::errorOf;
 
 }  // namespace taxkeydata::test

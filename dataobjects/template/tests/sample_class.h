@@ -9,6 +9,7 @@
 #include "dataobjects/nametables.h"
 #include "dataobjects/values.h"
 #include "service_doubles/services.h"
+#include "test_support/error_of.h"
 
 namespace sample {
 
@@ -140,16 +141,6 @@ class SampleTest : public ::testing::Test {
 
 inline std::string stamp() { return "002100020000|sampledata|"; }
 
-// Runs `f`, which must raise a com::Error, and gives the error.
-template <class F>
-com::Error errorOf(F&& f) {
-  try {
-    f();
-  } catch (const com::Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return com::Error(0, "", "");
-}
+using test_support::errorOf;
 
 }  // namespace sample
