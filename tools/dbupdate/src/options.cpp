@@ -39,12 +39,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   CLI::App app{"Brings a suite database up to date with the update modules found.", "dbupdate"};
   app.fallthrough();  // options of the main command may follow "status"
   std::string target;
-  app.add_option("--database", o.database,
-                 "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)");
+  app.add_option(
+      "--database", o.database,
+      "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)");
   app.add_option("--target", target,
                  "Version to record up to, 210222 or 21.02.22 (default: the last build)");
-  app.add_option("--modules", o.modulesDir,
-                 "Folder of the update modules (default: beside the program)");
+  app.add_option(
+      "--modules", o.modulesDir,
+      "Folder of the update modules (default: the folders component servers are found in)");
   app.add_option("--log", o.logFile, "Update log file (default: beside the database)");
   app.add_option("--installation-type", o.installationType,
                  "Installation type of this installation (default 0)");

@@ -130,16 +130,17 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     return exitcode::Ok;
   }
 
+  std::string backupNote = options.dryRun ? ", dry run" : ", no backup";
   if (!options.dryRun && !options.noBackup) {
     const fs::path backup = backupPathFor(paths.database, std::chrono::system_clock::now());
     backupDatabase(work, backup);
     display.message(
         fmt::format("Backup of the database at {}: {}", before.dottedVersion, backup.string()));
+    backupNote = ", backup " + backup.string();
   }
   if (log) {
-    log->beginRun(fmt::format("{}database {}, version {}, target {}",
-                              options.dryRun ? "dry run, " : "", paths.database.string(),
-                              before.dottedVersion, dottedVersion(target)));
+    log->beginRun(fmt::format("database {}, version {}, target {}{}", paths.database.string(),
+                              before.dottedVersion, dottedVersion(target), backupNote));
     display.message("Update log: " + log->path().string());
   }
 
