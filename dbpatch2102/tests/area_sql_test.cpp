@@ -44,6 +44,7 @@ TEST(SqlAreaProbe, CheckOnlyTellsWhetherABuildHasAScriptWithoutConstruction) {
   EXPECT_EQ(area.plTasksBuild("210201", true), 1);
   EXPECT_EQ(area.plTasksBuild("210222", true), 1);
   EXPECT_EQ(area.plTasksBuild("210208", true), 0);
+  EXPECT_EQ(area.plTasksBuild("210205", true), 1);  // a script, though without a statement
   EXPECT_EQ(com::toLong(com::getProperty(area, "plTasksBuild",
                                          {com::Variant("210201"), com::Variant(true)})),
             1);
@@ -69,6 +70,15 @@ TEST_F(SqlAreaTest, BuildWithoutScriptRunsNothing) {
   area->plTasksBuild("210201", false);
   EXPECT_EQ(area->plTasksBuild("210208", false), 0);
   area->gUpdateBuild("210208");
+  EXPECT_TRUE(host.log->calls().empty());
+}
+
+// A script of comments only has no statement: it counts no task and runs nothing, rather than
+// failing for want of a collection.
+TEST_F(SqlAreaTest, ScriptWithoutStatementsCountsNoTaskAndRunsNothing) {
+  area->plTasksBuild("210201", false);
+  EXPECT_EQ(area->plTasksBuild("210205", false), 0);
+  area->gUpdateBuild("210205");
   EXPECT_TRUE(host.log->calls().empty());
 }
 

@@ -13,8 +13,9 @@ using testing::CDBUpdate_Test;
 using testing::RecordingHost;
 using Lines = std::vector<std::string>;
 
-// The unit tests embed scripts for builds 1 (three statements) and 22 (one), so that the last
-// build of the module is 22 as in the release; Steuern and Rewe add build 1 without steps.
+// The unit tests embed scripts for builds 1 (three statements), 5 (comments only, no statement)
+// and 22 (one), so that the last build of the module is 22 as in the release; Steuern and Rewe
+// add build 1 without steps.
 class DriverTest : public ::testing::Test {
  protected:
   void construct(AreaMakers makers = AreaMakers::standard()) {
@@ -84,6 +85,7 @@ TEST_F(DriverTest, OlderReleaseRunsAllBuildsIncludingTheEmptyOnes) {
     const Lines ok = okEntries();
     ASSERT_EQ(ok.size(), 22u) << source;
     EXPECT_EQ(ok[0], "Datenbankupdate '21.02.1' abgeschlossen - 4 Aufgaben");
+    // Build 5 has a script without a statement: like the builds without one, only its version.
     for (int build = 2; build <= 21; ++build)
       EXPECT_EQ(ok[build - 1],
                 "Datenbankupdate '21.02." + std::to_string(build) + "' abgeschlossen - 1 Aufgabe");
@@ -239,7 +241,17 @@ TEST_F(DriverTest, AreaFailureWithNumber438IsNotPassedOver) {
   makers.korg = [] { return std::make_shared<CDBUpdate_Test>(); };
   construct(makers);
   host.db->failOn("gExecute", 438, "Objekt unterstützt diese Eigenschaft nicht", "Bankkonto");
-  EXPECT_THROW(driver->gDBU(210200, 210222), com::Error);
+  try {
+    driver->gDBU(210200, 210222);
+    FAIL() << "no error";
+  } catch (const com::Error& e) {
+    // Only a build routine that is missing is passed over; the failure of one that ran is not.
+    EXPECT_EQ(e.number(), 438);
+    EXPECT_EQ(e.description(),
+              "Objekt unterstützt diese Eigenschaft nicht\r\nUPDATE Bankkonto SET dbPrivat = -1");
+    EXPECT_NE(e.source().find("\r\ndbpatch2102.CDBUpdate.mCallByName (gbUpdateBuild1)\r\n"),
+              std::string::npos);
+  }
   EXPECT_TRUE(okEntries().empty());
   EXPECT_TRUE(callsOf("gRecordBuild").empty());
 }
