@@ -90,6 +90,34 @@ TEST(ScriptSplit, FailedDboCheckEndsTheSplitWithoutTheStatementBeingBuilt) {
   EXPECT_EQ(s.message, "In der Zeile \r\nCREATE PROCEDURE p\r\nfehlt die DBO-Angabe!\r\n");
 }
 
+// Tabs and non-breaking spaces are blanks by the time a line is checked: between CREATE and the
+// object kind they separate the words, in front of CREATE they indent it.
+TEST(ScriptSplit, DboCheckSeesTabsAndNonBreakingSpacesAsBlanks) {
+  struct Case {
+    const char* script;
+    const char* failingLine;  // nullptr: the script passes
+  } cases[] = {
+      {"CREATE\tPROCEDURE p\r\nGO", "CREATE PROCEDURE p"},
+      {"CREATE\xC2\xA0VIEW v\r\nGO", "CREATE VIEW v"},
+      {"\tCREATE PROCEDURE p\r\nGO", nullptr},
+      {"\xC2\xA0"
+       "CREATE FUNCTION f()\r\nGO",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const Split s = split(c.script);
+    if (c.failingLine) {
+      EXPECT_EQ(s.message,
+                "In der Zeile \r\n" + std::string(c.failingLine) + "\r\nfehlt die DBO-Angabe!\r\n")
+          << c.script;
+      EXPECT_TRUE(s.statements.empty()) << c.script;
+    } else {
+      EXPECT_FALSE(s.message) << c.script;
+      EXPECT_EQ(s.statements.size(), 1u) << c.script;
+    }
+  }
+}
+
 TEST(ScriptSplit, NoDboCheckInsideABlockComment) {
   const Split s = split("/*\r\nCREATE PROCEDURE p\r\n*/\r\nA\r\nGO");
   EXPECT_EQ(s.statements, std::vector<std::string>{"A\r\n"});
