@@ -179,6 +179,17 @@ TEST_F(ScriptedServices, GroupModeWithoutDateStaysTaxMode) {
   EXPECT_EQ(land->weLandModus(), eSteuer);
 }
 
+TEST_F(ScriptedServices, CountryIdLeavesTheGroupModeAlone) {
+  // With an id the mode is not consulted, so it is not changed either.
+  auto land = com::query<OILandClassInterface>(create(kLandProgId));
+  land->weLandModus(eLaendergruppeGroesserNull);
+  land->wlId(7);
+  bool read = true;
+  land->gOpenSet(read);
+  EXPECT_EQ(lastStatement(), kLand + " WHERE Land.La_Id = 7" + kByName);
+  EXPECT_EQ(land->weLandModus(), eLaendergruppeGroesserNull);
+}
+
 TEST_F(ScriptedServices, FilterAndOrderApplyToOneOpenOnly) {
   com::ObjectPtr o = create(kBundeslandProgId);
   setFilter(o, "#psKey# = 'HE'");
