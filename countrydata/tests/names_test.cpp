@@ -104,6 +104,57 @@ TEST_F(ScriptedServices, ReadOnlyAndWriteOnlySlots) {
   EXPECT_EQ(errorOf([&] { let(dba, "pbSTAAFI", true); }).number(), com::err::NotSupported);
 }
 
+// Which properties of a default interface lack a getter or a setter, and which take an object.
+struct Accessors {
+  Names readOnly, writeOnly, objectSetter;
+};
+
+Accessors accessorsOf(const com::MemberTable& table) {
+  Accessors a;
+  for (const com::Member& m : table.members()) {
+    if (m.kind != com::Member::Kind::Property) continue;
+    if (!m.let && !m.set) a.readOnly.push_back(m.name);
+    if (!m.get) a.writeOnly.push_back(m.name);
+    if (m.set) a.objectSetter.push_back(m.name);
+  }
+  return a;
+}
+
+// The read-only properties every class has from the template, in the order of its slots.
+const Names kTemplateReadOnly = {"OIInterfaceClass_plAbsolutePosition", "OIInterfaceClass_plCount",
+                                 "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties",
+                                 "pdtMaxDate", "pdtMinDate", "plAbsolutePosition", "plCount", "pvGetKeys",
+                                 "pvGetProperties"};
+
+TEST_F(ScriptedServices, GettersAndSettersOfEveryProperty) {
+  Accessors land = accessorsOf(create(kLandProgId)->members());
+  EXPECT_EQ(land.readOnly,
+            (Names{"pvGetKeys", "pvGetProperties", "plAbsolutePosition", "plCount", "OIInterfaceClass_plAbsolutePosition",
+                   "OIInterfaceClass_plCount", "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties",
+                   "pdtMaxDate", "pdtMinDate", "pdtGueltigAbZ", "plLaendergruppeZ", "pvMossLaender", "pcMossSteuer",
+                   "plGetMossLandIdFromISO2", "pvOSSLaender", "plGetOssStSatzIdFromISO2StSatz",
+                   "plGetOssStSatzIdFromLandIdStSatz"}));
+  EXPECT_EQ(land.writeOnly, Names{"wsKurzzugriff"});
+  EXPECT_TRUE(land.objectSetter.empty());
+
+  Accessors details = accessorsOf(create(kDetailsProgId)->members());
+  EXPECT_EQ(details.readOnly, kTemplateReadOnly);
+  EXPECT_TRUE(details.writeOnly.empty());
+  EXPECT_EQ(details.objectSetter, Names{"pcMossSteuersatz"});
+
+  Accessors dba = accessorsOf(create(kDbaProgId)->members());
+  EXPECT_EQ(dba.readOnly, concat({{"pbSTAAFI"}, kTemplateReadOnly}));
+  EXPECT_EQ(dba.writeOnly, Names{"wlJahr"});
+  EXPECT_TRUE(dba.objectSetter.empty());
+
+  Accessors states = accessorsOf(create(kBundeslandProgId)->members());
+  Names statesReadOnly = kTemplateReadOnly;
+  std::erase(statesReadOnly, "pvGetProperties");  // at its own slot, before the twins
+  EXPECT_EQ(states.readOnly, concat({{"pvGetProperties"}, statesReadOnly}));
+  EXPECT_TRUE(states.writeOnly.empty());
+  EXPECT_TRUE(states.objectSetter.empty());
+}
+
 struct ListCase {
   const char* name;
   const char* progId;
