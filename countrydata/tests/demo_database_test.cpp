@@ -89,6 +89,20 @@ TEST_F(DemoDatabase, CountryWithoutDetailsRows) {
   EXPECT_EQ(land->pdtGueltigAbZ(keyDate), 0.0);
 }
 
+// Malta: group 2 from 01.01.2015, group 4 from 01.01.2099 (fixtures.sql).
+TEST_F(DemoDatabase, GroupWithoutKeyDateIsThatOfTheLatestRowAlsoInTheFuture) {
+  auto land = com::createAs<OILandClassInterface>(kLandProgId);
+  land->wsKurzzugriff("M");
+  bool read = true;
+  land->gOpenSet(read);
+  ASSERT_EQ(land->psBezeichnung(), "Malta");
+  EXPECT_EQ(land->plLaendergruppe(), 4);
+  Variant keyDate = day(2030, 7, 1);
+  EXPECT_EQ(land->plLaendergruppeZ(&keyDate), 2);
+  double validOn = com::dateSerial(2030, 7, 1);
+  EXPECT_EQ(land->pdtGueltigAbZ(validOn), com::dateSerial(2015, 1, 1));
+}
+
 TEST_F(DemoDatabase, CountryRowWithItsConversions) {
   auto land = com::createAs<OILandClassInterface>(kLandProgId);
   land->weLandModus(eAlle);
