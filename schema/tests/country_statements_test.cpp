@@ -49,6 +49,9 @@ TEST_F(CountryStatements, ShortAccessCodeAndIdSelectOneCountry) {
   EXPECT_EQ(france, (Rows{{"7", "F", "Frankreich", "2", "Euro", "EUR", "1", "PS", "F", "FR", "250", "FRANKR"}}));
   EXPECT_EQ(rows(kCountry + " FROM Land WHERE Land.La_Id = 7 ORDER BY Land.La_Name", 3), (Rows{{"7", "F", "Frankreich"}}));
   EXPECT_EQ(keys(kCountry + " FROM Land WHERE Land.La_Kurz = 'USA' ORDER BY Land.La_Name"), K{countryId("US")});
+  EXPECT_TRUE(rows(kCountry + " FROM Land WHERE Land.La_Kurz = 'F''' AND Land.dcLandtyp Like '%P%' ORDER BY Land.La_Name").empty());
+  // every country, without a type condition
+  EXPECT_EQ(rows(kCountry + " FROM Land ORDER BY Land.La_Name").size(), 32u);
 }
 
 TEST_F(CountryStatements, MossCountriesOnAKeyDay) {

@@ -59,6 +59,19 @@ TEST_F(RecordSetTest, FindWithSeveralConditionsOnTheOutputNamesOfAJoin) {
   EXPECT_EQ(com::toLong(cell(3, 0)), -1);
 }
 
+TEST_F(RecordSetTest, FindInAUnionAndInAGroupedStatement) {
+  open("SELECT DISTINCT StSchF_ID AS plID, StSchF_Nr AS plNr FROM tSteuerschluesselForeign WHERE StSchF_System = 1 "
+       "UNION SELECT DISTINCT StSchF_ID, StSchF_Nr FROM tSteuerschluesselForeign WHERE StSchF_System = 2 ORDER BY plNr, plID");
+  EXPECT_EQ(find(action::Last, "plNr = 2"), status::Match);  // KR1 key 2 (id 2), KR2 key 2 (id 11)
+  EXPECT_EQ(keys().front(), 11);
+  EXPECT_EQ(find(action::First, "plNr >= 100"), status::Match);
+  EXPECT_EQ(keys().front(), 14);
+  open("SELECT 1 as FeldDummy, StSchF_KR AS psKontenrahmen FROM tSteuerschluesselForeign WHERE StSchF_System = 1 "
+       "AND StSchF_KR <> '' AND StSchF_KR IS NOT NULL GROUP BY StSchF_KR ORDER BY StSchF_KR");
+  EXPECT_EQ(find(action::First, "psKontenrahmen = 'kr2'"), status::Match);
+  EXPECT_EQ(cell(1, 0).stringValue(), "KR2");
+}
+
 TEST_F(RecordSetTest, FindOnAnEmptyResultDoesNotMatch) {
   open("SELECT Bul_Id, Bul_Name FROM Bundesland WHERE Bul_Id = 0");
   EXPECT_EQ(find(action::First, "Bul_Name = 'Bayern'"), status::NoMatch);
