@@ -1,6 +1,7 @@
 // CAST and CONVERT to numbers, bits and texts with T-SQL's errors for values that do not fit.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -134,6 +135,16 @@ void toStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   resultText(ctx, s);
 }
 
+// a number with a fixed count of decimals, as text
+void toFixed(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  double x;
+  if (!numberOf(ctx, argv[0], x, "numeric")) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(sqlite3_value_int(argv[1]), 0, 18), x);
+  resultText(ctx, buf);
+}
+
 void toGuid(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   std::string s = textOf(argv[0]);
@@ -157,6 +168,7 @@ void registerConvertFunctions(sqlite3* db, FunctionHost*) {
   static const FunctionDef defs[] = {
       {"tsql_int", -1, toInt, true},     {"tsql_bit", 1, toBit, true},   {"tsql_decimal", 2, toDecimal, true},
       {"tsql_float", 1, toFloat, true},  {"tsql_str", -1, toStr, true},  {"tsql_guid", 1, toGuid, true},
+      {"tsql_fixed", 2, toFixed, true},
   };
   registerFunctions(db, defs, nullptr);
 }

@@ -12,6 +12,13 @@ bool Frame::typeOf(const std::string& name, VType& type) const {
   return true;
 }
 
+int Frame::textScaleOf(const std::string& name) const {
+  auto it = vars.find(name);
+  if (it == vars.end() || it->second.vtype != VType::Decimal) return -1;
+  const TypeName& t = it->second.type;
+  return t.name == "MONEY" || t.name == "SMALLMONEY" ? 2 : t.scale;
+}
+
 Variable* Frame::find(const std::string& name) {
   auto it = vars.find(name);
   return it == vars.end() ? nullptr : &it->second;

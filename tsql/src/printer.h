@@ -18,6 +18,8 @@ class VariableTypes {
   virtual ~VariableTypes() = default;
   // false when the variable is not declared
   virtual bool typeOf(const std::string& name, VType& type) const = 0;
+  // decimals of a DECIMAL or MONEY variable in its text form, -1 for other types
+  virtual int textScaleOf(const std::string& name) const { return -1; }
 };
 
 struct Printed {
@@ -26,6 +28,7 @@ struct Printed {
   bool isColumn = false;   // a plain column reference (brings its own collation)
   bool isLiteral = false;  // a constant text or number
   std::string literal;     // the text of a constant string
+  int scale = -1;          // decimals of a DECIMAL or MONEY value when it becomes text
 };
 
 class Printer {
@@ -71,7 +74,7 @@ class Printer {
   std::string update(const Statement& s);
   std::string remove(const Statement& s);
   std::string param(const std::string& name);
-  VType columnType(const Name& n, bool& found);
+  VType columnType(const Name& n, bool& found, int* scale = nullptr);
   Printed comparison(const std::string& op, const Expr& l, const Expr& r);
   Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
   std::string textCompareOperand(const Printed& l, Printed& r);

@@ -32,7 +32,7 @@ std::string Printer::param(const std::string& name) {
   return "?" + std::to_string(index + 1);
 }
 
-VType Printer::columnType(const Name& n, bool& found) {
+VType Printer::columnType(const Name& n, bool& found, int* scale) {
   found = false;
   std::string col = n.last();
   std::string qual = n.parts.size() >= 2 ? toLowerAscii(n.parts[n.parts.size() - 2]) : std::string();
@@ -42,6 +42,7 @@ VType Printer::columnType(const Name& n, bool& found) {
       if (src.info) {
         if (const ColumnInfo* c = src.info->find(col)) {
           found = true;
+          if (scale) *scale = textScaleOfDeclType(c->declType);
           return c->type;
         }
       }
@@ -201,7 +202,7 @@ Printed Printer::expr(const Expr& e) {
     }
     case ExprKind::Column: {
       bool found = false;
-      p.type = columnType(e.name, found);
+      p.type = columnType(e.name, found, &p.scale);
       const auto& parts = e.name.parts;
       if (parts.size() >= 2)
         p.sql = quote(parts[parts.size() - 2]) + "." + quote(parts.back());
@@ -223,6 +224,7 @@ Printed Printer::expr(const Expr& e) {
       if (!vars_ || !vars_->typeOf(e.text, t)) throwSql(137, "Must declare the scalar variable \"" + e.text + "\".");
       p.sql = param(e.text);
       p.type = t;
+      p.scale = vars_->textScaleOf(e.text);
       return p;
     }
     case ExprKind::Unary: {

@@ -233,7 +233,9 @@ Printed Printer::cast(const Expr& e) {
     case CastTarget::Bit: return typed(VType::Bit, "tsql_bit(" + a.sql + ")");
     case CastTarget::Decimal: {
       int scale = e.type.name == "MONEY" || e.type.name == "SMALLMONEY" ? 4 : e.type.scale;
-      return typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(scale) + ")");
+      typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(scale) + ")");
+      p.scale = e.type.name == "MONEY" || e.type.name == "SMALLMONEY" ? 2 : scale;
+      return p;
     }
     case CastTarget::Float: return typed(VType::Real, "tsql_float(" + a.sql + ")");
     case CastTarget::Text:
@@ -241,6 +243,8 @@ Printed Printer::cast(const Expr& e) {
       int len = e.type.hasArgs ? e.type.length : 30;  // (N)VARCHAR without a length is 30 long in CAST
       bool fixed = castTarget(e.type) == CastTarget::FixedText;
       if (a.type == VType::Date) return typed(VType::Text, "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")");
+      // a DECIMAL keeps its decimals in text: 19 as DECIMAL(9,2) reads "19.00"
+      if (a.type == VType::Decimal && a.scale >= 0) a.sql = "tsql_fixed(" + a.sql + ", " + std::to_string(a.scale) + ")";
       return typed(VType::Text, "tsql_str(" + a.sql + ", " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", " + style + ")");
     }
     case CastTarget::Binary: return typed(VType::Binary, "CAST(" + a.sql + " AS BLOB)");

@@ -25,6 +25,14 @@ VType vtypeOfDeclType(std::string_view declType) {
   return VType::Unknown;
 }
 
+int textScaleOfDeclType(std::string_view declType) {
+  std::string t = toUpperAscii(declType);
+  if (t.rfind("MONEY", 0) == 0 || t.rfind("SMALLMONEY", 0) == 0) return 2;
+  if (t.rfind("DECIMAL", 0) != 0 && t.rfind("NUMERIC", 0) != 0) return -1;
+  size_t comma = t.find(',');
+  return comma == std::string::npos ? 0 : std::atoi(t.c_str() + comma + 1);
+}
+
 const ColumnInfo* TableInfo::find(std::string_view column) const {
   for (const auto& c : columns)
     if (iequals(c.name, column)) return &c;

@@ -18,6 +18,8 @@ enum class VType { Unknown, Null, Int, Real, Decimal, Bit, Text, Date, Binary };
 bool isNumeric(VType t);
 // The kind of a column from the declared type the layer wrote into the table.
 VType vtypeOfDeclType(std::string_view declType);
+// The decimals a number of this type shows as text: the scale of DECIMAL(p,s), 2 for MONEY; -1 otherwise.
+int textScaleOfDeclType(std::string_view declType);
 
 struct ColumnInfo {
   std::string name;

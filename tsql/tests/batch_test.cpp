@@ -165,3 +165,18 @@ TEST_F(BatchTest, GotoReturnAndDynamicSql) {
 
 }  // namespace
 }  // namespace tsql::testing
+
+namespace tsql::testing {
+namespace {
+
+TEST(DecimalText, DecimalsStayInTheTextForm) {
+  auto db = Database::open(":memory:");
+  db->execute("CREATE TABLE R (Satz DECIMAL(9,2), Betrag MONEY)");
+  db->execute("INSERT INTO R VALUES (19, 12.5)");
+  auto r = db->execute("DECLARE @s DECIMAL(9,2) = 7; SELECT CAST(@s AS VARCHAR), CAST(Satz AS VARCHAR(10)), "
+                       "CONVERT(NVARCHAR(20), Betrag), CAST(CAST(2.5 AS DECIMAL(5,3)) AS VARCHAR) FROM R");
+  EXPECT_EQ(cells(r.back()), (Rows{{"7.00", "19.00", "12.50", "2.500"}}));
+}
+
+}  // namespace
+}  // namespace tsql::testing

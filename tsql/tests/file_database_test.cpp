@@ -1,0 +1,47 @@
+// A database file: created when missing, write-ahead log, and everything the layer keeps in it
+// (procedures, named constraints) still there after opening it again.
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace tsql::testing {
+namespace {
+
+TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "tsql_file_database";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "suite.db").string();
+  {
+    auto db = Database::open(file);
+    EXPECT_EQ(db->path(), file);
+    EXPECT_EQ(rawQuery(*db, "PRAGMA journal_mode"), (Rows{{"wal"}}));
+    db->execute("CREATE TABLE Land (La_Id INT IDENTITY PRIMARY KEY, La_Name NVARCHAR(50) CONSTRAINT DF_Land_Name DEFAULT 'neu')\n"
+                "GO\nCREATE PROCEDURE dbo.LandNeu @Name NVARCHAR(50) AS INSERT INTO Land (La_Name) VALUES (@Name)");
+    db->execute("EXEC dbo.LandNeu 'Malta'");
+  }
+  auto db = Database::open(file);
+  db->execute("EXEC LandNeu @Name = N'Zypern'");
+  EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"), (Rows{{"1", "Malta"}, {"2", "Zypern"}}));
+  EXPECT_EQ(query(*db, "SELECT o.name, o.type FROM sys.objects o ORDER BY o.name"),
+            (Rows{{"DF_Land_Name", "D"}, {"Land", "U"}, {"LandNeu", "P"}, {"PK_Land", "PK"}}));
+  db->execute("ALTER TABLE Land DROP CONSTRAINT DF_Land_Name");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.default_constraints"), (Rows{{"0"}}));
+}
+
+TEST(FileDatabase, TablesWrittenBehindTheLayerJoinTheCatalogueOnOpen) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "tsql_file_database_raw";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "raw.db").string();
+  {
+    auto db = Database::open(file);
+    sqlite3_exec(db->handle(), "CREATE TABLE Roh (Id INTEGER PRIMARY KEY, Name TEXT)", nullptr, nullptr, nullptr);
+  }
+  auto db = Database::open(file);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.tables WHERE name = 'Roh'"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT CASE WHEN COL_LENGTH('Roh', 'Name') IS NULL THEN 0 ELSE 1 END"), (Rows{{"1"}}));
+}
+
+}  // namespace
+}  // namespace tsql::testing
