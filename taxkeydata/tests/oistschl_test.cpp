@@ -234,7 +234,8 @@ TEST_F(StSchlTest, NewOnRow3OfABlockOf8StoresTheProperties) {
 }
 
 TEST_F(StSchlTest, EditingOutsideTheDefaultModeIsRefused) {
-  for (int32_t mode : {eStSchlModus_RELATION, eStSchlModus_NORELATION, eStSchlModus_LISTE}) {
+  // Every mode but the default one, also a value outside the enumeration.
+  for (int32_t mode : std::vector<int32_t>{eStSchlModus_RELATION, eStSchlModus_NORELATION, eStSchlModus_LISTE, 9}) {
     auto o = opened(3, 8);
     o->weModus = mode;
     for (auto [op, name] : {std::pair{&OIStSchlClass::gNew, "gNew"}, std::pair{&OIStSchlClass::gEdit, "gEdit"}}) {

@@ -110,6 +110,16 @@ TEST_F(SampleTest, GroupedFormPutsTheFilterAfterHaving) {
                             "GROUP BY S.Name HAVING S.Nr = 4 ORDER BY S.Name");
 }
 
+TEST_F(SampleTest, AFailedOpenLeavesNoConditionForTheNextComposition) {
+  auto o = make();
+  o->wlNumber = 4;
+  rs().log.failOn("glOpen", com::Error(-2147217900, "tsql", "Syntaxfehler"));
+  errorOf([&] { o->openSet(); });  // the set never opened, so no close empties its parts
+  o->wlNumber = 0;                 // composes no condition of its own
+  o->openSet();
+  EXPECT_EQ(o->statement(), std::string(kBase) + " ORDER BY S.Name");
+}
+
 TEST_F(SampleTest, StatementEndIsAppended) {
   ClassTraits t = olderTraits();
   t.statementEnd = ";";

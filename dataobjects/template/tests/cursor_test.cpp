@@ -206,6 +206,30 @@ TEST_F(SampleTest, FindReadsTheRowOnAMatchAndClearsOtherwise) {
   EXPECT_EQ(o->psName, "");
 }
 
+TEST_F(SampleTest, FindWithoutReadKeepsOnlyTheKeyOfTheMatch) {
+  auto o = opened(20, 8);
+  rs().setFinder([](int32_t, const std::string&) { return std::optional<int32_t>(4); });
+  int32_t action = 1;
+  std::string condition = "x";
+  bool read = false;
+  o->gFind(action, condition, read);
+  EXPECT_TRUE(o->pbMatch());
+  EXPECT_EQ(o->plID(), 105);
+  EXPECT_EQ(o->psName, "");
+  EXPECT_EQ(o->mlRowCount, 1);
+  EXPECT_FALSE(rs().log.last("glFind").args[2].boolValue());
+  EXPECT_TRUE(o->mbRead);
+}
+
+TEST_F(SampleTest, RefreshWithoutReadStillReadsTheWholeRow) {
+  auto o = opened(20, 8);
+  bool read = false;
+  o->gRefreshSet(read);  // bRead reaches the service; the key-only step follows the object's own flag
+  EXPECT_FALSE(rs().log.last("glOpen").args[1].boolValue());
+  EXPECT_EQ(o->psName, "Name1");
+  EXPECT_EQ(o->mlRowCount, 8);
+}
+
 TEST_F(SampleTest, FindWithStatusMinusOneCountsAsNoMatch) {
   auto o = opened(20, 8);
   rs().setFinder([](int32_t, const std::string&) { return std::optional<int32_t>(3); });

@@ -1,4 +1,6 @@
 // Editing through the record set: insert, update, delete, transactions, refusal.
+#include <functional>
+
 #include "sample_class.h"
 
 namespace sample {
@@ -100,6 +102,50 @@ TEST_F(SampleTest, FailingInsertCarriesTwoNewLines) {
   EXPECT_EQ(e.source(), stamp() + "rowsetcore\r\nOISampleClass.gNew\r\nOISampleClass.gNew");
   EXPECT_EQ(o->mlRowCount, 8);  // not re-dimensioned
   EXPECT_EQ(o->mvntRows.array().at({1, 0}).stringValue(), "Name2");  // but row 1 was copied to row 0
+}
+
+// A service failure inside an editing step: the step's own line, then the operation's (the
+// insert is FailingInsertCarriesTwoNewLines).
+struct ServiceFailure {
+  std::string serviceCall;
+  std::function<void(OISampleClass&)> operation;
+  std::string lines;  // context lines after the service's source
+};
+
+class EditingServiceFailure : public SampleTest, public ::testing::WithParamInterface<ServiceFailure> {};
+
+TEST_P(EditingServiceFailure, CarriesTheInnerAndTheOuterLine) {
+  const ServiceFailure& c = GetParam();
+  auto o = opened(20, 8);
+  rs().log.failOn(c.serviceCall, com::Error(-2147217873, "rowsetcore", "Verletzung"));
+  com::Error e = errorOf([&] { c.operation(*o); });
+  EXPECT_EQ(e.number(), -2147217873);
+  EXPECT_EQ(e.description(), "Verletzung");
+  EXPECT_EQ(e.source(), stamp() + "rowsetcore" + c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EditingServiceFailure,
+    ::testing::Values(
+        ServiceFailure{"glUpdate", [](OISampleClass& o) { o.gEdit(); }, "\r\nOISampleClass.gEdit\r\nOISampleClass.gEdit"},
+        ServiceFailure{"gDeleteByID", [](OISampleClass& o) { o.gDelete(); },
+                       "\r\nOISampleClass.gDelete\r\nOISampleClass.gDelete"},
+        ServiceFailure{"gbTransaction",
+                       [](OISampleClass& o) {
+                         int32_t begin = rowsetcore::transaction::Begin;
+                         o.gTransaction(begin);
+                       },
+                       "\r\nOISampleClass.gTransaction"}));
+
+TEST_F(SampleTest, FailingWriteOfThePropertiesNamesTheWriteStepFirst) {
+  auto o = opened(20, 8);
+  o->mlColBound = 1;  // a buffer without the number column: writing it fails
+  o->gInitRecord();
+  com::Error e = errorOf([&] { o->gNew(); });
+  EXPECT_EQ(e.number(), com::err::SubscriptOutOfRange);
+  EXPECT_EQ(e.source(), stamp() + std::string(com::kRuntimeSource) +
+                            "\r\nOISampleClass.mUpdateFields\r\nOISampleClass.gNew");
+  EXPECT_EQ(rs().log.count("glInsert"), 0u);
 }
 
 }  // namespace
