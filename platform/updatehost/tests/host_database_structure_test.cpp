@@ -226,9 +226,12 @@ TEST_F(Structure, RelationTypesDecideWhatDeletingTheMasterDoes) {
     EXPECT_EQ(number("SELECT dlRelationType FROM dbo.tSysQarnRelations WHERE dcRelationName = "
                      "'Konto_Person_v4_Ps_Id_Ps_Id'"),
               c.type);
-    EXPECT_EQ(errorOf([&] { db->execute("DELETE FROM dbo.Person_v4 WHERE Ps_Id = 1"); }),
-              c.deleteError)
-        << c.type;
+    const auto deleteClient = [&] { db->execute("DELETE FROM dbo.Person_v4 WHERE Ps_Id = 1"); };
+    if (c.deleteError == 0) {
+      EXPECT_NO_THROW(deleteClient()) << c.type;
+    } else {
+      EXPECT_EQ(errorOf(deleteClient), c.deleteError) << c.type;
+    }
     EXPECT_EQ(text("SELECT Ps_Id FROM dbo.Konto ORDER BY Kt_Id"), c.remaining) << c.type;
     EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO dbo.Konto (Kt_Id, Ps_Id) VALUES (5, 99)"); }),
               547)
@@ -270,7 +273,7 @@ TEST_F(Structure, RelationsThatCannotBeMade) {
             hosterr::BadDefinition)
       << "set null needs a column that allows NULL";
   db->execute("INSERT INTO dbo.Konto (Kt_Id, Ps_Id) VALUES (5, 99)");
-  EXPECT_NE(errorOf([&] { dbu->gCreateRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id", 1); }), 0)
+  EXPECT_THROW(dbu->gCreateRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id", 1), com::Error)
       << "checked against the rows";
   EXPECT_EQ(number("SELECT COUNT(*) FROM dbo.tSysQarnRelations"), 0);
   EXPECT_EQ(sqlite("SELECT COUNT(*) FROM pragma_foreign_key_list('Konto')"), "0");

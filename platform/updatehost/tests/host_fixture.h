@@ -11,6 +11,7 @@
 #include "com/error.h"
 #include "host_database.h"
 #include "schema/schema.h"
+#include "test_support/error_of.h"
 #include "tsql/database.h"
 
 namespace updatehost::testing {
@@ -59,15 +60,10 @@ class HostFixture : public ::testing::Test {
     return joined({r});
   }
 
-  // The number of the com::Error that `f` raises, 0 when it raises none.
+  // The number of the com::Error that `f` raises (a call that raises none fails the test).
   template <class F>
   static int32_t errorOf(F&& f) {
-    try {
-      f();
-    } catch (const com::Error& e) {
-      return e.number();
-    }
-    return 0;
+    return test_support::errorOf(std::forward<F>(f)).number();
   }
 
   static std::string joined(const std::vector<tsql::ResultSet>& results) {
