@@ -14,10 +14,7 @@ using com::Variant;
 const com::Error kServiceError(-2147217900, "rowsetcore", "Falsche Syntax");
 
 Result oneLandRow(Variant kz = Variant(uint8_t{1})) {
-  return Result{11,
-                {{Variant(int32_t{14}), Variant("A"), Variant("Österreich"), std::move(kz), Variant("Euro"),
-                  Variant("EUR"), Variant(1.0), Variant("PS"), Variant("A"), Variant("AT"), Variant(int32_t{38}),
-                  Variant("AUT")}}};
+  return Result{11, {landRow(14, std::move(kz), Variant(1.0), Variant(int32_t{38}))}};
 }
 
 std::string lines(std::initializer_list<const char*> contexts) {

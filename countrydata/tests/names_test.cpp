@@ -195,10 +195,7 @@ class LandByName : public ScriptedServices {
     results = [](const std::string& sql) {
       if (sql.find("FROM tLandDetails") != std::string::npos)
         return Result{3, {{Variant(int32_t{14}), Variant::date(43831), Variant(int32_t{3}), Variant()}}};
-      return Result{11,
-                    {{Variant(int32_t{14}), Variant("A"), Variant("Österreich"), Variant(uint8_t{1}), Variant("Euro"),
-                      Variant("EUR"), Variant(1.5), Variant("PS"), Variant("A"), Variant("AT"), Variant(int32_t{38}),
-                      Variant("AUT")}}};
+      return Result{11, {landRow(14, Variant(uint8_t{1}), Variant(1.5), Variant(int32_t{38}))}};
     };
     land = com::createAs<OILandClassInterface>(kLandProgId);
     bool read = true;

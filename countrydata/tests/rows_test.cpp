@@ -11,12 +11,6 @@ namespace {
 
 using com::Variant;
 
-std::vector<Variant> landRow(int32_t id, Variant kz, Variant euroRate, Variant number) {
-  return {Variant(id),     Variant("A"),    Variant("Österreich"), std::move(kz),
-          Variant("Euro"), Variant("EUR"),  std::move(euroRate),   Variant("PS"),
-          Variant("A"),    Variant("AT"),   std::move(number),     Variant("AUT")};
-}
-
 class LandRows : public ScriptedServices {
  protected:
   std::shared_ptr<OILandClassInterface> openWith(std::vector<Variant> row) {
