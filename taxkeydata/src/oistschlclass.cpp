@@ -129,11 +129,8 @@ bool OIStSchlClass::gbSSGleich(int32_t lSS_ID1, int32_t lSS_ID2) {
   auto body = [&] {
     auto first = numberAndTypeOf(lSS_ID1);
     if (first.first <= 0) return false;
-    setFilter("#plID#=" + std::to_string(lSS_ID2), false);
-    openSet(true);
-    bool same = plCount() == 1 && mbySteuerart == first.second && plNr == first.first;
-    gCloseSet();
-    return same;
+    // Not exactly one row for the second key gives number 0, which differs from the first's.
+    return numberAndTypeOf(lSS_ID2) == first;
   };
   return guarded("gbSSGleich", body, [&](com::Error&) { closeAfterError(); });
 }
