@@ -250,6 +250,36 @@ TEST_F(LandByName, WritesConvertToThePropertyType) {
   EXPECT_EQ(errorOf([&] { write("pbyKZ", Variant(int32_t{256})); }).number(), com::err::Overflow);
 }
 
+TEST_F(LandByName, EveryNameWritesItsOwnProperty) {
+  // Each name gets a value of its own; the typed getters then show which property it reached.
+  const std::pair<const char*, const char*> names[] = {
+      {"psKurzbezeichnung", "Kurzbezeichnung"}, {"psBezeichnung", "Bezeichnung"},
+      {"psWaehrungsBez", "Währungsbezeichnung"}, {"psWaehrungsKuerzel", "Währungkürzel"},
+      {"pcLandtyp", "Landtyp"},                   {"pcISO2", "ISO2"},
+      {"pcKurzbez", "Kurzbez"}};
+  for (size_t i = 0; i < std::size(names); ++i)
+    for (const char* name : {names[i].first, names[i].second}) {
+      write(name, Variant(name));
+      const std::string texts[] = {land->psKurzbezeichnung(), land->psBezeichnung(), land->psWaehrungsBez(),
+                                   land->psWaehrungsKuerzel(), land->pcLandtyp(),     land->psISO2(),
+                                   land->psKurzbez()};
+      EXPECT_EQ(texts[i], name);
+    }
+  int position = 0;
+  for (const char* name : {"pbyKZ", "Länderkennzeichen"}) {
+    write(name, Variant(int32_t{++position}));
+    EXPECT_EQ(land->pbyKZ(), position) << name;
+  }
+  for (const char* name : {"pfEuroKurs", "Umrechnungskurs zum Euro"}) {
+    write(name, Variant(int32_t{++position}));
+    EXPECT_EQ(land->pfEuroKurs(), static_cast<float>(position)) << name;
+  }
+  for (const char* name : {"plLaendernummer", "Ländernummer"}) {
+    write(name, Variant(int32_t{++position}));
+    EXPECT_EQ(land->plLaendernummer(), position) << name;
+  }
+}
+
 TEST_F(LandByName, GroupWritesChangeNothing) {
   const size_t before = recordSets.created().size();
   write("plLaendergruppe", Variant(int32_t{9}));
