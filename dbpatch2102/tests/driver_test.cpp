@@ -205,6 +205,23 @@ TEST_F(DriverTest, CompletedIntermediateBuildIsRecordedBeforeItsVersionStep) {
   EXPECT_EQ(*(record + 1), "UpdateStatus.gSetStatusbar(1, \"\")");
 }
 
+TEST_F(DriverTest, EventOfTheDriversServiceObjectReachesTheHostOnce) {
+  // Only the driver's own service object records versions; it reports while doing so.
+  host.preparePublics = [](testing::RecordingPublics& publics) {
+    publics.onCall("gSetDBVersion",
+                   [&publics] { publics.fireSetStatusbar(3, com::Variant("Version gesetzt")); });
+  };
+  construct();
+  driver->gDBU(210200, 210202);
+  const Lines lines = host.log->lines();
+  const auto set =
+      std::find(lines.begin(), lines.end(), "UpdatePublics#1.gSetDBVersion(210201, \"21.02.1\")");
+  ASSERT_GT(std::distance(set, lines.end()), 3);
+  EXPECT_EQ(*(set + 1), "UpdatePublics#1!evSetStatusbar(3, \"Version gesetzt\")");
+  EXPECT_EQ(*(set + 2), "UpdateStatus.gSetStatusbar(3, \"Version gesetzt\")");
+  EXPECT_NE(*(set + 3), *(set + 2));
+}
+
 TEST_F(DriverTest, FailingBuildRoutineReachesTheHostAndStaysUnrecorded) {
   AreaMakers makers = AreaMakers::standard();
   makers.rewe = [] { return std::make_shared<CDBUpdate_Test>(); };
