@@ -105,6 +105,7 @@ class Parser {
   std::string_view source_;
   std::vector<Token> toks_;
   size_t pos_ = 0;
+  size_t batchStart_ = 0;  // first token of the batch being parsed
 };
 
 StmtPtr makeStmt(StmtKind kind);

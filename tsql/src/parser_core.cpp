@@ -170,6 +170,7 @@ std::vector<std::vector<StmtPtr>> Parser::parseScript() {
   while (peek().kind != Tok::End) {
     if (peek().kind == Tok::BatchEnd) {
       next();
+      batchStart_ = pos_;
       if (!batches.back().empty()) batches.emplace_back();
       continue;
     }
@@ -271,11 +272,11 @@ StmtPtr Parser::parseStatement() {
     s = makeStmt(StmtKind::Label);
     s->option = toLowerAscii(next().text);
     next();
-  } else if (t.kind == Tok::Ident && !isReserved(t) && (peek(1).kind == Tok::End || peek(1).isOp(";") ||
+  } else if (t.kind == Tok::Ident && !isReserved(t) && (peek(1).kind == Tok::End || peek(1).kind == Tok::BatchEnd || peek(1).isOp(";") ||
                                                           peek(1).kind == Tok::Ident || peek(1).kind == Tok::Variable ||
                                                           peek(1).kind == Tok::String || peek(1).kind == Tok::NString ||
                                                           peek(1).kind == Tok::Number) &&
-             startTok == 0) {
+             startTok == batchStart_) {
     // A procedure name as the first word of a batch runs the procedure.
     s = parseExec();
   } else {

@@ -43,7 +43,7 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
       std::string norm = dateOperand(value);
       if (norm == value.sql && !value.literal.empty())
         throwSql(241, "Conversion failed when converting date and/or time from character string.");
-      if (value.literal.empty()) return "NULL";  // '' is the zero date of SQL Server: 1900-01-01
+      if (value.literal.empty()) return "'1900-01-01 00:00:00'";  // '' is day 0 of SQL Server
       return norm;
     }
     return "tsql_todate(" + value.sql + ", NULL)";

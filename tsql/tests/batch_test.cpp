@@ -180,3 +180,31 @@ TEST(DecimalText, DecimalsStayInTheTextForm) {
 
 }  // namespace
 }  // namespace tsql::testing
+
+namespace tsql::testing {
+namespace {
+
+TEST(BatchDetails, SavepointsStatisticsAndProcedureCallsWithoutExec) {
+  auto db = Database::open(":memory:");
+  db->execute("CREATE TABLE T (Id INT IDENTITY PRIMARY KEY, Wert INT, Am DATETIME NULL)\nGO\n"
+              "CREATE PROCEDURE dbo.Neu @w INT = 9 AS INSERT INTO T (Wert) VALUES (@w)\nGO\n"
+              "ALTER PROCEDURE dbo.Neu @w INT = 7 AS INSERT INTO T (Wert) VALUES (@w + 1)\nGO\n"
+              "Neu\nGO\nNeu 1");
+  EXPECT_EQ(query(*db, "SELECT Wert FROM T ORDER BY Id"), (Rows{{"8"}, {"2"}}));
+  db->execute("BEGIN TRAN; INSERT INTO T (Wert) VALUES (3); SAVE TRAN vor_vier; INSERT INTO T (Wert) VALUES (4); "
+              "ROLLBACK TRAN vor_vier; COMMIT");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM T"), (Rows{{"3"}}));
+  db->execute("UPDATE STATISTICS dbo.T WITH FULLSCAN");
+  EXPECT_EQ(errorOf(*db, "UPDATE STATISTICS dbo.Nirgends").number(), 208);
+  db->execute("INSERT INTO T (Wert, Am) VALUES (5, '')");
+  EXPECT_EQ(query(*db, "SELECT Am FROM T WHERE Wert = 5"), (Rows{{"1900-01-01 00:00:00"}}));
+  auto r = db->execute("BEGIN TRY SELECT 1/0 END TRY BEGIN CATCH SELECT @@ERROR, ERROR_NUMBER() END CATCH");
+  EXPECT_EQ(cells(r.back()), (Rows{{"8134", "8134"}}));
+  db->execute("ALTER TABLE T ADD CONSTRAINT DF_T_Wert DEFAULT 42 FOR Wert");
+  db->execute("INSERT INTO T (Am) VALUES (GETDATE())");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM T WHERE Wert = 42"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT name FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('T')"), (Rows{{"DF_T_Wert"}}));
+}
+
+}  // namespace
+}  // namespace tsql::testing
