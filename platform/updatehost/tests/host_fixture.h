@@ -28,10 +28,15 @@ class DetailSink : public DBUDatabaseEvents {
 
 class HostFixture : public ::testing::Test {
  protected:
-  HostFixture() : db(tsql::Database::open(":memory:")) {
-    schema::create(*db, false, [](std::string_view path) {
-      return path.starts_with("update/0") && path.find("_host_") != path.npos;
-    });
+  // Only the host's tables and procedures, or the whole demo database at 21.01.
+  explicit HostFixture(bool demoDatabase = false) : db(tsql::Database::open(":memory:")) {
+    if (demoDatabase) {
+      schema::create(*db, true);
+    } else {
+      schema::create(*db, false, [](std::string_view path) {
+        return path.starts_with("update/0") && path.find("_host_") != path.npos;
+      });
+    }
     dbu = std::make_shared<HostDatabase>(db);
     sink = std::make_shared<DetailSink>();
     dbu->events().advise(sink);
