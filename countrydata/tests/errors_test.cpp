@@ -72,6 +72,21 @@ TEST_F(ScriptedServices, ServiceErrorInsideMoveOfBothGenerations) {
   }
 }
 
+TEST_F(ScriptedServices, CompositionFailureCarriesTheCompositionStep) {
+  // Settings without the pattern texts: the type condition cannot be written.
+  dbInfo = Variant(com::Array::of({Variant(""), Variant::date(2.0), Variant::date(2958465.0),
+                                   Variant("yyyy-mm-dd hh:nn:ss"), Variant("'")}));
+  for (auto [progId, contexts] :
+       {std::pair{kLandProgId, lines({"countrydata.OILandClass.mInitSQL", "countrydata.OILandClass.gOpenSet"})},
+        std::pair{kDbaProgId, lines({"OILandDBAClass.mInitSQL", "OILandDBAClass.gOpenSet"})}}) {
+    com::ObjectPtr o = create(progId);
+    com::Error e = errorOf([&] { open(o); });
+    EXPECT_EQ(e.number(), com::err::SubscriptOutOfRange) << progId;
+    EXPECT_TRUE(e.source().ends_with(contexts)) << e.source();
+    EXPECT_EQ(recordSet().log.count("glOpen"), 0u) << progId;
+  }
+}
+
 TEST_F(ScriptedServices, IndicatorAboveByteRangeFailsTheRowRead) {
   results = [](const std::string&) { return oneLandRow(Variant(int32_t{300})); };
   com::ObjectPtr land = create(kLandProgId);

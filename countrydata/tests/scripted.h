@@ -40,6 +40,7 @@ class ScriptedServices : public ::testing::Test {
     services.recordSets.setup([this](ScriptedRecordSet& rs) {
       if (results) rs.setResolver(results);
       if (openFailure) rs.log.failOn("glOpen", *openFailure);
+      if (dbInfo) rs.setDbInfo(*dbInfo);
     });
     services.traces.setup([this](ScriptedTrace& t) { t.flags = traceFlags; });
   }
@@ -49,6 +50,8 @@ class ScriptedServices : public ::testing::Test {
   // Record sets created from now on fail their glOpen with this error.
   std::optional<com::Error> openFailure;
   int32_t traceFlags = 0;
+  // The settings array that record sets created from now on hand out.
+  std::optional<com::Variant> dbInfo;
 
   service_doubles::Services services;
   service_doubles::Installed<ScriptedRecordSet>& recordSets = services.recordSets;
