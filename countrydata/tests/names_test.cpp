@@ -247,7 +247,12 @@ TEST_F(LandByName, WritesConvertToThePropertyType) {
   EXPECT_EQ(land->plLaendernummer(), 2);  // half to even
   EXPECT_EQ(land->psISO2(), "HU");
   EXPECT_EQ(land->plID(), 42);
-  EXPECT_EQ(errorOf([&] { write("pbyKZ", Variant(int32_t{256})); }).number(), com::err::Overflow);
+  // A failed conversion of the class's own table carries its label alone, not the template's.
+  com::Error e = errorOf([&] { write("pbyKZ", Variant(int32_t{256})); });
+  EXPECT_EQ(e.number(), com::err::Overflow);
+  EXPECT_TRUE(e.source().ends_with("\r\ncountrydata.OILandClass.pvProperty - Let")) << e.source();
+  EXPECT_EQ(e.source().find("RecordSetClass700"), std::string::npos) << e.source();
+  EXPECT_EQ(land->pbyKZ(), 7);  // unchanged
 }
 
 TEST_F(LandByName, EveryNameWritesItsOwnProperty) {
