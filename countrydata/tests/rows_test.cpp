@@ -180,6 +180,22 @@ TEST_F(ScriptedServices, StateRowReachesNameAndKey) {
   EXPECT_EQ(get(state, "psKey").stringValue(), "HE");
 }
 
+// OILandDetails and OILandDBAClass set their column bound at creation and so have one empty row
+// before any open, as wide as their statement; the other two have no row until the first open.
+TEST_F(ScriptedServices, RowBufferBeforeTheFirstOpen) {
+  for (auto [progId, columns] : {std::pair{kDetailsProgId, size_t{4}}, std::pair{kDbaProgId, size_t{28}}}) {
+    com::ObjectPtr o = create(progId);
+    EXPECT_EQ(get(o, "plID").longValue(), 0) << progId;
+    oi(o).gEdit();
+    ASSERT_EQ(recordSet().updated.size(), 1u);
+    EXPECT_EQ(recordSet().updated[0].size(), columns) << progId;
+  }
+  for (const char* progId : {kLandProgId, kBundeslandProgId}) {
+    com::ObjectPtr o = create(progId);
+    EXPECT_EQ(errorOf([&] { get(o, "plID"); }).number(), com::err::TypeMismatch) << progId;
+  }
+}
+
 // gNew and gEdit hand the row as it was read: typed properties set afterwards are not stored.
 struct NoWriteBackCase {
   const char* name;
