@@ -61,8 +61,7 @@ std::vector<dataobjects::Slot> ownPropertiesAndLookups() {
                           }),
       com::propertyGet<L>("plLaendergruppeZ",
                           [](L& c, Args a) {
-                            Variant& keyDate = com::argOrMissing(a, 0);
-                            return Variant(c.plLaendergruppeZ(keyDate.isMissing() ? nullptr : &keyDate));
+                            return Variant(c.plLaendergruppeZ(com::optionalArg(a, 0)));
                           }),
       datedProperty("wdtGueltig", &L::wdtGueltig, &L::wdtGueltig),
       "gSetFilterForGroupBy",

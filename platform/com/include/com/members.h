@@ -9,12 +9,15 @@
 
 namespace com {
 
-// Argument `i`, or a missing-argument marker when the caller passed fewer.
-inline Variant& argOrMissing(Args args, size_t i) {
-  static thread_local Variant missing;
-  if (i < args.size()) return args[i];
-  missing = Variant::missing();
-  return missing;
+// Argument `i`, or the missing-argument marker when the caller passed fewer.
+inline const Variant& argOrMissing(Args args, size_t i) {
+  static const Variant missing = Variant::missing();
+  return i < args.size() ? args[i] : missing;
+}
+
+// Argument `i` when the caller gave it (present and not missing); nullptr otherwise.
+inline Variant* optionalArg(Args args, size_t i) {
+  return i < args.size() && !args[i].isMissing() ? &args[i] : nullptr;
 }
 
 // Argument `i` that must be present (error 449 "Argument not optional").

@@ -85,7 +85,7 @@ inline const com::MemberTable& RecordSetClass700::members() const {
                            ByRef<std::string> sql(com::requiredArg(a, 0));
                            ByRef<bool> read(com::requiredArg(a, 2));
                            ByRef<int32_t> colBound(com::requiredArg(a, 3));
-                           Variant* nullFlag = a.size() > 4 && !a[4].isMissing() ? &a[4] : nullptr;
+                           Variant* nullFlag = com::optionalArg(a, 4);
                            return Variant(r.glOpen(sql, com::requiredArg(a, 1), read, colBound, nullFlag));
                          }),
           com::method<R>("glInsert",
