@@ -106,6 +106,16 @@ class Parser {
   std::vector<Token> toks_;
   size_t pos_ = 0;
   size_t batchStart_ = 0;  // first token of the batch being parsed
+  int depth_ = 0;          // nesting of expressions, queries and statements
+  friend struct DepthGuard;
+};
+
+// Counts the nesting while a part is parsed, so that a text nested too deeply gives an error
+// instead of running out of stack.
+struct DepthGuard {
+  explicit DepthGuard(Parser& p);
+  ~DepthGuard() { --p_.depth_; }
+  Parser& p_;
 };
 
 StmtPtr makeStmt(StmtKind kind);

@@ -13,6 +13,13 @@ Expr::Expr(ExprKind k) : kind(k) {}
 Statement::Statement() = default;
 Statement::~Statement() = default;
 
+DepthGuard::DepthGuard(Parser& p) : p_(p) {
+  if (++p_.depth_ > 200) {
+    --p_.depth_;
+    throwSql(191, "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+  }
+}
+
 StmtPtr makeStmt(StmtKind kind) {
   auto s = std::make_unique<Statement>();
   s->kind = kind;
@@ -198,6 +205,7 @@ ExprPtr Parser::parseSingleExpr() {
 }
 
 StmtPtr Parser::parseStatement() {
+  DepthGuard guard(*this);
   size_t startTok = pos_;
   const Token& t = peek();
   StmtPtr s;

@@ -24,7 +24,10 @@ bool isComparison(const Token& t) {
 
 }  // namespace
 
-ExprPtr Parser::parseExpr() { return parseOr(); }
+ExprPtr Parser::parseExpr() {
+  DepthGuard guard(*this);
+  return parseOr();
+}
 
 ExprPtr Parser::parseOr() {
   auto l = parseAnd();
@@ -39,6 +42,7 @@ ExprPtr Parser::parseAnd() {
 }
 
 ExprPtr Parser::parseNot() {
+  DepthGuard guard(*this);
   if (accept("NOT")) {
     auto e = makeExpr(ExprKind::Unary);
     e->op = "NOT";
@@ -157,6 +161,7 @@ ExprPtr Parser::parseMultiplicative() {
 }
 
 ExprPtr Parser::parseUnary() {
+  DepthGuard guard(*this);
   if (peek().isOp("-") || peek().isOp("+") || peek().isOp("~")) {
     std::string op = next().text;
     auto operand = parseUnary();

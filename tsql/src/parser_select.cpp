@@ -5,6 +5,7 @@
 namespace tsql::detail {
 
 QueryPtr Parser::parseQuery() {
+  DepthGuard guard(*this);
   if (peek().is("WITH")) fail();  // common table expressions are not supported
   auto q = std::make_unique<Query>();
   parseQueryTerm(*q);
@@ -217,6 +218,7 @@ void Parser::skipTableHints() {
 }
 
 TableRefPtr Parser::parseTablePrimary() {
+  DepthGuard guard(*this);
   auto ref = std::make_unique<TableRef>();
   if (peek().isOp("(")) {
     if (peek(1).is("SELECT") || peek(1).is("WITH")) {

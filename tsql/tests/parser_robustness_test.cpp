@@ -1,0 +1,63 @@
+// Texts that are broken in every way a byte change can break them: the layer answers with an
+// error, never with a crash or a hang. Deterministic: the same mutations on every run.
+#include <random>
+
+#include "test_support.h"
+
+namespace tsql::testing {
+namespace {
+
+const char* kSamples[] = {
+    "SELECT TOP 1 l.La_Name AS Bez, COUNT(*) FROM dbo.Land l LEFT JOIN (a INNER JOIN b ON a.x = b.y) ON l.La_Id = a.z "
+    "WHERE l.La_Name LIKE N'Ö%' AND l.Datum <= CAST('01.07.2021' AS DATETIME) GROUP BY l.La_Name HAVING COUNT(*) > 1 "
+    "UNION SELECT 'x''y', 2 ORDER BY Bez",
+    "IF NOT EXISTS (SELECT * FROM sys.tables WHERE name = 'T') BEGIN CREATE TABLE T (Id INT IDENTITY(1,1) NOT NULL "
+    "CONSTRAINT PK_T PRIMARY KEY CLUSTERED, Am DATETIME NOT NULL DEFAULT GETDATE(), Blob VARBINARY(MAX) NULL) END\nGO\n"
+    "CREATE PROCEDURE dbo.P (@a INT = 0, @b NVARCHAR(10) OUTPUT) AS BEGIN BEGIN TRY SET @b = CONVERT(VARCHAR(10), "
+    "GETDATE(), 104) END TRY BEGIN CATCH RAISERROR('x %d', 16, 1, @a) END CATCH END",
+    "UPDATE d SET d.x = ISNULL(d.x, 0) + 1 FROM T d INNER JOIN U u ON u.id = d.id WHERE u.n IN (1, 2, 3) /* c */ -- d\n"
+    "DELETE t FROM T t WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.id = t.id)",
+    "ALTER TABLE T WITH CHECK ADD CONSTRAINT FK_T FOREIGN KEY (a) REFERENCES U (b) ON DELETE CASCADE; "
+    "DECLARE @i INT = 1 WHILE @i < 3 BEGIN SET @i += 1 IF @i = 2 CONTINUE ELSE BREAK END",
+};
+
+TEST(ParserRobustness, MutatedTextsGiveErrorsNotCrashes) {
+  auto db = Database::open(":memory:");
+  db->execute("CREATE TABLE T (Id INT, x INT, a INT, n INT)");
+  std::mt19937 rng(20210701);
+  const std::string alphabet = "()[]'\"-/*,;.@#N \n\tSELECTFROMWHEREGO0123456789=<>+";
+  int errors = 0;
+  for (const char* sample : kSamples) {
+    for (int round = 0; round < 300; ++round) {
+      std::string text = sample;
+      int edits = 1 + static_cast<int>(rng() % 4);
+      for (int k = 0; k < edits && !text.empty(); ++k) {
+        size_t at = rng() % text.size();
+        switch (rng() % 3) {
+          case 0: text.erase(at, 1 + rng() % 3); break;
+          case 1: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+          default: text[at] = alphabet[rng() % alphabet.size()]; break;
+        }
+      }
+      try {
+        db->execute(text);
+      } catch (const com::Error& e) {
+        ++errors;
+        EXPECT_FALSE(e.description().empty());
+      }
+    }
+  }
+  EXPECT_GT(errors, 0);
+}
+
+TEST(ParserRobustness, DeepNestingIsAnError) {
+  auto db = Database::open(":memory:");
+  std::string deep = "SELECT " + std::string(5000, '(') + "1" + std::string(5000, ')');
+  EXPECT_EQ(errorOf(*db, deep).number(), 191);
+  std::string blocks;
+  for (int i = 0; i < 3000; ++i) blocks += "BEGIN ";
+  EXPECT_EQ(errorOf(*db, blocks).number(), 191);
+}
+
+}  // namespace
+}  // namespace tsql::testing
