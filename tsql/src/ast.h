@@ -172,7 +172,7 @@ enum class StmtKind {
   CreateProcedure, DropProcedure, CreateFunction, DropFunction, CreateTrigger, DropTrigger,
   Declare, Set, SetOption, Print, If, While, Block, Break, Continue, Return, Goto, Label,
   TryCatch, Raiserror, Throw, BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecSql,
-  UpdateStatistics, Truncate, Use, Empty,
+  UpdateStatistics, Truncate, Use, CheckIdent, Empty,
 };
 
 struct Assignment {

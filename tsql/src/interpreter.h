@@ -65,6 +65,7 @@ class Interpreter {
   void runSelectInto(const Statement& s, Frame& frame);
   void runTransaction(const Statement& s, Frame& frame);
   void runDdl(const Statement& s, Frame& frame);
+  void runCheckIdent(const Statement& s, Frame& frame);
 
   Database::Impl& db_;
 };

@@ -291,6 +291,7 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::SaveTran: runTransaction(s, frame); break;
       case StmtKind::Exec:
       case StmtKind::ExecSql: runExec(s, frame, results); break;
+      case StmtKind::CheckIdent: runCheckIdent(s, frame); break;
       case StmtKind::UpdateStatistics:
         if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");
         break;

@@ -39,7 +39,7 @@ constexpr std::array kReserved = {
     "FOREIGN", "FROM", "FULL", "FUNCTION", "GOTO", "GRANT", "GROUP", "HAVING", "IDENTITY", "IF", "IN", "INDEX",
     "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "MERGE", "NOCHECK",
     "NONCLUSTERED", "NOT", "NULL", "OF", "OFF", "ON", "OPEN", "OPTION", "OR", "ORDER", "OUTER", "OVER",
-    "PERCENT", "PIVOT", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "RAISERROR", "REFERENCES", "RETURN", "REVOKE",
+    "PERCENT", "PIVOT", "DBCC", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "RAISERROR", "REFERENCES", "RETURN", "REVOKE",
     "RIGHT", "ROLLBACK", "SAVE", "SELECT", "SET", "STATISTICS", "TABLE", "THEN", "THROW", "TO", "TOP", "TRAN",
     "TRANSACTION", "TRIGGER", "TRUNCATE", "TRY", "UNION", "UNIQUE", "UNPIVOT", "UPDATE", "USE", "VALUES", "VIEW",
     "WAITFOR", "WHEN", "WHERE", "WHILE", "WITH", "OUTPUT", "APPLY"};
@@ -272,6 +272,26 @@ StmtPtr Parser::parseStatement() {
     expect("TABLE");
     s = makeStmt(StmtKind::Truncate);
     s->table = parseName();
+  } else if (t.is("DBCC")) {
+    // DBCC CHECKIDENT ('table' [, RESEED [, value]]) [WITH NO_INFOMSGS]: the identity counter
+    next();
+    if (!accept("CHECKIDENT")) throwSql(2526, "Incorrect DBCC statement. Only DBCC CHECKIDENT is supported.");
+    s = makeStmt(StmtKind::CheckIdent);
+    expectOp("(");
+    s->expr = parseExpr();
+    if (acceptOp(",")) {
+      if (accept("RESEED")) {
+        s->option = "RESEED";
+        if (acceptOp(",")) s->args.push_back(parseExpr());
+      } else {
+        expect("NORESEED");
+      }
+    }
+    expectOp(")");
+    if (accept("WITH")) {
+      do parseIdent();
+      while (acceptOp(","));
+    }
   } else if (t.is("USE")) {
     next();
     s = makeStmt(StmtKind::Use);

@@ -208,3 +208,32 @@ TEST(BatchDetails, SavepointsStatisticsAndProcedureCallsWithoutExec) {
 
 }  // namespace
 }  // namespace tsql::testing
+
+namespace tsql::testing {
+namespace {
+
+TEST(BatchDetails, TemporaryTablesAndTheIdentityCounter) {
+  auto db = Database::open(":memory:");
+  db->execute("CREATE TABLE T (Id INT IDENTITY PRIMARY KEY, Wert INT)");
+  db->execute("SET IDENTITY_INSERT T ON; INSERT INTO T (Id, Wert) VALUES (10, 1); SET IDENTITY_INSERT T OFF");
+  db->execute("DBCC CHECKIDENT ('dbo.T', RESEED, 100) WITH NO_INFOMSGS");
+  db->execute("INSERT INTO T (Wert) VALUES (2)");
+  db->execute("DBCC CHECKIDENT ('T', RESEED)");
+  db->execute("INSERT INTO T (Wert) VALUES (3)");
+  EXPECT_EQ(query(*db, "SELECT Id, Wert FROM T ORDER BY Id"), (Rows{{"10", "1"}, {"101", "2"}, {"102", "3"}}));
+  auto r = db->execute(R"(
+    IF OBJECT_ID('tempdb..#Neu') IS NOT NULL DROP TABLE #Neu
+    SELECT Id, Wert * 2 AS Doppelt INTO #Neu FROM T WHERE Wert > 1
+    INSERT INTO #Neu (Id, Doppelt) VALUES (1, 0)
+    SELECT Id, Doppelt FROM #Neu ORDER BY Id
+    IF OBJECT_ID('tempdb..#Neu') IS NOT NULL DROP TABLE #Neu
+    SELECT CASE WHEN OBJECT_ID('tempdb..#Neu') IS NULL THEN 'weg' END
+  )");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(cells(r[0]), (Rows{{"1", "0"}, {"101", "4"}, {"102", "6"}}));
+  EXPECT_EQ(cells(r[1]), (Rows{{"weg"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.tables"), (Rows{{"1"}}));
+}
+
+}  // namespace
+}  // namespace tsql::testing
