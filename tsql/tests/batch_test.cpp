@@ -163,11 +163,6 @@ TEST_F(BatchTest, GotoReturnAndDynamicSql) {
   EXPECT_EQ(cells(r.back()), (Rows{{"1", "11"}}));
 }
 
-}  // namespace
-}  // namespace tsql::testing
-
-namespace tsql::testing {
-namespace {
 
 TEST(DecimalText, DecimalsStayInTheTextForm) {
   auto db = Database::open(":memory:");
@@ -178,11 +173,6 @@ TEST(DecimalText, DecimalsStayInTheTextForm) {
   EXPECT_EQ(cells(r.back()), (Rows{{"7.00", "19.00", "12.50", "2.500"}}));
 }
 
-}  // namespace
-}  // namespace tsql::testing
-
-namespace tsql::testing {
-namespace {
 
 TEST(BatchDetails, SavepointsStatisticsAndProcedureCallsWithoutExec) {
   auto db = Database::open(":memory:");
@@ -206,11 +196,6 @@ TEST(BatchDetails, SavepointsStatisticsAndProcedureCallsWithoutExec) {
   EXPECT_EQ(query(*db, "SELECT name FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('T')"), (Rows{{"DF_T_Wert"}}));
 }
 
-}  // namespace
-}  // namespace tsql::testing
-
-namespace tsql::testing {
-namespace {
 
 TEST(BatchDetails, TemporaryTablesAndTheIdentityCounter) {
   auto db = Database::open(":memory:");

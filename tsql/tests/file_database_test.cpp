@@ -7,11 +7,16 @@
 namespace tsql::testing {
 namespace {
 
-TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "tsql_file_database";
+// A database file in an empty folder of its own.
+std::string freshFile(const std::string& folder, const std::string& name) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / folder;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::string file = (dir / "suite.db").string();
+  return (dir / name).string();
+}
+
+TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
+  std::string file = freshFile("tsql_file_database", "suite.db");
   {
     auto db = Database::open(file);
     EXPECT_EQ(db->path(), file);
@@ -30,10 +35,7 @@ TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
 }
 
 TEST(FileDatabase, TablesWrittenBehindTheLayerJoinTheCatalogueOnOpen) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "tsql_file_database_raw";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::string file = (dir / "raw.db").string();
+  std::string file = freshFile("tsql_file_database_raw", "raw.db");
   {
     auto db = Database::open(file);
     sqlite3_exec(db->handle(), "CREATE TABLE Roh (Id INTEGER PRIMARY KEY, Name TEXT)", nullptr, nullptr, nullptr);
