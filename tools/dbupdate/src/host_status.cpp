@@ -21,6 +21,10 @@ std::string textOf(const com::Variant& v) {
 HostStatus::HostStatus(Display& display, UpdateLog* log)
     : display_(display), log_(log), mark_(std::chrono::steady_clock::now()) {}
 
+double HostStatus::secondsSinceLastBuild() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - mark_).count();
+}
+
 void HostStatus::gSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
   using namespace updatehost;
   switch (eEvent) {

@@ -25,6 +25,11 @@ class HostStatus final : public updatehost::UpdateStatus {
 
   void gSetStatusbar(int32_t eEvent, const com::Variant& vParam) override;
 
+  // Starts the clock of the first build (the run's builds begin now).
+  void startBuilds() { mark_ = std::chrono::steady_clock::now(); }
+  // Seconds since the last build ended (or since startBuilds): the time of a build still running.
+  double secondsSinceLastBuild() const;
+
   const std::vector<BuildReport>& builds() const { return builds_; }
   // The information line last shown ("Aktualisierung auf Build '21.02.3'").
   const std::string& lastInformation() const { return information_; }

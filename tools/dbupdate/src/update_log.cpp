@@ -86,8 +86,8 @@ void UpdateLog::entry(std::string_view source, std::string_view text, std::strin
   for (size_t i = 1; i < lines.size(); ++i) writeLine(fmt::format("\t{}", lines[i]));
 }
 
-void UpdateLog::error(std::string_view text, const com::Error& e) {
-  entry(kHostSource, text, kErrorMarker);
+void UpdateLog::error(std::string_view text, const com::Error& e, std::optional<double> seconds) {
+  entry(kHostSource, text, kErrorMarker, seconds);
   writeLine(fmt::format("\tNumber: {}", e.number()));
   auto sources = linesOf(e.source());
   writeLine(fmt::format("\tSource: {}", sources.front()));

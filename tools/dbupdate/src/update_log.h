@@ -6,8 +6,8 @@
 //   time <TAB> source <TAB> text <TAB> result marker [<TAB> took N.NNN s]
 // The time is local, "YYYY-MM-DD HH:MM:SS". A text with line breaks goes on over continuation
 // lines that begin with a tab. A run begins with a line "# dbupdate ..." and ends with a line
-// "# end ..."; a failed run has one entry with the marker "--> FEHLER" followed by the error's
-// number, source and description on continuation lines.
+// "# end ..."; a failed run has one entry with the marker "--> FEHLER" (and the time the failed
+// build ran) followed by the error's number, source and description on continuation lines.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -35,7 +35,8 @@ class UpdateLog {
   void beginRun(std::string_view description);
   void entry(std::string_view source, std::string_view text, std::string_view marker,
              std::optional<double> seconds = std::nullopt);
-  void error(std::string_view text, const com::Error& e);
+  void error(std::string_view text, const com::Error& e,
+             std::optional<double> seconds = std::nullopt);
   void endRun(std::string_view summary);
 
  private:

@@ -149,6 +149,7 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     const int32_t version = readDatabaseState(work).version;
     if (version >= target || p->update->plTasks(version) == 0) continue;
     try {
+      p->status->startBuilds();
       p->update->gDBU(version, target);
       if (p->lastVersion >= target) recordTarget(target);
       builds.insert(builds.end(), p->status->builds().begin(), p->status->builds().end());
@@ -160,7 +161,7 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
           p->status->lastInformation().empty() ? p->module.name : p->status->lastInformation();
       const std::string text = fmt::format("Update failed: {}", where);
       if (log) {
-        log->error(text, e);
+        log->error(text, e, p->status->secondsSinceLastBuild());
         log->endRun(
             fmt::format("failed at version {} after {}", now.dottedVersion, buildSummary(builds)));
       }

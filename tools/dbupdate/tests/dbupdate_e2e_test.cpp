@@ -197,10 +197,9 @@ TEST_F(DbupdateRun, AFailedBuildStopsTheRunAndARerunAfterTheFixCompletes) {
   EXPECT_NE(failed.err.find("Error 50001"), std::string::npos) << failed.err;
   const std::string firstLog = fileBytes(log);
   expectBuildEntries(okEntries(firstLog), 990100, 990101);
-  EXPECT_NE(firstLog.find("\tdbupdate\tUpdate failed: Aktualisierung auf Build '99.01.2'\t--> "
-                          "FEHLER\n\tNumber: 50001\n"
-                          "\tSource: "),
-            std::string::npos)
+  EXPECT_TRUE(std::regex_search(
+      firstLog, std::regex("\tdbupdate\tUpdate failed: Aktualisierung auf Build '99.01.2'\t--> "
+                           "FEHLER\ttook \\d+\\.\\d{3} s\n\tNumber: 50001\n\tSource: ")))
       << firstLog;
   EXPECT_NE(firstLog.find("\tDescription: Fehler bei gUpdateBuild(990102)"), std::string::npos)
       << firstLog;

@@ -84,7 +84,8 @@ namespace {
 
 TEST(Options, WithoutADatabaseTheHostTakesTheOneThePlatformWouldOpen) {
   ::unsetenv("TALVEX_DATABASE");
-  EXPECT_EQ(resolvePaths(Options{}).database, std::filesystem::absolute(session::demoDatabasePath()));
+  EXPECT_EQ(resolvePaths(Options{}).database,
+            std::filesystem::absolute(session::demoDatabasePath()));
   ::setenv("TALVEX_DATABASE", "/daten/kanzlei.sqlite", 1);
   EXPECT_EQ(resolvePaths(Options{}).database, std::filesystem::path("/daten/kanzlei.sqlite"));
   Options named;

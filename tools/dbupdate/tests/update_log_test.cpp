@@ -47,12 +47,13 @@ TEST(UpdateLog, AFailureGivesNumberSourceAndDescription) {
     log.error(
         "Update failed: Aktualisierung auf Build '21.02.3'",
         com::Error(50001, "mImportSQLScripts\r\ndbpatch2102.CDBUpdate_SQL.gUpdateBuild(210203)",
-                   "Fehler bei gUpdateBuild(210203): kaputt\r\n Statement: INSERT x"));
+                   "Fehler bei gUpdateBuild(210203): kaputt\r\n Statement: INSERT x"),
+        0.5);
   }
   const std::string text = fileBytes(file);
   const std::regex expected(
       kTime +
-      "\tdbupdate\tUpdate failed: Aktualisierung auf Build '21.02.3'\t--> FEHLER\n"
+      "\tdbupdate\tUpdate failed: Aktualisierung auf Build '21.02.3'\t--> FEHLER\ttook 0.500 s\n"
       "\tNumber: 50001\n"
       "\tSource: mImportSQLScripts\n"
       "\t        dbpatch2102.CDBUpdate_SQL.gUpdateBuild\\(210203\\)\n"
