@@ -182,6 +182,11 @@ TEST_F(DbupdateRun, ASecondHostIsRefusedWhileOneRuns) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("is being updated by another dbupdate"), std::string::npos) << r.err;
   EXPECT_EQ(fileBytes(db), before);
+  auto status = run({"status", "--database", db.string(), "--modules", REAL_MODULES});
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_NE(status.out.find("Running:   another dbupdate is updating this database now"),
+            std::string::npos)
+      << status.out;
 }
 
 // The test module (release 99.01, scripts of its own) fails in build 2 while a row with the key
