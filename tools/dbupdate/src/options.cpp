@@ -48,8 +48,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       "--modules", o.modulesDir,
       "Folder of the update modules (default: the folders component servers are found in)");
   app.add_option("--log", o.logFile, "Update log file (default: beside the database)");
-  app.add_option("--installation-type", o.installationType,
-                 "Installation type of this installation (default 0)");
+  app.add_option(
+      "--installation-type", o.installationType,
+      "Installation type of this installation (default: $TALVEX_INSTALLATION_TYPE, else 0)");
   app.add_flag("--no-backup", o.noBackup, "Do not copy the database before updating it");
   app.add_flag("--dry-run", o.dryRun,
                "Run the update on a temporary copy; the database stays as it is");

@@ -12,7 +12,7 @@ struct Options {
   std::optional<int32_t> target;            // version to record up to; empty: the last build found
   std::string modulesDir;                   // empty: the folder the component servers are in
   std::string logFile;                      // empty: beside the database
-  std::optional<int32_t> installationType;  // empty: the standard installation (0)
+  std::optional<int32_t> installationType;  // empty: the platform's setting (environment, else 0)
   bool noBackup = false;
   bool dryRun = false;
   bool status = false;  // "dbupdate status": report only
