@@ -62,3 +62,32 @@ TEST_F(Procedures, ConstraintExistsIsZeroForAMissingConstraint) {
 
 }  // namespace
 }  // namespace updatehost::testing
+
+namespace updatehost::testing {
+namespace {
+
+// The metadata text of build 6: one EXEC per line, each ended by a semicolon.
+TEST_F(Procedures, SeveralCallsInOneTextThroughTheDatabaseObject) {
+  const char* columns[] = {"Id", "MandantId", "SeiteGuid", "Betrag"};
+  std::string text =
+      "EXEC dbo.SYSp_MetaTable_Persist @TableName = 'ZEB_PortalData', @TableDescription = '';";
+  for (const char* c : columns)
+    text +=
+        std::string(
+            "\r\nEXEC dbo.SYSp_MetaColumn_Persist @TableName = 'ZEB_PortalData', @ColumnName = '") +
+        c + "', @ColumnDescription = '" +
+        (std::string(c) == "Id" ? "Primärschlüssel, Eindeutige Id" : "") +
+        "', @ColumnIDType = " + (std::string(c) == "Id" ? "4" : "0") +
+        ", @ColumnAnonymisieren = 0;";
+  dbu->gExecute(text);
+  dbu->gExecute(text);
+  EXPECT_EQ(
+      this->text(
+          "SELECT c.dcColumnName, c.dlIDType FROM dbo.tSysQarnColumns c JOIN dbo.tSysQarnTables t "
+          "ON t.idSysQarnTable = c.flSysQarnTable WHERE t.dcTableName = 'ZEB_PortalData' "
+          "ORDER BY c.idSysQarnColumn"),
+      "Id/4,MandantId/0,SeiteGuid/0,Betrag/0");
+}
+
+}  // namespace
+}  // namespace updatehost::testing
