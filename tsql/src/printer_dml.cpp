@@ -40,11 +40,11 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
   if (target == VType::Date) {
     if (value.type == VType::Date) return value.sql;
     if (value.isLiteral && value.type == VType::Text) {
-      std::string norm = dateOperand(value);
-      if (norm == value.sql && !value.literal.empty())
-        throwSql(241, "Conversion failed when converting date and/or time from character string.");
       if (value.literal.empty()) return "'1900-01-01 00:00:00'";  // '' is day 0 of SQL Server
-      return norm;
+      std::string norm;
+      if (!tryNormaliseDate(value.literal, norm, order_))
+        throwSql(241, "Conversion failed when converting date and/or time from character string.");
+      return stringLiteral(norm);
     }
     return "tsql_todate(" + value.sql + ", NULL)";
   }

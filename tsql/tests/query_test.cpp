@@ -107,8 +107,11 @@ TEST_F(QueryTest, InsertWithAndWithoutIntoNormalisesDates) {
   db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, '01.07.2021', 25)");
   db->execute("INSERT tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, '20220101', 25)");
   db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) SELECT La_Id, '01.01.2023', 1 FROM Land WHERE La_Id = 6");
+  // The stored form itself is a date text too: writing back what was read must work.
+  db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (6, '2024-02-29 13:45:00', 1)");
   EXPECT_EQ(query(*db, "SELECT flLand, ddGueltigAb FROM tLandDetails WHERE flLand IN (3, 6) ORDER BY ddGueltigAb"),
-            (Rows{{"3", "2021-07-01 00:00:00"}, {"3", "2022-01-01 00:00:00"}, {"6", "2023-01-01 00:00:00"}}));
+            (Rows{{"3", "2021-07-01 00:00:00"}, {"3", "2022-01-01 00:00:00"}, {"6", "2023-01-01 00:00:00"},
+                  {"6", "2024-02-29 13:45:00"}}));
   EXPECT_EQ(db->executeNonQuery("INSERT INTO Land (La_Name, dcISO2, La_KZ) VALUES ('Malta', 'MT', 2), ('Zypern', 'CY', 2)"), 2);
   EXPECT_EQ(db->lastInsertId(), 8);
 }
