@@ -16,6 +16,8 @@ function(talvex_add_server name)
     TALVEX_VERSION_MAJOR=${major} TALVEX_VERSION_MINOR=${minor} TALVEX_VERSION_REVISION=${revision}
     TALVEX_PROGRAM_FILE="${name}")
   target_link_libraries(${name} PRIVATE com ${S_LIBS})
+  # Installed beside the component library, where the registry looks first.
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()
 
 # talvex_add_test(NAME SOURCES... [LIBS ...])
