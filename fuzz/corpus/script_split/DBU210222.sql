@@ -1,0 +1,2 @@
+UPDATE dbo.tTest SET dlNr = dlNr
+GO

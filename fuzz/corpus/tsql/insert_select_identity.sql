@@ -1,0 +1,1 @@
+INSERT INTO dbo.Satz (Sa_Id, Sa_La_Id, Sa_Wert, Sa_Text) SELECT 10 + La_Id, La_Id, COALESCE(Betrag, 0) * 1.19, NULL FROM dbo.Land WHERE La_Id BETWEEN 1 AND 2; SET IDENTITY_INSERT dbo.Land ON; INSERT INTO dbo.Land (La_Id, La_Name) VALUES (10, 'Zehn'); SET IDENTITY_INSERT dbo.Land OFF; DBCC CHECKIDENT ('dbo.Land', RESEED, 100) WITH NO_INFOMSGS

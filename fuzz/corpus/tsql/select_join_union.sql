@@ -1,0 +1,1 @@
+SELECT TOP 1 l.La_Name AS Bez, COUNT(*) FROM dbo.Land l LEFT JOIN dbo.Satz s ON s.Sa_La_Id = l.La_Id WHERE l.La_Name LIKE N'Ö%' AND l.Datum <= CAST('01.07.2021' AS DATETIME) GROUP BY l.La_Name HAVING COUNT(*) > 0 UNION SELECT 'x''y', 2 ORDER BY Bez

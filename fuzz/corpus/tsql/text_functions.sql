@@ -1,0 +1,1 @@
+SELECT LEFT(La_Name, 3) + '-' + RTRIM(LTRIM(La_Kurz)), SUBSTRING(La_Name, 2, 4), CHARINDEX('r', La_Name), REPLACE(La_Name, 'e', 'E'), UPPER(La_Name), LEN(La_Name), REPLICATE('ab', 3), STR(Betrag, 10, 2), CASE WHEN Aktiv = 1 THEN N'ja' ELSE N'nein' END FROM dbo.Land ORDER BY 1 DESC

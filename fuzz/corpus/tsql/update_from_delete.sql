@@ -1,0 +1,2 @@
+UPDATE l SET l.Betrag = ISNULL(l.Betrag, 0) + 1 FROM dbo.Land l INNER JOIN dbo.Satz s ON s.Sa_La_Id = l.La_Id WHERE s.Sa_Id IN (1, 2, 3) /* c */ -- d
+DELETE l FROM dbo.Land l WHERE NOT EXISTS (SELECT 1 FROM dbo.Satz WHERE Sa_La_Id = l.La_Id)

@@ -1,0 +1,74 @@
+// Fuzz target of the T-SQL layer: the input translated as one statement, then run as a batch on
+// a fresh in-memory database with a small schema (a fresh one each time, so that every finding
+// replays from its input alone). com::Error is the layer's answer to bad input.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "com/error.h"
+#include "fuzz_targets.h"
+#include "tsql/database.h"
+
+namespace fuzz {
+namespace {
+
+const char* const kSchema = R"(
+CREATE TABLE dbo.Land (La_Id INT IDENTITY(1,1) NOT NULL PRIMARY KEY, La_Name NVARCHAR(50) NOT NULL,
+  La_Kurz CHAR(3) NULL, Datum DATETIME NULL DEFAULT GETDATE(), Betrag MONEY NULL, Aktiv BIT NOT NULL DEFAULT 1)
+CREATE TABLE dbo.Satz (Sa_Id INT NOT NULL PRIMARY KEY, Sa_La_Id INT NULL REFERENCES dbo.Land (La_Id),
+  Sa_Wert DECIMAL(9,2) NULL, Sa_Text VARCHAR(MAX) NULL)
+INSERT INTO dbo.Land (La_Name, La_Kurz, Betrag) VALUES (N'Österreich', 'AT', 1.5)
+INSERT INTO dbo.Land (La_Name, La_Kurz, Datum) VALUES ('Deutschland', 'DE', '01.07.2021')
+INSERT INTO dbo.Satz VALUES (1, 1, 19.00, 'Regelsatz'), (2, 2, 7.00, NULL)
+)";
+
+// Bounds on one input's work, so that a query that is merely big (a recursive CTE without end, a
+// cross join of cross joins) ends in an error instead of being reported as a hang.
+constexpr int kProgressInterval = 1000;   // SQLite VM steps between two checks
+constexpr int kProgressChecks = 20000;    // 20 million steps for the whole input
+constexpr int kMaxValueLength = 1 << 20;  // bytes of one text or blob
+
+int progressCheck(void* left) {
+  int& n = *static_cast<int*>(left);
+  return --n < 0 ? 1 : 0;
+}
+
+// WHILE and GOTO loops run in the layer's interpreter, outside SQLite's step count: a loop that
+// never ends is correct behaviour, not a finding. Such inputs are only parsed, never run.
+bool mayLoop(std::string_view input) {
+  std::string upper(input);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  return upper.find("WHILE") != std::string::npos || upper.find("GOTO") != std::string::npos ||
+         upper.find("WAITFOR") != std::string::npos;
+}
+
+std::shared_ptr<tsql::Database> smallDatabase(int& progressLeft) {
+  auto db = tsql::Database::open(":memory:");
+  db->setMessageHandler([](const std::string&) {});
+  db->execute(kSchema);
+  sqlite3_limit(db->handle(), SQLITE_LIMIT_LENGTH, kMaxValueLength);
+  sqlite3_progress_handler(db->handle(), kProgressInterval, progressCheck, &progressLeft);
+  return db;
+}
+
+}  // namespace
+
+void tsqlBatch(std::string_view input) {
+  int progressLeft = kProgressChecks;
+  auto db = smallDatabase(progressLeft);
+  try {
+    std::string sql = db->translate(input);
+    require(!sql.empty(), "translate gave an empty statement");
+  } catch (const com::Error&) {
+  }
+  if (mayLoop(input)) return;
+  try {
+    db->execute(input);
+  } catch (const com::Error&) {
+  }
+}
+
+}  // namespace fuzz
