@@ -42,14 +42,28 @@ template <class T>
 T wholeNumber(const Variant& v) {
   constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
   constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+  // Whole numbers need no rounding: only the bounds of the target kind.
+  auto whole = [&](int64_t n) {
+    if (n < static_cast<int64_t>(lo) || n > static_cast<int64_t>(hi)) raise(err::Overflow);
+    return static_cast<T>(n);
+  };
   switch (v.type()) {
+    case VarType::Long:
+      return whole(v.longValue());
+    case VarType::Integer:
+      return whole(v.integerValue());
+    case VarType::Byte:
+      return whole(v.byteValue());
+    case VarType::Boolean:
+      return whole(v.boolValue() ? -1 : 0);
+    case VarType::Empty:
+      return 0;
     case VarType::Currency: {
       int64_t s = v.currencyValue().scaled;
       int64_t q = s / Currency::kScale, r = s % Currency::kScale;
       if (r > 5000 || (r == 5000 && (q & 1))) ++q;
       if (r < -5000 || (r == -5000 && (q & 1))) --q;
-      if (q < static_cast<int64_t>(lo) || q > static_cast<int64_t>(hi)) raise(err::Overflow);
-      return static_cast<T>(q);
+      return whole(q);
     }
     default: {
       double d = roundHalfEven(toDouble(v));

@@ -1,6 +1,10 @@
 #include "com/regional.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace com {
 
@@ -34,23 +38,37 @@ RegionalSettings RegionalSettings::english() {
 }
 
 namespace {
-// Swapped as a whole under a lock; readers get a reference to the settings in force, which a
-// host replaces only at start, before any object works with text.
-RegionalSettings& current() {
-  static RegionalSettings s = RegionalSettings::german();
+// Readers take the settings in force without a lock and without a copy: an atomic pointer to
+// settings that never change once installed. Replaced settings are kept until the process ends,
+// so that a reference handed out earlier stays valid while its holder works with it.
+struct Installed {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<const RegionalSettings>> all;
+  std::atomic<const RegionalSettings*> current;
+  Installed() {
+    all.push_back(std::make_unique<const RegionalSettings>(RegionalSettings::german()));
+    current.store(all.back().get(), std::memory_order_release);
+  }
+};
+Installed& installed() {
+  static Installed s;
   return s;
-}
-std::mutex& currentMutex() {
-  static std::mutex m;
-  return m;
 }
 }  // namespace
 
-const RegionalSettings& regional() { return current(); }
+const RegionalSettings& regional() { return *installed().current.load(std::memory_order_acquire); }
 
 void setRegional(RegionalSettings settings) {
-  std::lock_guard lock(currentMutex());
-  current() = std::move(settings);
+  Installed& s = installed();
+  std::lock_guard lock(s.mutex);
+  // Settings installed before are taken again, so that hosts and tests switching back and forth
+  // keep no more than one copy of each.
+  auto same = std::find_if(s.all.begin(), s.all.end(), [&](const auto& kept) { return *kept == settings; });
+  if (same == s.all.end()) {
+    s.all.push_back(std::make_unique<const RegionalSettings>(std::move(settings)));
+    same = s.all.end() - 1;
+  }
+  s.current.store(same->get(), std::memory_order_release);
 }
 
 }  // namespace com

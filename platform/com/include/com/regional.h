@@ -28,9 +28,11 @@ struct RegionalSettings {
 
   static RegionalSettings german();
   static RegionalSettings english();
+  bool operator==(const RegionalSettings&) const = default;
 };
 
-// The settings in force for this process.
+// The settings in force for this process. The reference stays valid for the life of the
+// process, also after a host has replaced the settings.
 const RegionalSettings& regional();
 // Replaces the settings in force (a host does this at start).
 void setRegional(RegionalSettings settings);
