@@ -9,9 +9,21 @@ std::string textOf(const com::Variant& v) {
   return com::toString(v);
 }
 
-double numberOf(const com::Variant& v) { return com::val(std::string_view(textOf(v))); }
+double numberOf(const com::Variant& v) {
+  switch (v.type()) {
+    // A whole number's text reads back as the number itself, and a text is read where it is.
+    case com::VarType::Long: return v.longValue();
+    case com::VarType::Integer: return v.integerValue();
+    case com::VarType::Byte: return v.byteValue();
+    case com::VarType::String: return com::val(std::string_view(v.stringValue()));
+    default: return com::val(std::string_view(textOf(v)));
+  }
+}
 
-int32_t longOf(const com::Variant& v) { return com::toLong(com::Variant(numberOf(v))); }
+int32_t longOf(const com::Variant& v) {
+  if (v.type() == com::VarType::Long) return v.longValue();
+  return com::toLong(com::Variant(numberOf(v)));
+}
 
 uint8_t byteOf(const com::Variant& v) { return com::toByte(com::Variant(numberOf(v))); }
 
