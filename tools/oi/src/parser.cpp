@@ -34,6 +34,11 @@ std::string describe(const Token& t) {
   }
 }
 
+// How deep one line may nest expressions (brackets, arguments, negations, member chains): their
+// trees are walked recursively when a statement runs and when it is freed, so a line of any
+// length must not build one deeper than the stack takes.
+constexpr int kMaxNesting = 100;
+
 class LineParser {
  public:
   explicit LineParser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
@@ -77,6 +82,22 @@ class LineParser {
     if (!is(k)) fail(what);
     return take();
   }
+
+  // Levels of nesting taken while it lives.
+  class Nesting {
+   public:
+    explicit Nesting(LineParser& parser) : p_(parser) {}
+    ~Nesting() { p_.depth_ -= levels_; }
+    void deeper() {
+      if (p_.depth_ >= kMaxNesting) throw SyntaxError(p_.peek().pos, "expression nested too deeply");
+      ++p_.depth_;
+      ++levels_;
+    }
+
+   private:
+    LineParser& p_;
+    int levels_ = 0;
+  };
 
   std::string variableName() {
     const Token& t = expect(Kind::Name, "a name");
@@ -154,6 +175,8 @@ class LineParser {
   }
 
   ExprPtr expression() {
+    Nesting nesting(*this);
+    nesting.deeper();
     if (is(Kind::Minus)) {
       Position pos = take().pos;
       if (is(Kind::Number)) {
@@ -169,7 +192,9 @@ class LineParser {
 
   ExprPtr postfix() {
     ExprPtr e = primary();
+    Nesting chain(*this);
     while (is(Kind::Dot)) {
+      chain.deeper();
       take();
       const Token& name = expect(Kind::Name, "a member name after '.'");
       MemberAccess m{std::move(e), name.text, {}};
@@ -232,6 +257,7 @@ class LineParser {
 
   std::vector<Token> t_;
   size_t i_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

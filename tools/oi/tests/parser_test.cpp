@@ -174,6 +174,40 @@ TEST(ParseScript, CollectsEverySyntaxErrorWithItsLine) {
   EXPECT_EQ(s.statements[1].pos.line, 6);
 }
 
+// Each kind of nesting, `levels` deep.
+std::string nested(const std::string& kind, int levels) {
+  std::string line;
+  auto repeat = [](const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  if (kind == "brackets") line = "Print " + repeat("(", levels) + "1" + repeat(")", levels);
+  if (kind == "negations") line = "x = " + repeat("-", levels) + "y";
+  if (kind == "members") line = "Print a" + repeat(".b", levels);
+  if (kind == "arguments") line = "Print " + repeat("k(", levels) + "0" + repeat(")", levels);
+  return line;
+}
+
+class ParserNesting : public testing::TestWithParam<const char*> {};
+
+// A line nested deeper than the tree walks can take is a syntax error, not a stack overflow
+// (a hundred thousand brackets or ".b" members used to crash the shell).
+TEST_P(ParserNesting, DeepLinesAreSyntaxErrors) {
+  EXPECT_TRUE(parseLine(nested(GetParam(), 90), 1).has_value());
+  for (int levels : {101, 100000}) {
+    try {
+      parseLine(nested(GetParam(), levels), 1);
+      ADD_FAILURE() << GetParam() << " " << levels << " levels deep parsed";
+    } catch (const SyntaxError& e) {
+      EXPECT_STREQ(e.what(), "expression nested too deeply");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ParserNesting,
+                         testing::Values("brackets", "negations", "members", "arguments"));
+
 }  // namespace
 }  // namespace oi
 
