@@ -113,9 +113,13 @@ class Parser {
 // Counts the nesting while a part is parsed, so that a text nested too deeply gives an error
 // instead of running out of stack.
 struct DepthGuard {
-  explicit DepthGuard(Parser& p);
-  ~DepthGuard() { --p_.depth_; }
+  explicit DepthGuard(Parser& p, int levels = 1);
+  ~DepthGuard() { p_.depth_ -= levels_; }
+  // One level more while the guard lives: each operator of a chain (a + b + c, x OR y OR z)
+  // nests the tree one deeper, and the tree is printed and run recursively.
+  void deeper();
   Parser& p_;
+  int levels_ = 0;
 };
 
 StmtPtr makeStmt(StmtKind kind);

@@ -13,11 +13,15 @@ Expr::Expr(ExprKind k) : kind(k) {}
 Statement::Statement() = default;
 Statement::~Statement() = default;
 
-DepthGuard::DepthGuard(Parser& p) : p_(p) {
-  if (++p_.depth_ > 200) {
-    --p_.depth_;
+DepthGuard::DepthGuard(Parser& p, int levels) : p_(p) {
+  while (levels_ < levels) deeper();
+}
+
+void DepthGuard::deeper() {
+  if (p_.depth_ >= 200)
     throwSql(191, "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
-  }
+  ++p_.depth_;
+  ++levels_;
 }
 
 StmtPtr makeStmt(StmtKind kind) {

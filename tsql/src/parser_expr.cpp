@@ -30,14 +30,22 @@ ExprPtr Parser::parseExpr() {
 }
 
 ExprPtr Parser::parseOr() {
+  DepthGuard chain(*this, 0);
   auto l = parseAnd();
-  while (accept("OR")) l = binary("OR", std::move(l), parseAnd());
+  while (accept("OR")) {
+    chain.deeper();
+    l = binary("OR", std::move(l), parseAnd());
+  }
   return l;
 }
 
 ExprPtr Parser::parseAnd() {
+  DepthGuard chain(*this, 0);
   auto l = parseNot();
-  while (accept("AND")) l = binary("AND", std::move(l), parseNot());
+  while (accept("AND")) {
+    chain.deeper();
+    l = binary("AND", std::move(l), parseNot());
+  }
   return l;
 }
 
@@ -61,9 +69,11 @@ ExprPtr Parser::parsePredicate() {
     expectOp(")");
     return e;
   }
+  DepthGuard chain(*this, 0);
   auto l = parseAdditive();
   while (true) {
     if (isComparison(peek())) {
+      chain.deeper();
       std::string op = next().text;
       if (op == "!=") op = "<>";
       if (op == "!<") op = ">=";
@@ -90,6 +100,7 @@ ExprPtr Parser::parsePredicate() {
       negated = true;
     }
     if (accept("IN")) {
+      chain.deeper();
       expectOp("(");
       if (peek().is("SELECT") || peek().is("WITH")) {
         auto e = makeExpr(ExprKind::InQuery);
@@ -110,6 +121,7 @@ ExprPtr Parser::parsePredicate() {
       continue;
     }
     if (accept("LIKE")) {
+      chain.deeper();
       auto e = makeExpr(ExprKind::Like);
       e->negated = negated;
       e->args.push_back(std::move(l));
@@ -119,6 +131,7 @@ ExprPtr Parser::parsePredicate() {
       continue;
     }
     if (accept("BETWEEN")) {
+      chain.deeper();
       auto e = makeExpr(ExprKind::Between);
       e->negated = negated;
       e->args.push_back(std::move(l));
@@ -130,6 +143,7 @@ ExprPtr Parser::parsePredicate() {
     }
     pos_ = save;
     if (peek().is("IS")) {
+      chain.deeper();
       next();
       auto e = makeExpr(ExprKind::IsNull);
       e->negated = accept("NOT");
@@ -143,8 +157,10 @@ ExprPtr Parser::parsePredicate() {
 }
 
 ExprPtr Parser::parseAdditive() {
+  DepthGuard chain(*this, 0);
   auto l = parseMultiplicative();
   while (peek().isOp("+") || peek().isOp("-") || peek().isOp("&") || peek().isOp("|") || peek().isOp("^") || peek().isOp("||")) {
+    chain.deeper();
     std::string op = next().text;
     l = binary(op, std::move(l), parseMultiplicative());
   }
@@ -152,8 +168,10 @@ ExprPtr Parser::parseAdditive() {
 }
 
 ExprPtr Parser::parseMultiplicative() {
+  DepthGuard chain(*this, 0);
   auto l = parseUnary();
   while (peek().isOp("*") || peek().isOp("/") || peek().isOp("%")) {
+    chain.deeper();
     std::string op = next().text;
     l = binary(op, std::move(l), parseUnary());
   }
@@ -179,6 +197,7 @@ ExprPtr Parser::parseUnary() {
   }
   auto e = parsePrimary();
   while (peek().is("COLLATE")) {
+    guard.deeper();
     next();
     auto c = makeExpr(ExprKind::Collate);
     c->text = parseIdent();

@@ -59,5 +59,29 @@ TEST(ParserRobustness, DeepNestingIsAnError) {
   EXPECT_EQ(errorOf(*db, blocks).number(), 191);
 }
 
+// A chain of operators nests the tree as deeply as brackets do (found by fuzzing: a thousand
+// terms overflowed the stack of the printer); chains as long as SQLite runs still work.
+TEST(ParserRobustness, LongOperatorChainsAreAnError) {
+  auto db = Database::open(":memory:");
+  auto chain = [](const std::string& term, const std::string& op, int n) {
+    std::string out = term;
+    for (int i = 1; i < n; ++i) out += op + term;
+    return out;
+  };
+  struct Chain {
+    const char* head;  // what stands before the chain
+    const char* term;
+    const char* op;
+  };
+  for (const Chain& c : {Chain{"SELECT ", "1", " + "}, Chain{"SELECT ", "2", " * "},
+                         Chain{"SELECT ", "'a'", " + "}, Chain{"SELECT 1 WHERE ", "1 = 1", " AND "},
+                         Chain{"SELECT 1 WHERE ", "1 = 0", " OR "}, Chain{"SELECT 1 WHERE ", "1", " = "},
+                         Chain{"SELECT 1 WHERE ", "'a'", " LIKE "},
+                         Chain{"SELECT 1 WHERE 1", " IS NULL", ""}})
+    EXPECT_EQ(errorOf(*db, c.head + chain(c.term, c.op, 5000)).number(), 191) << c.term << c.op;
+  EXPECT_EQ(query(*db, "SELECT " + chain("1", " + ", 40)), (Rows{{"40"}}));
+  EXPECT_EQ(query(*db, "SELECT 1 WHERE " + chain("1 = 0", " OR ", 30) + " OR 1 = 1"), (Rows{{"1"}}));
+}
+
 }  // namespace
 }  // namespace tsql::testing
