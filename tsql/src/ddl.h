@@ -29,6 +29,7 @@ bool tableExists(Database::Impl& db, const std::string& name);
 // true when a foreign key of another table points at `table`
 bool referencedByOthers(Database::Impl& db, const std::string& table);
 TableModel loadTable(Database::Impl& db, const std::string& name);  // 208 when it does not exist
+bool usesColumn(const std::vector<std::string>& columns, const std::string& column);  // names compare case-insensitively
 
 void createTable(Database::Impl& db, const Statement& s);
 void dropTables(Database::Impl& db, const Statement& s);
@@ -52,8 +53,10 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
 }  // namespace tsql::detail
 
 namespace tsql::detail {
-// Replaces only the stored definition (the rows stay as they are); checks the rows against
-// added foreign keys and check expressions first. For changes that leave the rows' format alone.
+// Replaces the stored definition in place. Rows that read a default the change replaces (rows
+// older than their column) are written again first, so that they keep their values; afterwards
+// the rows are checked against added foreign keys and check expressions. For changes that keep
+// the columns in their order and the rowid as it is.
 void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs);
 void checkForeignKeys(Database::Impl& db, const TableModel& table);
 }  // namespace tsql::detail

@@ -34,12 +34,6 @@ std::vector<RebuildCopy> sameColumns(const TableModel& old, const TableModel& mo
   return copy;
 }
 
-bool usesColumn(const std::vector<std::string>& cols, const std::string& c) {
-  for (const auto& x : cols)
-    if (iequals(x, c)) return true;
-  return false;
-}
-
 // The expression that converts an old value into the column's new type.
 std::string conversion(const std::string& column, const std::string& declType) {
   std::string q = Printer::quote(column);
@@ -89,7 +83,8 @@ std::string columnDefinition(const TableModel& table, const ColumnModel& c) {
 void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
   Printer printer(*db.schema, nullptr, db.dateOrder_);
-  std::vector<std::string> nullAfterAdd;  // nullable columns with a default: SQL Server leaves old rows NULL
+  // nullable columns with a default: SQL Server leaves old rows NULL (a row version is always filled)
+  std::vector<std::string> nullAfterAdd;
   bool withCheck = false;
   for (const auto& def : s.columnDefs) {
     addColumnDefinition(model, def, printer, false);
@@ -97,7 +92,7 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     bool withValues = false;
     for (const auto& k : def.constraints)
       if (k.kind == ConstraintKind::Default && k.onUpdate == "WITH VALUES") withValues = true;
-    if (!c.notNull && !c.defaultSql.empty() && !withValues) nullAfterAdd.push_back(c.name);
+    if (!c.notNull && !c.defaultSql.empty() && !withValues && c.declType != "ROWVERSION") nullAfterAdd.push_back(c.name);
     if (c.notNull && c.defaultSql.empty() && !c.identity) {
       // SQL Server adds a NOT NULL column without default only to an empty table
       PreparedStatement ps = db.prepare("SELECT 1 FROM " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) + " LIMIT 1", "");
@@ -121,16 +116,19 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     rebuildTable(db, model, copy, s.withCheck);
     return;
   }
-  // The rows keep their format: SQLite adds each column with a constant default, computed
-  // defaults are filled in, and then the definition gets its real defaults and constraints.
+  // The rows keep their format: SQLite adds each column with a constant default or none,
+  // computed defaults are filled in, and then the definition gets its real defaults and
+  // constraints (replaceDefinition writes NULL into the old rows of a column that gets a default
+  // they must not read).
   Savepoint sp(db, "tsql_add");
   std::vector<std::string> computed;
   bool definitionChanges = model.foreignKeys.size() != old.foreignKeys.size() || model.checks.size() != old.checks.size();
   for (size_t i = old.columns.size(); i < model.columns.size(); ++i) {
     ColumnModel plain = model.columns[i];
-    if (!isPlainLiteral(plain.defaultSql)) {
+    bool nullInOldRows = usesColumn(nullAfterAdd, plain.name);
+    if (!plain.defaultSql.empty() && (nullInOldRows || !isPlainLiteral(plain.defaultSql))) {
       definitionChanges = true;
-      if (plain.notNull) computed.push_back(plain.name);
+      if (!nullInOldRows) computed.push_back(plain.name);
       plain.defaultSql = plain.notNull ? placeholderFor(plain) : std::string();
       plain.defaultName.clear();
     }
@@ -138,7 +136,6 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   }
   for (const auto& c : computed)
     db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = (" + model.column(c)->defaultSql + ")");
-  for (const auto& c : nullAfterAdd) db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = NULL");
   if (definitionChanges) {
     std::vector<std::string> checks;
     for (size_t i = old.checks.size(); i < model.checks.size(); ++i) checks.push_back(model.checks[i].sql);
@@ -282,7 +279,9 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   // without NOT NULL the column allows NULL afterwards, as in SQL Server
   bool inKey = model.primaryKey && usesColumn(model.primaryKey->columns, def.name);
   c->notNull = inKey || (def.nullable.has_value() && !*def.nullable);
-  if (model.temp) {
+  // a key that is SQLite's rowid has its values outside the rows: only a rebuild moves them in
+  bool rowidChanges = (old.rowidColumn() == nullptr) != (model.rowidColumn() == nullptr);
+  if (model.temp || rowidChanges) {
     std::vector<RebuildCopy> copy = sameColumns(old, model);
     for (auto& rc : copy)
       if (iequals(rc.column, def.name)) rc.expression = conversion(before.name, c->declType);
@@ -309,6 +308,12 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
 }
 
 }  // namespace
+
+bool usesColumn(const std::vector<std::string>& cols, const std::string& c) {
+  for (const auto& x : cols)
+    if (iequals(x, c)) return true;
+  return false;
+}
 
 void alterTable(Database::Impl& db, const Statement& s) {
   std::string name = s.table.last();

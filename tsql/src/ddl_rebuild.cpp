@@ -1,6 +1,7 @@
 // Changing a table that SQLite's ALTER TABLE cannot change. Two ways:
 // - in place, when only the text of the definition changes (foreign keys, checks, defaults):
-//   the rows are checked against the new constraints, then the stored definition is replaced;
+//   rows that read a changed default from the definition get their values written into them,
+//   the stored definition is replaced, and the rows are checked against the new constraints;
 // - by a rebuild when the rows must be rewritten: SQLite's documented procedure (foreign keys
 //   off outside the transaction, new table, copy, drop, rename, indexes and triggers again,
 //   foreign_key_check), with the AUTOINCREMENT counter carried over and legacy renaming so that
@@ -56,6 +57,64 @@ bool hasReferrers(Database::Impl& db, const std::string& table, const TableModel
   return referencedByOthers(db, table);
 }
 
+// The column that an UPDATE writing the rows again sets to itself: preferably one that sets off
+// no foreign key check (rows may break a key added WITH NOCHECK), no key index and no rowid change.
+std::string quietColumn(const TableModel& t) {
+  std::string best;
+  int bestCost = 99;
+  for (const auto& c : t.columns) {
+    int cost = &c == t.rowidColumn() ? 4 : 0;
+    for (const auto& f : t.foreignKeys) cost |= usesColumn(f.columns, c.name) ? 2 : 0;
+    if (t.primaryKey) cost |= usesColumn(t.primaryKey->columns, c.name) ? 1 : 0;
+    for (const auto& u : t.uniques) cost |= usesColumn(u.columns, c.name) ? 1 : 0;
+    if (cost < bestCost) {
+      best = c.name;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+// A definition put in place must keep where each value is found in the rows.
+void checkSameRowFormat(const TableModel& stored, const TableModel& target) {
+  bool same = stored.columns.size() == target.columns.size();
+  for (size_t i = 0; same && i < stored.columns.size(); ++i) same = iequals(stored.columns[i].name, target.columns[i].name);
+  const ColumnModel* a = stored.rowidColumn();
+  const ColumnModel* b = target.rowidColumn();
+  same = same && (a == nullptr) == (b == nullptr) && (!a || iequals(a->name, b->name));
+  if (!same) throwSql(4929, "The change of table '" + target.name + "' moves values within its rows; it cannot be made in place.");
+}
+
+// SQLite's ADD COLUMN leaves the rows that were there alone: they hold no value for the new
+// column and read its default from the stored definition, in the column's type. Before the
+// definition gives a column another default (or its default another type), every row that may
+// be such a row (it reads the old default, or NULL) is written again, and then holds all its
+// values itself. The other rows hold their value already and are not touched.
+void writeDefaultsIntoRows(Database::Impl& db, const TableModel& stored, const TableModel& target) {
+  std::string where;
+  for (size_t i = 0; i < target.columns.size(); ++i) {
+    const ColumnModel& before = stored.columns[i];
+    const ColumnModel& after = target.columns[i];
+    if (before.defaultSql == after.defaultSql && (before.defaultSql.empty() || iequals(before.declType, after.declType))) continue;
+    std::string q = Printer::quote(before.name);
+    where += (where.empty() ? "" : " OR ") + q + " IS NULL";
+    if (!before.defaultSql.empty()) where += " OR " + q + " IS (" + before.defaultSql + ")";
+  }
+  if (where.empty()) return;
+  std::string set = Printer::quote(quietColumn(stored));
+  // the values stay as they are, so there is nothing for the checks to check (rows may break a
+  // check added WITH NOCHECK)
+  bool checksIgnored = intValue(db, "PRAGMA ignore_check_constraints") == 1;
+  if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = ON");
+  try {
+    db.exec("UPDATE main." + Printer::quote(target.name) + " SET " + set + " = " + set + " WHERE " + where);
+  } catch (...) {
+    if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = OFF");
+    throw;
+  }
+  if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = OFF");
+}
+
 }  // namespace
 
 void checkForeignKeys(Database::Impl& db, const TableModel& table) {
@@ -65,6 +124,9 @@ void checkForeignKeys(Database::Impl& db, const TableModel& table) {
 
 void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs) {
   Savepoint sp(db, "tsql_alter");
+  TableModel stored = loadTable(db, target.name);
+  checkSameRowFormat(stored, target);
+  writeDefaultsIntoRows(db, stored, target);
   int64_t version = intValue(db, "PRAGMA main.schema_version");
   db.exec("PRAGMA writable_schema = ON");
   try {

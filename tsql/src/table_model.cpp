@@ -97,6 +97,14 @@ bool TableModel::hasConstraint(const std::string& n) const {
   return false;
 }
 
+const ColumnModel* TableModel::rowidColumn() const {
+  for (const auto& c : columns)
+    if (c.identity) return &c;
+  if (!primaryKey || primaryKey->columns.size() != 1) return nullptr;
+  const ColumnModel* key = column(primaryKey->columns[0]);
+  return key && iequals(key->declType, "INTEGER") ? key : nullptr;
+}
+
 std::string TableModel::createSql(const std::string& asName) const {
   std::string out = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(asName.empty() ? name : asName) + " (";
   bool first = true;

@@ -58,6 +58,9 @@ struct TableModel {
   // every constraint name of the table with its kind: PK, UQ, F, C, D
   std::vector<std::pair<std::string, std::string>> constraintNames() const;
   bool hasConstraint(const std::string& name) const;
+  // The column SQLite takes as the rowid (a one-column INTEGER primary key): its values are not
+  // stored in the rows, so a definition that makes another column the rowid must rewrite them.
+  const ColumnModel* rowidColumn() const;
 };
 
 // The declared type the layer gives a T-SQL type (see README for the list).
