@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 #include "builtins.h"
 #include "com/error.h"
 #include "lexer.h"
@@ -53,13 +55,18 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
     return e;
   };
   // errors raised by the layer's own functions carry their number
+  // (a name in a message may hold the prefix too: without a number after it, it is no such error)
   size_t pos = msg.find(kFunctionErrorPrefix);
   if (pos != std::string::npos) {
     std::string rest = msg.substr(pos + std::string_view(kFunctionErrorPrefix).size());
     size_t colon = rest.find(':');
-    SqlError e(std::stoi(rest.substr(0, colon)), rest.substr(colon + 1));
-    e.statement = std::string(statement);
-    return e;
+    int32_t number = 0;
+    auto [stop, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (colon != std::string::npos && ec == std::errc() && stop == rest.data() + colon) {
+      SqlError e(number, rest.substr(colon + 1));
+      e.statement = std::string(statement);
+      return e;
+    }
   }
   if (auto t = after(msg, "no such table: "); !t.empty()) return make(208, "Invalid object name '" + stripSchema(t) + "'.");
   if (auto t = after(msg, "no such view: "); !t.empty()) return make(208, "Invalid object name '" + stripSchema(t) + "'.");

@@ -1,5 +1,6 @@
 #pragma once
 // Recursive-descent parser of T-SQL into the syntax tree of ast.h.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,7 @@ class Parser {
   void expect(std::string_view keyword);
   void expectOp(std::string_view op);
   [[noreturn]] void fail() const;  // "Incorrect syntax near ..."
+  int64_t wholeNumber(int64_t max);  // a number token of digits only, at most `max`
   bool atStatementEnd() const;
   bool isReserved(const Token& t) const;
   bool isIdentToken(const Token& t) const;  // usable as a name

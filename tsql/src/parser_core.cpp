@@ -1,6 +1,7 @@
 // Token handling, reserved words and the statement dispatch of the parser.
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "errors.h"
 #include "parser.h"
@@ -85,6 +86,16 @@ void Parser::expect(std::string_view keyword) {
 
 void Parser::expectOp(std::string_view op) {
   if (!acceptOp(op)) fail();
+}
+
+int64_t Parser::wholeNumber(int64_t max) {
+  const Token& t = peek();
+  const char* end = t.text.data() + t.text.size();
+  int64_t v = 0;
+  auto [stop, ec] = std::from_chars(t.text.data(), end, v);
+  if (t.kind != Tok::Number || ec != std::errc() || stop != end || v > max) fail();
+  next();
+  return v;
 }
 
 void Parser::fail() const {

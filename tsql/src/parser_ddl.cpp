@@ -160,12 +160,10 @@ ColumnDef Parser::parseColumnDef() {
     if (accept("IDENTITY")) {
       col.identity = true;
       if (acceptOp("(")) {
-        const Token& seed = next();
+        col.identitySeed = wholeNumber(INT64_MAX);
         expectOp(",");
-        const Token& step = next();
+        col.identityStep = wholeNumber(INT64_MAX);
         expectOp(")");
-        col.identitySeed = std::stoll(seed.text);
-        col.identityStep = std::stoll(step.text);
       }
       if (peek().is("NOT") && peek(1).is("FOR")) {
         next();

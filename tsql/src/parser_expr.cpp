@@ -398,15 +398,9 @@ TypeName Parser::parseType() {
     if (accept("MAX")) {
       t.length = -1;
     } else {
-      const Token& a = next();
-      if (a.kind != Tok::Number) fail();
-      t.length = std::stoi(a.text);
+      t.length = static_cast<int>(wholeNumber(INT32_MAX));
       t.precision = t.length;
-      if (acceptOp(",")) {
-        const Token& b = next();
-        if (b.kind != Tok::Number) fail();
-        t.scale = std::stoi(b.text);
-      }
+      if (acceptOp(",")) t.scale = static_cast<int>(wholeNumber(INT32_MAX));
     }
     expectOp(")");
   }

@@ -59,6 +59,21 @@ TEST(ParserRobustness, DeepNestingIsAnError) {
   EXPECT_EQ(errorOf(*db, blocks).number(), 191);
 }
 
+// Numbers the parser reads as whole numbers, and a name that looks like the layer's own function
+// errors, give errors of the layer (found by fuzzing: they escaped as std::invalid_argument and
+// std::out_of_range and ended the program).
+TEST(ParserRobustness, MisreadNumbersAndNamesAreErrorsOfTheLayer) {
+  auto db = Database::open(":memory:");
+  for (const char* sql : {"CREATE TABLE T (a VARCHAR(99999999999))", "CREATE TABLE T (a VARCHAR(.5))",
+                          "CREATE TABLE T (a DECIMAL(9, 1e3))", "CREATE TABLE T (a INT IDENTITY(x, 1))",
+                          "CREATE TABLE T (a INT IDENTITY(1, 99999999999999999999))"})
+    EXPECT_EQ(errorOf(*db, sql).number(), 102) << sql;
+  EXPECT_EQ(errorOf(*db, "SELECT [tsql-error:x] FROM sys.tables").number(), 207);
+  db->execute("CREATE TABLE T (a INT IDENTITY(5, 1), b VARCHAR(3), c DECIMAL(9, 2))");
+  db->execute("INSERT INTO T (b, c) VALUES ('x', 1.25); INSERT INTO T (b, c) VALUES ('y', 2)");
+  EXPECT_EQ(query(*db, "SELECT a, b, c FROM T"), (Rows{{"5", "x", "1.25"}, {"6", "y", "2"}}));
+}
+
 // A chain of operators nests the tree as deeply as brackets do (found by fuzzing: a thousand
 // terms overflowed the stack of the printer); chains as long as SQLite runs still work.
 TEST(ParserRobustness, LongOperatorChainsAreAnError) {
