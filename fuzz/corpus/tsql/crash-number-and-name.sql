@@ -1,0 +1,2 @@
+SELECT [tsql-error:x] FROM sys.tables
+CREATE TABLE T (a VARCHAR(99999999999), b DECIMAL(9, .5))
