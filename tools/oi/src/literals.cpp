@@ -41,6 +41,15 @@ std::optional<com::Variant> dateLiteral(std::string_view text) {
       R"(\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
   static const std::regex us(
       R"(\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*)");
+  // The regex engine recurses once per character it repeats: a text far longer than any date
+  // (a run of blanks between the hashes) would overflow the stack. Blanks around the date are
+  // dropped here, and what is left must be of a date's length.
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return std::nullopt;
+  text = text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+  constexpr size_t kLongestDate = 40;  // "2021-07-01 13:45:30" with blanks to spare
+  if (text.size() > kLongestDate) return std::nullopt;
   std::string s(text);
   std::smatch m;
   int year = 0, month = 0, day = 0;

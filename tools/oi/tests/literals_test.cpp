@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "com/convert.h"
 
 namespace oi {
@@ -46,6 +48,19 @@ TEST(DateLiteral, RefusesDaysThatDoNotExist) {
        {"2021-04-31", "2021-02-29", "2021-13-01", "2021-07-01 24:00", "tomorrow", ""})
     EXPECT_FALSE(dateLiteral(text)) << text;
   EXPECT_TRUE(dateLiteral("2020-02-29"));
+}
+
+// Long texts between the hashes are no date, and never overflow the stack of the pattern
+// matcher (found by fuzzing: a run of 200 000 blanks did); blanks around a date are still fine.
+TEST(DateLiteral, LongTextsAreNoDate) {
+  const std::string blanks(200000, ' ');
+  EXPECT_FALSE(dateLiteral("2021-07-01" + blanks + "13:45"));
+  EXPECT_FALSE(dateLiteral("2021-07-01" + std::string(200000, 'T') + "13:45"));
+  EXPECT_FALSE(dateLiteral(std::string(200000, '1')));
+  EXPECT_FALSE(dateLiteral(" \t "));
+  auto padded = dateLiteral(blanks + "01.07.2021\t13:45" + blanks);
+  ASSERT_TRUE(padded);
+  EXPECT_DOUBLE_EQ(padded->dateValue(), com::dateSerial(2021, 7, 1) + com::timeSerial(13, 45, 0));
 }
 
 }  // namespace
