@@ -111,6 +111,42 @@ TEST_P(OldRowsKeepTheirValues, WhenTheDefinitionChangesTwice) {
 INSTANTIATE_TEST_SUITE_P(Changes, OldRowsKeepTheirValues, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OldRows, KeepTheStoredFormOfEveryKindOfDefault) {
+  struct Column {
+    const char* type;
+    const char* dflt;    // what follows DEFAULT
+    const char* filled;  // rows of three that have a value
+  };
+  const Column columns[] = {{"DATETIME NOT NULL", "'01.07.2021'", "3"},
+                            {"DATETIME NOT NULL", "GETDATE()", "3"},
+                            {"BIT NOT NULL", "1", "3"},
+                            {"DECIMAL(9,2) NOT NULL", "1.5", "3"},
+                            {"MONEY NOT NULL", "-2", "3"},
+                            {"FLOAT NOT NULL", "0.1", "3"},
+                            {"NVARCHAR(10) NOT NULL", "'O''Neil'", "3"},
+                            {"NVARCHAR(10) NOT NULL", "N'Zürich '", "3"},
+                            {"CHAR(3) NOT NULL", "''", "3"},
+                            {"INT NOT NULL", "(-1)", "3"},
+                            {"UNIQUEIDENTIFIER NOT NULL", "NEWID()", "3"},
+                            {"INT NULL", "4 WITH VALUES", "3"},
+                            {"NVARCHAR(4) NULL", "'x'", "1"}};
+  const std::string read = "SELECT Nr, quote(v) FROM W ORDER BY Nr";
+  for (const auto& c : columns) {
+    SCOPED_TRACE(std::string(c.type) + " DEFAULT " + c.dflt);
+    auto db = Database::open(":memory:");
+    db->execute("CREATE TABLE W (Nr INT NOT NULL); INSERT INTO W VALUES (1), (2)");
+    db->execute(std::string("ALTER TABLE W ADD v ") + c.type + " CONSTRAINT DF_W_v DEFAULT " +
+                c.dflt);
+    db->execute("INSERT INTO W (Nr) VALUES (3)");
+    EXPECT_EQ(query(*db, "SELECT COUNT(v) FROM W"), (Rows{{c.filled}}));
+    Rows before = rawQuery(*db, read);
+    db->execute("ALTER TABLE W DROP CONSTRAINT DF_W_v");
+    EXPECT_EQ(rawQuery(*db, read), before);
+    db->execute("ALTER TABLE W ADD CONSTRAINT DF_W_v DEFAULT 0 FOR v");
+    EXPECT_EQ(rawQuery(*db, read), before);
+  }
+}
+
 TEST(OldRows, AFailingChangeLeavesThemReadingTheOldDefault) {
   auto db = Database::open(":memory:");
   db->execute(kKonto);
