@@ -1,2 +1,1 @@
-SELECT [tsql-error:x] FROM sys.tables
 CREATE TABLE T (a VARCHAR(99999999999), b DECIMAL(9, .5))

@@ -1,0 +1,1 @@
+SELECT [tsql-error:x] FROM sys.tables

@@ -1,0 +1,1 @@
+SELECT a.La_Name, b.La_Kurz FROM dbo.Land a CROSS JOIN dbo.Land b ORDER BY a.La_Id OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY; SELECT COUNT(*) FROM sys.columns c CROSS JOIN sys.columns d CROSS JOIN sys.columns e CROSS JOIN sys.columns f
