@@ -25,17 +25,6 @@ Variant& Variant::operator=(const Variant& o) {
   return *this;
 }
 
-Variant::~Variant() = default;
-
-VarType Variant::type() const {
-  static constexpr VarType kinds[] = {VarType::Empty,  VarType::Null,     VarType::Integer,
-                                      VarType::Long,   VarType::Single,   VarType::Double,
-                                      VarType::Currency, VarType::Date,   VarType::String,
-                                      VarType::Object, VarType::Error,    VarType::Boolean,
-                                      VarType::Byte,   VarType::Variant};
-  return kinds[v_.index()];
-}
-
 bool Variant::isMissing() const {
   const auto* e = std::get_if<ErrorValue>(&v_);
   return e && e->code == kParamNotFound;
@@ -50,9 +39,6 @@ bool Variant::isNumeric() const {
       return false;
   }
 }
-
-const Array& Variant::array() const { return *get<ArrayBox>().a; }
-Array& Variant::array() { return *getMutable<ArrayBox>().a; }
 
 // ---- Array -----------------------------------------------------------------------------------
 
@@ -98,10 +84,6 @@ size_t Array::offset(const int32_t* index, size_t n) const {
   return off;
 }
 
-Variant& Array::at(std::initializer_list<int32_t> index) { return data_[offset(index.begin(), index.size())]; }
-const Variant& Array::at(std::initializer_list<int32_t> index) const {
-  return data_[offset(index.begin(), index.size())];
-}
 Variant& Array::at(const std::vector<int32_t>& index) { return data_[offset(index.data(), index.size())]; }
 const Variant& Array::at(const std::vector<int32_t>& index) const {
   return data_[offset(index.data(), index.size())];

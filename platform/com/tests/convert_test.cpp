@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -87,6 +88,14 @@ TEST_F(ConvertTest, TableOfCases) {
       CASE(byte, -0.5, "17:0", 0),
       CASE(byte, -1.0, nullptr, err::Overflow),
       CASE(byte, int16_t{256}, nullptr, err::Overflow),
+      // Whole kinds go to whole kinds by their bounds alone.
+      CASE(integer, int32_t{40000}, nullptr, err::Overflow),
+      CASE(integer, int32_t{-32768}, "2:-32768", 0),
+      CASE(integer, uint8_t{255}, "2:255", 0),
+      CASE(lng, int16_t{-5}, "3:-5", 0),
+      CASE(byte, int32_t{-1}, nullptr, err::Overflow),
+      CASE(byte, true, nullptr, err::Overflow),
+      CASE(byte, false, "17:0", 0),
       CASE(single, 3.5e38, nullptr, err::Overflow),
       CASE(single, 1.5, "4:1,5", 0),
       CASE(dbl, "1E400", nullptr, err::Overflow),
@@ -214,6 +223,19 @@ TEST_F(ConvertTest, OtherSettingReadsAndWritesItsOwnSeparators) {
   EXPECT_EQ(format(Variant(1234.5), "Standard"), "1,234.50");
 }
 
+TEST_F(ConvertTest, SettingsHandedOutStayValidWhenReplaced) {
+  const RegionalSettings& german = regional();
+  setRegional(RegionalSettings::english());
+  const RegionalSettings& english = regional();
+  EXPECT_EQ(english.decimalSeparator, ".");
+  EXPECT_EQ(german.decimalSeparator, ",");  // still the settings it was when handed out
+  EXPECT_EQ(toString(Variant(1.5)), "1.5");
+  // Going back takes the settings installed before.
+  setRegional(RegionalSettings::german());
+  EXPECT_EQ(&regional(), &german);
+  EXPECT_EQ(toString(Variant(1.5)), "1,5");
+}
+
 struct ValCase {
   const char* text;
   double value;
@@ -225,12 +247,24 @@ TEST(ValTest, LeadingNumberWithPointAndBlanksIgnored) {
       {"-3.25abc", -3.25}, {"abc", 0},         {"", 0},        {".5", 0.5},    {"1e3", 1000},
       {"1D2", 100},        {"1e", 1},          {"&HFF", 255},  {"&HFFFF", -1}, {"&O17", 15},
       {"&H", 0},           {"1.234,5", 1.234}, {"+7", 7},      {"--7", 0},     {"01.07.2021", 1.07},
+      // Around the limits of the short reader (15 significant digits, 22 decimals): the same
+      // correctly rounded values as beyond them.
+      {"0.1", 0.1},        {"-0", 0},          {"-0.0", 0},    {"5.", 5},      {"-.25", -0.25},
+      {"000123.4500", 123.45},                 {"123456789012345", 123456789012345.0},
+      {"9007199254740993", 9007199254740992.0}, {"0.30000000000000004", 0.30000000000000004},
+      {"1.0000000000000000000000001", 1},      {"0.0000000000000000000000001", 1e-25},
+      {"1 2.5 e1", 125},   {"2.5D-1", 0.25},   {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
   };
   for (const ValCase& c : cases) EXPECT_EQ(val(c.text), c.value) << c.text;
   EXPECT_EQ(val(Variant(2.5)), 2.5);
   EXPECT_EQ(val(Variant()), 0);
   EXPECT_EQ(val(std::string("42 Stück")), 42);
   EXPECT_THROW(val(Variant::null()), Error);
+}
+
+TEST(ValTest, NegativeZeroIsZero) {
+  EXPECT_FALSE(std::signbit(val("-0")));
+  EXPECT_FALSE(std::signbit(val("-0.000")));
 }
 
 TEST(StrTest, PointAndLeadingBlankForNonNegativeNumbers) {

@@ -190,4 +190,33 @@ class Array {
 // Bounds helper: dimension from `lower` to `upper` inclusive.
 inline Bound bounds(int32_t lower, int32_t upper) { return Bound{lower, upper - lower + 1}; }
 
+// Defined here, where Array is complete, so that the steps taken for every value of a row walk
+// (destroying a value, asking its kind, reaching a (column, row) element) cost no call.
+
+inline Variant::~Variant() = default;
+
+inline VarType Variant::type() const {
+  static constexpr VarType kinds[] = {VarType::Empty,    VarType::Null,   VarType::Integer, VarType::Long,
+                                      VarType::Single,   VarType::Double, VarType::Currency, VarType::Date,
+                                      VarType::String,   VarType::Object, VarType::Error,   VarType::Boolean,
+                                      VarType::Byte,     VarType::Variant};
+  return kinds[v_.index()];
+}
+
+inline const Array& Variant::array() const { return *get<ArrayBox>().a; }
+inline Array& Variant::array() { return *getMutable<ArrayBox>().a; }
+
+inline const Variant& Array::at(std::initializer_list<int32_t> index) const {
+  if (index.size() == 2 && bounds_.size() == 2) {
+    const int64_t c = int64_t{index.begin()[0]} - bounds_[0].lower;
+    const int64_t r = int64_t{index.begin()[1]} - bounds_[1].lower;
+    if (c >= 0 && c < bounds_[0].count && r >= 0 && r < bounds_[1].count)
+      return data_[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(bounds_[0].count)];
+  }
+  return data_[offset(index.begin(), index.size())];  // raises error 9 outside the bounds
+}
+inline Variant& Array::at(std::initializer_list<int32_t> index) {
+  return const_cast<Variant&>(static_cast<const Array&>(*this).at(index));
+}
+
 }  // namespace com
