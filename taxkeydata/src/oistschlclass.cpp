@@ -51,7 +51,7 @@ void OIStSchlClass::readRow() {
   plKr_ID = dataobjects::longOf(column(1));
   mbySteuerart = com::toByte(column(2));
   plNr = dataobjects::longOf(column(3));
-  psBezeichnung = dataobjects::textOf(column(4));
+  dataobjects::assignText(psBezeichnung, column(4));
   pdtDatum = com::DateValue{bs::BS_gdtConvertDate(column(5), traits().program)};
   plMitarbeiter = dataobjects::longOf(column(6));
   if (relationMode()) pbyZuordExist = dataobjects::byteOf(column(7));

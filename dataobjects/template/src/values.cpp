@@ -9,6 +9,13 @@ std::string textOf(const com::Variant& v) {
   return com::toString(v);
 }
 
+void assignText(std::string& out, const com::Variant& v) {
+  if (v.isString())
+    out = v.stringValue();
+  else
+    out = textOf(v);
+}
+
 double numberOf(const com::Variant& v) {
   switch (v.type()) {
     // A whole number's text reads back as the number itself, and a text is read where it is.

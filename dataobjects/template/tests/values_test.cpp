@@ -43,6 +43,15 @@ TEST(ValuesTest, NumberOfIsValOfTheText) {
   }
 }
 
+TEST(ValuesTest, AssignTextIsTextOf) {
+  std::string out = "a text longer than the short-string buffer";
+  for (const Variant& v : {Variant("Umsatzsteuer 12345"), Variant("x"), Variant(int32_t{7}), Variant::null(),
+                           Variant(), Variant(1.5)}) {
+    dataobjects::assignText(out, v);
+    EXPECT_EQ(out, dataobjects::textOf(v));
+  }
+}
+
 TEST(ValuesTest, LongOfRoundsTheNumberAndChecksTheRange) {
   EXPECT_EQ(dataobjects::longOf(Variant(int32_t{-5})), -5);
   EXPECT_EQ(dataobjects::longOf(Variant("2.5")), 2);

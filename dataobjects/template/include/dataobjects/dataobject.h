@@ -122,7 +122,7 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   // Called first by gNew, gEdit and gDelete with their name; a class refuses by raising.
   virtual void checkEditAllowed(std::string_view operation) {}
   // The operation name of the row read in error lines.
-  virtual std::string rowReadLabel() const { return "mUpdateProperties"; }
+  virtual std::string_view rowReadLabel() const { return "mUpdateProperties"; }
 
   // ---- helpers for classes ----
   // Value of column `c` of the current row (error 9 outside the buffer).

@@ -10,6 +10,8 @@ namespace dataobjects {
 
 // The value as text; Null and Empty give "".
 std::string textOf(const com::Variant& v);
+// The same into `out`, reusing its storage: a row read does it for every row.
+void assignText(std::string& out, const com::Variant& v);
 // The numeric value of the text (its leading number, 0 when there is none).
 double numberOf(const com::Variant& v);
 // The Long and the Byte of the numeric value of the text (so that empty gives 0).
