@@ -32,7 +32,9 @@ std::string holderOf(int fd) {
 }  // namespace
 
 std::filesystem::path HostLock::lockFileOf(const std::filesystem::path& database) {
-  return std::filesystem::path(database.string() + ".lock");
+  // Through links to the file itself, so that two names of one database share one lock.
+  const auto file = std::filesystem::weakly_canonical(std::filesystem::absolute(database));
+  return std::filesystem::path(file.string() + ".lock");
 }
 
 HostLock::HostLock(const std::filesystem::path& database) {

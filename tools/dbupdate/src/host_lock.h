@@ -17,7 +17,7 @@ class DatabaseLocked : public std::runtime_error {
 
 class HostLock {
  public:
-  // "<database>.lock"
+  // "<database>.lock" beside the file itself (links followed)
   static std::filesystem::path lockFileOf(const std::filesystem::path& database);
 
   // Takes the lock at once or raises DatabaseLocked; std::runtime_error when the lock file

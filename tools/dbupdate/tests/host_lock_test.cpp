@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "test_folder.h"
 
@@ -24,6 +25,16 @@ TEST(HostLock, ASecondHostIsRefusedAtOnceAndTold) {
     EXPECT_NE(text.find("is being updated by another dbupdate"), std::string::npos) << text;
     EXPECT_NE(text.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << text;
   }
+}
+
+TEST(HostLock, TwoNamesOfOneDatabaseShareItsLock) {
+  TestFolder folder;
+  const auto db = folder.path() / "demo.sqlite";
+  std::ofstream(db) << "x";
+  std::filesystem::create_symlink(db, folder.path() / "verweis.sqlite");
+  HostLock first(db);
+  EXPECT_THROW(HostLock second(folder.path() / "verweis.sqlite"), DatabaseLocked);
+  EXPECT_THROW(HostLock third(folder.path() / "." / "demo.sqlite"), DatabaseLocked);
 }
 
 TEST(HostLock, TheLockGoesWithItsHolder) {
