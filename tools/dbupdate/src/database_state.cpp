@@ -23,7 +23,7 @@ std::string text(sqlite3_stmt* s, int col) {
 
 DatabaseState readDatabaseState(const std::filesystem::path& database) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (rc != SQLITE_OK)
     throw std::runtime_error("cannot open " + database.string() + ": " + sqlite3_errstr(rc));

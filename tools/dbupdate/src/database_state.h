@@ -1,6 +1,7 @@
 #pragma once
-// The version and the recorded builds of a database, read through a read-only connection of its
-// own, so that reading them never changes the file.
+// The version and the recorded builds of a database, read through a connection of its own that
+// only reads. It may write (unless the file is read-only), so that closing it removes the
+// journal files SQLite makes beside a database that it opens: reading leaves no file behind.
 #include <cstdint>
 #include <filesystem>
 #include <string>

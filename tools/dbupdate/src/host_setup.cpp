@@ -16,14 +16,16 @@ namespace {
 fs::path databaseOf(const Options& options) {
   if (!options.database.empty()) return options.database;
   if (const char* env = std::getenv("TALVEX_DATABASE"); env && *env) return env;
-  return session::demoDatabasePath();
+  return {};
 }
 
 }  // namespace
 
 HostPaths resolvePaths(const Options& options) {
   HostPaths paths;
-  paths.database = fs::absolute(databaseOf(options));
+  fs::path named = databaseOf(options);
+  paths.demoDatabase = named.empty();
+  paths.database = fs::absolute(paths.demoDatabase ? fs::path(session::demoDatabasePath()) : named);
   if (!options.modulesDir.empty()) {
     if (!fs::is_directory(options.modulesDir))
       throw HostError("no such folder of update modules: " + options.modulesDir);

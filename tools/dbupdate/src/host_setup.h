@@ -21,6 +21,7 @@ class HostError : public std::runtime_error {
 
 struct HostPaths {
   std::filesystem::path database;                    // absolute
+  bool demoDatabase = false;                         // no database named: the demo database
   std::vector<std::filesystem::path> moduleFolders;  // where update modules are looked for
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "database_checks.h"
 #include "database_state.h"
 #include "exit_codes.h"
 #include "host_lock.h"
@@ -23,6 +24,8 @@ std::string folderList(const std::vector<std::filesystem::path>& folders) {
 }  // namespace
 
 int reportStatus(const HostPaths& paths, std::FILE* out) {
+  requireDatabaseFolder(paths);
+  requireDatabaseFile(paths.database, false);
   int32_t version = kSchemaVersion;
   line(out, fmt::format("Database:  {}", paths.database.string()));
   if (std::filesystem::exists(paths.database)) {

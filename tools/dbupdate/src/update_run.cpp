@@ -8,6 +8,7 @@
 
 #include "com/error.h"
 #include "com/registry.h"
+#include "database_checks.h"
 #include "database_files.h"
 #include "database_state.h"
 #include "exit_codes.h"
@@ -82,18 +83,33 @@ void recordTarget(int32_t target) {
 }  // namespace
 
 int runUpdate(const Options& options, const HostPaths& paths, Display& display, std::FILE* err) {
+  // Everything that can be wrong with the input is found before any file is touched.
+  const auto modules = findModules(paths.moduleFolders);
+  if (modules.empty()) throw HostError("no update modules found in the module folder(s)");
+  requireDatabaseFolder(paths);
+  requireDatabaseFile(paths.database, !options.dryRun);
+  fs::path logFile = options.logFile;
+  if (logFile.empty() && !options.dryRun) logFile = defaultLogPathFor(paths.database);
+  if (!logFile.empty()) requireSeparateLog(logFile, paths.database);
+  if (!options.dryRun) requireSuiteDatabase(paths.database, paths.database);  // a dry run: its copy
+  if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
+
   HostLock lock(paths.database);
   std::optional<DryRunCopy> copy;
   fs::path work = paths.database;
   if (options.dryRun) {
     copy.emplace(paths.database);
     work = copy->database();
+    requireSuiteDatabase(work, paths.database);
     display.message(
         fmt::format("Dry run on a temporary copy; {} stays as it is.", paths.database.string()));
   }
+  const bool created = !fs::exists(work);
+  std::optional<UpdateLog> log;
+  if (!logFile.empty()) log.emplace(logFile);
+  UpdateLog* logPtr = log ? &*log : nullptr;
   if (options.installationType) session::setInstallationType(*options.installationType);
 
-  const bool created = !fs::exists(work);
   RunDatabase database(work);
   if (created)
     display.message(fmt::format("Created {} from the schema with the demo data at {}.",
@@ -101,26 +117,24 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
                                 dottedVersion(kSchemaVersion)));
   const DatabaseState before = readDatabaseState(work);
 
-  std::optional<UpdateLog> log;
-  if (!options.logFile.empty())
-    log.emplace(options.logFile);
-  else if (!options.dryRun)
-    log.emplace(defaultLogPathFor(paths.database));
-  UpdateLog* logPtr = log ? &*log : nullptr;
-
-  const auto modules = findModules(paths.moduleFolders);
-  if (modules.empty()) throw HostError("no update modules found in the module folder(s)");
   std::vector<std::unique_ptr<PlannedModule>> plan;
-  int32_t target = 0, due = 0;
+  int32_t target = 0;
   for (const auto& m : modules) {
     plan.push_back(std::make_unique<PlannedModule>(m, display, logPtr));
     target = std::max(target, plan.back()->lastVersion);
-    due += plan.back()->update->plTasks(before.version);
   }
   if (options.target) target = *options.target;
+  // A module whose builds all lie above the target does not run.
+  int32_t due = 0;
+  for (const auto& p : plan)
+    if (p->module.baseVersion < target) due += p->update->plTasks(before.version);
 
   if (due == 0 || before.version >= target) {
-    const std::string text = fmt::format("The database is up to date at {}.", before.dottedVersion);
+    const std::string text =
+        options.target && before.version >= target
+            ? fmt::format("The database at {} is at or beyond the target {}: nothing to do.",
+                          before.dottedVersion, dottedVersion(target))
+            : fmt::format("The database is up to date at {}.", before.dottedVersion);
     display.message(text);
     if (log) {
       log->beginRun(
@@ -147,7 +161,8 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   std::vector<BuildReport> builds;
   for (auto& p : plan) {
     const int32_t version = readDatabaseState(work).version;
-    if (version >= target || p->update->plTasks(version) == 0) continue;
+    if (version >= target || p->module.baseVersion >= target || p->update->plTasks(version) == 0)
+      continue;
     try {
       p->status->startBuilds();
       p->update->gDBU(version, target);

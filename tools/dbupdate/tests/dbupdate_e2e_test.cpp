@@ -1,6 +1,8 @@
 // The dbupdate program end to end, as its own process, on fresh demo databases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <regex>
 
 #include "host_lock.h"
@@ -61,7 +63,7 @@ void expectBuildEntries(const std::vector<LogEntry>& entries, int32_t first, int
 class DbupdateRun : public ::testing::Test {
  protected:
   ProgramResult run(std::vector<std::string> args) {
-    return runProgram(DBUPDATE_PROGRAM, args, folder.path());
+    return runProgram(DBUPDATE_PROGRAM, args, scratch.path());
   }
   // A demo database at 21.01.0, closed (its write-ahead log folded in).
   void createDemoDatabase() { session::createDatabase(db.string(), true); }
@@ -80,7 +82,8 @@ class DbupdateRun : public ::testing::Test {
     return last;
   }
 
-  TestFolder folder;
+  TestFolder folder;   // the database's
+  TestFolder scratch;  // the program's output
   fs::path db = folder.path() / "kanzlei.sqlite";
   fs::path log = folder.path() / "kanzlei.update.log";
 };
@@ -111,7 +114,7 @@ TEST_F(DbupdateRun, AFreshDemoDatabaseGetsEveryBuildOnceAndStatusChangesNothing)
   EXPECT_EQ(okEntries(fileBytes(log)).size(), static_cast<size_t>(last - 210200))
       << "the second run adds none";
 
-  const std::string bytes = fileBytes(db);
+  const auto files = folder.contents();
   auto status = run({"status", "--database", db.string(), "--modules", REAL_MODULES});
   ASSERT_EQ(status.status, 0) << status.err;
   EXPECT_NE(
@@ -119,7 +122,56 @@ TEST_F(DbupdateRun, AFreshDemoDatabaseGetsEveryBuildOnceAndStatusChangesNothing)
       std::string::npos)
       << status.out;
   EXPECT_NE(status.out.find("The database is up to date."), std::string::npos) << status.out;
-  EXPECT_EQ(fileBytes(db), bytes);
+  EXPECT_EQ(folder.contents(), files) << "not a byte changed, no journal file left behind";
+}
+
+// Each bad input ends the run with a message that says what is wrong, and not one file changes:
+// no database created or opened, no lock file, no log. (A dry run checks its copy, which it takes
+// under the lock: there the lock file may stay, as after every run.)
+TEST_F(DbupdateRun, BadInputIsRefusedAndChangesNothing) {
+  const fs::path text = folder.path() / "notizen.sqlite";
+  std::ofstream(text) << "keine Datenbank";
+  const fs::path other = folder.path() / "andere.sqlite";
+  SqliteFile(other).exec("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);");
+  createDemoDatabase();
+  const fs::path readOnly = folder.path() / "schreibgeschuetzt.sqlite";
+  fs::copy_file(db, readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+  const fs::path noModules = folder.path() / "leer";
+  fs::create_directory(noModules);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--database", text.string()}, 4, text.string() + " is no suite database"},
+      {{"--database", other.string()}, 4, other.string() + " is no suite database"},
+      {{"--database", other.string(), "--dry-run"}, 4, other.string() + " is no suite database"},
+      {{"--database", readOnly.string()}, 4, "is read-only"},
+      {{"--database", (folder.path() / "fehlt" / "k.sqlite").string()}, 4, "does not exist"},
+      {{"--database", folder.path().string()}, 4, "is not a database file but a folder"},
+      {{"--database", db.string(), "--log", db.string()}, 4, "would overwrite the database"},
+      {{"--database", db.string(), "--log", (folder.path() / "fehlt" / "u.log").string()},
+       4,
+       "does not exist"},
+      {{"--database", (folder.path() / "neu.sqlite").string(), "--modules", noModules.string()},
+       4,
+       "no update modules found"},
+      {{"--database", db.string(), "--target", "21.02"}, 2, "--target: not a version: 21.02"},
+      {{"--database", db.string(), "--target", "neu"}, 2, "--target: not a version: neu"},
+  };
+  for (auto& c : cases) {
+    if (std::find(c.args.begin(), c.args.end(), "--modules") == c.args.end())
+      c.args.insert(c.args.end(), {"--modules", REAL_MODULES});
+    const auto before = folder.contents();
+    auto r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1] << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    auto after = folder.contents();
+    if (std::find(c.args.begin(), c.args.end(), "--dry-run") != c.args.end())
+      after.erase(HostLock::lockFileOf(c.args[1]).filename().string());
+    EXPECT_EQ(after, before) << c.args[1];
+  }
 }
 
 TEST_F(DbupdateRun, StatusOfAMissingDatabaseCreatesNothing) {
@@ -242,6 +294,37 @@ TEST_F(DbupdateRun, ATargetBelowTheLastBuildIsTheVersionRecorded) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(versionOf(db), 990102);
   EXPECT_EQ(open().text("SELECT group_concat(dcVersion) FROM tSysDBBuilds"), "99.01.1,99.01.2");
+
+  auto again = run({"--database", db.string(), "--modules", TEST_MODULES, "--target", "99.01.1"});
+  ASSERT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("The database at 99.01.2 is at or beyond the target 99.01.1: nothing "
+                           "to do."),
+            std::string::npos)
+      << again.out;
+  EXPECT_EQ(versionOf(db), 990102);
+}
+
+// With the release module and the test module (99.01) in one folder, a target between them runs
+// the release module only: the later module's builds lie above the target, and the version
+// recorded is the last build that ran, never the target itself.
+TEST_F(DbupdateRun, AModuleWhoseBuildsLieAboveTheTargetDoesNotRun) {
+  const fs::path modules = scratch.path() / "modules";
+  fs::create_directory(modules);
+  fs::create_symlink(fs::path(REAL_MODULES) / "dbpatch2102.so", modules / "dbpatch2102.so");
+  fs::create_symlink(fs::path(TEST_MODULES) / "dbpatch9901.so", modules / "dbpatch9901.so");
+  const int32_t last = releaseLastVersion();
+  createDemoDatabase();
+  auto r = run({"--database", db.string(), "--modules", modules.string(), "--target", "50.00.0",
+                "--no-backup"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(versionOf(db), last);
+  EXPECT_EQ(open().number("SELECT COUNT(*) FROM Einstellungen WHERE Ein_Id > 990100"), 0)
+      << "no build of 99.01 ran";
+  expectBuildEntries(okEntries(fileBytes(log)), 210200, last);
+
+  auto rest = run({"--database", db.string(), "--modules", modules.string(), "--no-backup"});
+  ASSERT_EQ(rest.status, 0) << rest.out << rest.err;
+  EXPECT_EQ(versionOf(db), 990103);
 }
 
 }  // namespace
