@@ -87,12 +87,12 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   const auto modules = findModules(paths.moduleFolders);
   if (modules.empty()) throw HostError("no update modules found in the module folder(s)");
   requireDatabaseFolder(paths);
+  if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
   requireDatabaseFile(paths.database, !options.dryRun);
   fs::path logFile = options.logFile;
   if (logFile.empty() && !options.dryRun) logFile = defaultLogPathFor(paths.database);
   if (!logFile.empty()) requireSeparateLog(logFile, paths.database);
   if (!options.dryRun) requireSuiteDatabase(paths.database, paths.database);  // a dry run: its copy
-  if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
 
   HostLock lock(paths.database);
   std::optional<DryRunCopy> copy;

@@ -174,6 +174,21 @@ TEST_F(DbupdateRun, BadInputIsRefusedAndChangesNothing) {
   }
 }
 
+// Without a database named, the program takes the demo database beside its own folder
+// (../demo/demo.sqlite) and creates it, the folder too, when it is missing.
+TEST_F(DbupdateRun, TheDemoDatabaseIsCreatedWhereTheProgramLooksForIt) {
+  const fs::path program = scratch.path() / "bin" / "dbupdate";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(DBUPDATE_PROGRAM, program);
+  const int32_t last = releaseLastVersion();
+  auto r = runProgram(program, {"--modules", REAL_MODULES}, scratch.path());
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const fs::path demo = scratch.path() / "demo" / "demo.sqlite";
+  EXPECT_NE(r.out.find("Created " + demo.string()), std::string::npos) << r.out;
+  EXPECT_EQ(versionOf(demo), last);
+  EXPECT_TRUE(fs::exists(scratch.path() / "demo" / "demo.update.log"));
+}
+
 TEST_F(DbupdateRun, StatusOfAMissingDatabaseCreatesNothing) {
   auto status = run({"--modules", REAL_MODULES, "--database", db.string(), "status"});
   ASSERT_EQ(status.status, 0) << status.err;
