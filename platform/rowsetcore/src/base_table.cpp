@@ -97,13 +97,13 @@ std::string BaseTable::keyCondition(const com::Variant& key) const {
   return bracketed(key_) + " = " + tsqlLiteral(key, keyKind_);
 }
 
-com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32_t row) const {
+com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32_t row, int32_t keyRow) const {
   std::string names, values;
   auto add = [&](const std::string& name, const std::string& literal) {
     names += (names.empty() ? "" : ", ") + bracketed(name);
     values += (values.empty() ? "" : ", ") + literal;
   };
-  const com::Variant& key = rows.cell(0, row);
+  const com::Variant& key = rows.cell(0, keyRow);
   if (!keyGenerated_ && !key.isEmpty() && !key.isNull()) add(key_, tsqlLiteral(key, keyKind_));
   for (const Target* t : setColumns(rows, row)) add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
   const std::string sql = names.empty() ? "INSERT INTO " + bracketed(table_) + " DEFAULT VALUES"

@@ -19,8 +19,9 @@ class BaseTable {
   // writing "by key" over such a column could change many rows.
   BaseTable(tsql::Database& db, const ResultStream& result);
 
-  // Inserts row `row` of `rows` and returns the new key (of column 0's kind).
-  com::Variant insert(tsql::Database& db, const com::Array& rows, int32_t row) const;
+  // Inserts the columns of row `row` of `rows` and returns the new key (of column 0's kind). A
+  // key that the database does not generate is taken from column 0 of row `keyRow`.
+  com::Variant insert(tsql::Database& db, const com::Array& rows, int32_t row, int32_t keyRow) const;
   // Writes row `row` over the record with that row's key; raises 3021 when there is none.
   void update(tsql::Database& db, const com::Array& rows, int32_t row) const;
   // Deletes the record with the key; raises 3021 when there is none.

@@ -154,8 +154,11 @@ int32_t RecordSet::plPosition() { return result_ && where_ == Where::On ? last_ 
 int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
   const BaseTable& table = base();
   rowBuffer(vntRows, 0);
-  // The caller has copied the row to insert into row 0; that is the row written.
-  com::Variant key = table.insert(*db_, vntRows.array(), 0);
+  // The caller has copied the columns of the row to insert into row 0, but not its key: a key
+  // that the caller set (plID) stands in column 0 of the row it stood on, lRow.
+  const com::Array& a = vntRows.array();
+  const int32_t keyRow = lRow >= 0 && lRow <= a.ubound(2) ? lRow : 0;
+  com::Variant key = table.insert(*db_, a, 0, keyRow);
   vntRows.array().cell(0, 0) = std::move(key);
   result_->forgetCount();
   return status::Current;

@@ -52,6 +52,23 @@ TEST_F(RecordSetEditTest, InsertTakesRowZeroWhichTheCallerCopiedTheRowInto) {
   EXPECT_EQ(text("SELECT Bul_Name FROM Bundesland WHERE Bul_Id = 1"), "Baden-Württemberg");
 }
 
+TEST_F(RecordSetEditTest, AKeyTheDatabaseDoesNotGenerateIsTakenFromTheRowTheCallerStoodOn) {
+  db->execute("CREATE TABLE dbo.Kennziffer (Kz_Nr INT NOT NULL, Kz_Text NVARCHAR(30) NULL, "
+              "CONSTRAINT PK_Kennziffer PRIMARY KEY (Kz_Nr))");
+  db->execute("INSERT INTO Kennziffer VALUES (10, N'zehn') INSERT INTO Kennziffer VALUES (20, N'zwanzig') "
+              "INSERT INTO Kennziffer VALUES (30, N'dreißig')");
+  ASSERT_EQ(open("SELECT Kz_Nr AS plID, Kz_Text AS psText FROM Kennziffer ORDER BY Kz_Nr"), status::Current);
+  // As a data object inserts from row 2: its key (plID) written there, the other columns copied
+  // into row 0, whose key stays that of the record 10.
+  set(0, 2, com::Variant(int32_t{40}));
+  set(1, 0, cell(1, 2));
+  int32_t row = 2;
+  EXPECT_EQ(rs->glInsert(rows, row), status::Current);
+  EXPECT_EQ(com::toLong(cell(0, 0)), 40);
+  EXPECT_EQ(text("SELECT Kz_Text FROM Kennziffer WHERE Kz_Nr = 40"), "dreißig");
+  EXPECT_EQ(text("SELECT Kz_Text FROM Kennziffer WHERE Kz_Nr = 10"), "zehn");
+}
+
 TEST_F(RecordSetEditTest, UpdateWritesOnlyColumnsOfTheBaseTableAndNoEmptyOnes) {
   const std::string join =
       "SELECT Steuersatz.Stsatz_ID as plID, tSteuerschluessel.Stschl_Bezeichnung as psBezeichnung_Stschl, "
