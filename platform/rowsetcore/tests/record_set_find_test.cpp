@@ -39,6 +39,21 @@ TEST_F(RecordSetTest, FindNextStartsBehindTheRowTheCallerStandsOn) {
   EXPECT_EQ(keys().front(), 3);
 }
 
+TEST_F(RecordSetTest, FindCountsRowsInTheOrderOfTheStatement) {
+  // By abbreviation: BB 4, BE 3, BW 1, BY 2, HB 5, ...: positions and ids differ.
+  open("Select Bul_Id as plID, Bul_Name as psName, dcKey as psKey FROM Bundesland ORDER BY dcKey");
+  EXPECT_EQ(keys(), (V{4, 3, 1}));
+  EXPECT_EQ(find(action::First, "plID = 1"), status::Match);
+  EXPECT_EQ(keys(), (V{1, 2, 5}));
+  EXPECT_EQ(rs->plPosition(), 5);
+  // The last five by name, backwards: Thüringen 16 .. Saarland 12.
+  open("Select TOP 5 Bul_Id as plID, Bul_Name as psName FROM Bundesland ORDER BY Bul_Name DESC");
+  EXPECT_EQ(find(action::Last, "plID > 10"), status::Match);
+  EXPECT_EQ(keys(), V{12});
+  EXPECT_EQ(find(action::Previous, "plID > 10", 0), status::Match);
+  EXPECT_EQ(keys(), (V{13, 12}));
+}
+
 TEST_F(RecordSetTest, FindComparesTextWithoutRegardToCase) {
   open(kStates);
   EXPECT_EQ(find(action::First, "psName = 'THÜRINGEN'"), status::Match);
@@ -85,3 +100,4 @@ TEST_F(RecordSetTest, FindWithABadConditionOrActionRaises) {
 
 }  // namespace
 }  // namespace rowsetcore::testing
+
