@@ -8,12 +8,6 @@
 namespace updatehost::testing {
 namespace {
 
-DBUColumnDef column(std::string name, int32_t type, int32_t attribute, int32_t size = 0,
-                    std::string def = "", std::string description = "") {
-  return DBUColumnDef{attribute,      type, size, std::move(def), std::move(description),
-                      std::move(name)};
-}
-
 class DemoDatabase : public HostFixture {
  protected:
   DemoDatabase() : HostFixture(true) {}

@@ -6,12 +6,6 @@
 namespace updatehost::testing {
 namespace {
 
-DBUColumnDef column(std::string name, int32_t type, int32_t attribute, int32_t size = 0,
-                    std::string def = "", std::string description = "") {
-  return DBUColumnDef{attribute,      type, size, std::move(def), std::move(description),
-                      std::move(name)};
-}
-
 // The columns of the tax-file GUID table of build 22, every data-type code besides.
 std::vector<DBUColumnDef> guidTable() {
   return {column("idDsaGuid", kTypeLong, kColumnIdentity, 0, "", "ID"),
@@ -70,6 +64,33 @@ TEST_F(Structure, CreateTableMakesColumnsDefaultsIdentityAndTheirCatalogueEntrie
                  "dcColumnName = 'dcModelName'"),
             "Steuerart/0/50");
   EXPECT_EQ(sink->details, std::vector<std::string>{"Tabelle tDsaGuid wird erstellt"});
+}
+
+// Each structural change is one detail line, and the database object raises nothing else: the
+// update driver owns the build's progress range and information line, and every event of the
+// database object reaches the host once through each constructed area of a module, so a range,
+// a step or an information line of its own would reset or overrun the build's progress bar.
+TEST_F(Structure, EveryChangeIsOneDetailLineAndNeverAProgressEvent) {
+  dbu->gCreateTable("tDsaGuid", "", guidTable());
+  dbu->gAddColumns("Konto", {column("dbPrivat", kTypeBoolean, kColumnNotNull, 0, "0")});
+  dbu->gSetColumnDefault("Konto", "dbPrivat", "-1");
+  dbu->gCreateIndex("Konto", {{"Kt_Id", 0}}, kIndexPrimaryKey);
+  dbu->gCreateIndex("Konto", {{"Kt_Nr", 0}}, kIndexUnique);
+  dbu->gCreateRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id", 1);
+  dbu->gDropRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id");
+  dbu->gExecute("UPDATE dbo.Konto SET dbPrivat = 0");
+  dbu->gvntGetRows("SELECT Kt_Id FROM dbo.Konto");
+  dbu->gSyncKeyCounter("Konto");
+  dbu->gRecordBuild("21.02.3", "2x3");
+  EXPECT_EQ(sink->details, (std::vector<std::string>{
+                               "Tabelle tDsaGuid wird erstellt",
+                               "Tabelle Konto: Spalten werden hinzugefügt",
+                               "Tabelle Konto: Standardwert von dbPrivat wird gesetzt",
+                               "Tabelle Konto: Primärschlüssel wird erstellt",
+                               "Tabelle Konto: Index UQ_Konto_Kt_Nr wird erstellt",
+                               "Tabelle Konto: Relation zu Person_v4 wird erstellt",
+                               "Tabelle Konto: Relation zu Person_v4 wird entfernt",
+                           }));
   EXPECT_TRUE(sink->others.empty());
 }
 

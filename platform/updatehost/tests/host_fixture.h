@@ -16,6 +16,14 @@
 
 namespace updatehost::testing {
 
+// A column definition in the order the update modules write them: name, data-type code,
+// attribute, size, default, description.
+inline DBUColumnDef column(std::string name, int32_t type, int32_t attribute, int32_t size = 0,
+                           std::string def = "", std::string description = "") {
+  return DBUColumnDef{attribute,      type, size, std::move(def), std::move(description),
+                      std::move(name)};
+}
+
 class DetailSink : public DBUDatabaseEvents {
  public:
   void StatusInitialize(int32_t) override { others.push_back("StatusInitialize"); }
