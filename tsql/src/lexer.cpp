@@ -35,7 +35,7 @@ bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view s) : s_(s) {}
+  Lexer(std::string_view s, SourceForm form) : s_(s), form_(form) {}
 
   std::vector<Token> run() {
     std::vector<Token> out;
@@ -138,6 +138,17 @@ class Lexer {
       t.text = readQuoted(q.open, q.close);
       return;
     }
+    // In T-SQL x'..' is a name followed by a string (an alias), so only a stored definition
+    // reads it as SQLite's blob literal.
+    if (form_ == SourceForm::StoredDefinition && (c == 'X' || c == 'x') && peek(1) == '\'') {
+      ++pos_;
+      std::string hex = readQuoted('\'', '\'');
+      for (char h : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(h))) throwSyntax(102, "Incorrect syntax near 'X'" + hex + "''.", hex);
+      t.kind = Tok::Binary;
+      t.text = std::move(hex);
+      return;
+    }
     if (c == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
       pos_ += 2;
       size_t b = pos_;
@@ -228,12 +239,13 @@ class Lexer {
   }
 
   std::string_view s_;
+  SourceForm form_;
   size_t pos_ = 0;
   int line_ = 1;
 };
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view source) { return Lexer(source).run(); }
+std::vector<Token> tokenize(std::string_view source, SourceForm form) { return Lexer(source, form).run(); }
 
 }  // namespace tsql::detail

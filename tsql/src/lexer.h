@@ -34,8 +34,12 @@ struct Token {
   bool isOp(std::string_view op) const { return kind == Tok::Op && text == op; }
 };
 
+// What the text is: T-SQL as written by a caller, or a definition that SQLite keeps (the layer
+// wrote it or another program did), which may hold SQLite's blob literal X'0A1B'.
+enum class SourceForm { TSql, StoredDefinition };
+
 // Throws the syntax error 102/105 for unclosed strings, brackets and comments.
-std::vector<Token> tokenize(std::string_view source);
+std::vector<Token> tokenize(std::string_view source, SourceForm form = SourceForm::TSql);
 
 bool iequals(std::string_view a, std::string_view b);
 std::string toLowerAscii(std::string_view s);

@@ -11,7 +11,7 @@ namespace tsql::detail {
 
 class Parser {
  public:
-  explicit Parser(std::string_view source);
+  explicit Parser(std::string_view source, SourceForm form = SourceForm::TSql);
 
   // All batches of the text (split at GO lines), each a list of statements.
   std::vector<std::vector<StmtPtr>> parseScript();

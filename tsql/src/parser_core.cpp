@@ -51,7 +51,7 @@ constexpr std::array kReserved = {
 
 }  // namespace
 
-Parser::Parser(std::string_view source) : source_(source), toks_(tokenize(source)) {}
+Parser::Parser(std::string_view source, SourceForm form) : source_(source), toks_(tokenize(source, form)) {}
 
 const Token& Parser::peek(size_t ahead) const {
   size_t i = std::min(pos_ + ahead, toks_.size() - 1);

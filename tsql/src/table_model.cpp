@@ -257,9 +257,9 @@ TableModel modelFromCreate(const Statement& s, Printer& printer) {
 }
 
 TableModel modelFromSql(const std::string& createSql) {
-  Parser parser(createSql);
   StmtPtr s;
   try {
+    Parser parser(createSql, SourceForm::StoredDefinition);
     s = parser.parseSingle();
   } catch (const SqlError& e) {
     throwSql(4929, "The definition of a table cannot be read back for a change: " + e.message + " (" + createSql + ")");

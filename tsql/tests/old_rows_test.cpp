@@ -128,6 +128,7 @@ TEST(OldRows, KeepTheStoredFormOfEveryKindOfDefault) {
                             {"CHAR(3) NOT NULL", "''", "3"},
                             {"INT NOT NULL", "(-1)", "3"},
                             {"UNIQUEIDENTIFIER NOT NULL", "NEWID()", "3"},
+                            {"VARBINARY(4) NOT NULL", "0x0102", "3"},
                             {"INT NULL", "4 WITH VALUES", "3"},
                             {"NVARCHAR(4) NULL", "'x'", "1"}};
   const std::string read = "SELECT Nr, quote(v) FROM W ORDER BY Nr";

@@ -134,5 +134,30 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
 }
 
+// SQLite keeps a binary literal as X'0102', which is no T-SQL: the definition must still read back.
+TEST(StoredDefinition, BinaryDefaultsAndChecksSurviveEveryLaterChange) {
+  auto db = Database::open(":memory:");
+  db->execute("CREATE TABLE Datei (Id INT NOT NULL PRIMARY KEY, Kopf VARBINARY(4) NOT NULL DEFAULT 0x0102, "
+              "Inhalt VARBINARY(MAX) NULL CONSTRAINT CK_Datei_Inhalt CHECK (Inhalt <> 0xFF), Art INT NULL)");
+  const char* changes[] = {
+      "ALTER TABLE Datei ADD Notiz NVARCHAR(10) NULL",                          // ADD COLUMN
+      "ALTER TABLE Datei ADD CONSTRAINT CK_Datei_Id CHECK (Id > 0)",            // stored definition replaced
+      "ALTER TABLE Datei ALTER COLUMN Art BIGINT NULL",                         // in place, values written again
+      "ALTER TABLE Datei ADD CONSTRAINT UQ_Datei_Art UNIQUE (Art)",             // rebuild
+      "ALTER TABLE Datei DROP CONSTRAINT DF__Datei__Kopf",
+      "ALTER TABLE Datei ADD CONSTRAINT DF_Datei_Kopf DEFAULT 0x0A0B0C FOR Kopf",
+  };
+  int id = 0;
+  for (const char* change : changes) {
+    SCOPED_TRACE(change);
+    db->execute(change);
+    db->execute("INSERT INTO Datei (Id, Kopf) VALUES (" + std::to_string(++id) + ", 0x0102)");
+  }
+  db->execute("INSERT INTO Datei (Id) VALUES (100)");
+  EXPECT_EQ(rawQuery(*db, "SELECT hex(Kopf) FROM Datei WHERE Id IN (1, 100) ORDER BY Id"), (Rows{{"0102"}, {"0A0B0C"}}));
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Inhalt) VALUES (101, 0xFF)").number(), 547);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Art) VALUES (102, 1); INSERT INTO Datei (Id, Art) VALUES (103, 1)").number(), 2601);
+}
+
 }  // namespace
 }  // namespace tsql::testing
