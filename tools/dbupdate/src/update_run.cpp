@@ -131,10 +131,12 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
 
   if (due == 0 || before.version >= target) {
     const std::string text =
-        options.target && before.version >= target
+        !options.target ? fmt::format("The database is up to date at {}.", before.dottedVersion)
+        : before.version >= target
             ? fmt::format("The database at {} is at or beyond the target {}: nothing to do.",
                           before.dottedVersion, dottedVersion(target))
-            : fmt::format("The database is up to date at {}.", before.dottedVersion);
+            : fmt::format("No build up to the target {} is due: the database stays at {}.",
+                          dottedVersion(target), before.dottedVersion);
     display.message(text);
     if (log) {
       log->beginRun(

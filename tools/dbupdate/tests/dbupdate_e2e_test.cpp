@@ -317,6 +317,13 @@ TEST_F(DbupdateRun, ATargetBelowTheLastBuildIsTheVersionRecorded) {
             std::string::npos)
       << again.out;
   EXPECT_EQ(versionOf(db), 990102);
+
+  auto between = run({"--database", db.string(), "--modules", REAL_MODULES, "--target", "99.01.5"});
+  ASSERT_EQ(between.status, 0) << between.out << between.err;
+  EXPECT_NE(between.out.find("No build up to the target 99.01.5 is due: the database stays at "
+                             "99.01.2."),
+            std::string::npos)
+      << between.out;
 }
 
 // With the release module and the test module (99.01) in one folder, a target between them runs
