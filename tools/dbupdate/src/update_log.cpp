@@ -14,8 +14,10 @@ namespace dbupdate {
 
 namespace {
 
-// The lines of a text, CR LF and LF both ending a line.
+// The lines of a text, CR LF and LF both ending a line; a line break at the end (a statement
+// from a script keeps its own) opens no further line.
 std::vector<std::string_view> linesOf(std::string_view text) {
+  while (text.ends_with('\n')) text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (true) {

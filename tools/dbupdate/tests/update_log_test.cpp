@@ -47,7 +47,7 @@ TEST(UpdateLog, AFailureGivesNumberSourceAndDescription) {
     log.error(
         "Update failed: Aktualisierung auf Build '21.02.3'",
         com::Error(50001, "mImportSQLScripts\r\ndbpatch2102.CDBUpdate_SQL.gUpdateBuild(210203)",
-                   "Fehler bei gUpdateBuild(210203): kaputt\r\n Statement: INSERT x"),
+                   "Fehler bei gUpdateBuild(210203): kaputt\r\n Statement: INSERT x\r\n"),
         0.5);
   }
   const std::string text = fileBytes(file);
