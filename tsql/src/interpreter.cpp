@@ -135,15 +135,16 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     runSelectInto(s, frame);
     return;
   }
+  const SelectCore* assign = nullptr;
+  if (s.kind == StmtKind::Select && !s.query->cores[0].items.empty() && !s.query->cores[0].items[0].assignTo.empty())
+    assign = &s.query->cores[0];
+  if (assign && assignRowByRow(s, frame)) return;
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.statement(s);
   PreparedStatement ps = db_.prepare(sql, s.sourceText);
   sqlite3_stmt* st = ps.get();
   bind(st, printer.parameters(), frame);
 
-  const SelectCore* assign = nullptr;
-  if (s.kind == StmtKind::Select && !s.query->cores[0].items.empty() && !s.query->cores[0].items[0].assignTo.empty())
-    assign = &s.query->cores[0];
   ResultSet rs;
   bool collect = s.kind == StmtKind::Select && !assign;
   if (collect) rs.columns = columnsOf(st);
@@ -154,7 +155,7 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
       ++rows;
       int n = sqlite3_column_count(st);
       if (assign) {
-        // SELECT @a = x, @b = y ...: the last row's values stay
+        // SELECT @a = x, @b = y ... reading no variable it assigns: the last row's values stay
         for (int i = 0; i < n && static_cast<size_t>(i) < assign->items.size(); ++i) {
           const SelectItem& item = assign->items[static_cast<size_t>(i)];
           if (item.assignTo.empty()) throwSql(141, "A SELECT statement that assigns a value to a variable must not be combined with data-retrieval operations.");

@@ -33,6 +33,22 @@ class Frame : public VariableTypes {
 
 enum class Flow { Normal, Break, Continue, Return, Goto };
 
+// The value an assignment gives its variable: `@v += x` assigns `@v + x`. The right side stays
+// the statement's; this only borrows it.
+class CompoundAssignment {
+ public:
+  CompoundAssignment(const std::string& variable, const std::string& op, const Expr& value);
+  ~CompoundAssignment();
+  CompoundAssignment(const CompoundAssignment&) = delete;
+  CompoundAssignment& operator=(const CompoundAssignment&) = delete;
+  const Expr& expr() const { return compound_ ? combined_ : value_; }
+
+ private:
+  const Expr& value_;
+  Expr combined_;
+  bool compound_;
+};
+
 class Interpreter {
  public:
   explicit Interpreter(Database::Impl& db) : db_(db) {}
@@ -58,6 +74,8 @@ class Interpreter {
   Flow runTryCatch(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
   void runDeclare(const Statement& s, Frame& frame);
   void runSet(const Statement& s, Frame& frame);
+  // SELECT @v = ... whose expressions read a variable it assigns; false when it is none
+  bool assignRowByRow(const Statement& s, Frame& frame);
   void runPrint(const Statement& s, Frame& frame);
   void runRaiserror(const Statement& s, Frame& frame);
   void runThrow(const Statement& s, Frame& frame);

@@ -118,29 +118,25 @@ void Interpreter::runDeclare(const Statement& s, Frame& frame) {
   }
 }
 
+CompoundAssignment::CompoundAssignment(const std::string& variable, const std::string& op, const Expr& value)
+    : value_(value), combined_(ExprKind::Binary_), compound_(op != "=") {
+  if (!compound_) return;
+  combined_.op = op.substr(0, 1);
+  auto var = std::make_unique<Expr>(ExprKind::Variable);
+  var->text = variable;
+  combined_.args.push_back(std::move(var));
+  combined_.args.push_back(std::unique_ptr<Expr>(const_cast<Expr*>(&value)));
+}
+
+CompoundAssignment::~CompoundAssignment() {
+  if (compound_) (void)combined_.args[1].release();  // the statement's, not ours
+}
+
 void Interpreter::runSet(const Statement& s, Frame& frame) {
   Variable* v = frame.find(s.option);
   if (!v) throwSql(137, "Must declare the scalar variable \"" + s.option + "\".");
-  Value value;
-  if (s.optionValue == "=") {
-    value = evaluate(*s.expr, frame);
-  } else {
-    // SET @v += x is SET @v = @v + x
-    Expr sum(ExprKind::Binary_);
-    sum.op = s.optionValue.substr(0, 1);
-    auto var = std::make_unique<Expr>(ExprKind::Variable);
-    var->text = s.option;
-    sum.args.push_back(std::move(var));
-    sum.args.push_back(std::unique_ptr<Expr>(const_cast<Expr*>(s.expr.get())));
-    try {
-      value = evaluate(sum, frame);
-    } catch (...) {
-      sum.args[1].release();
-      throw;
-    }
-    sum.args[1].release();
-  }
-  v->value = convertTo(value, v->type, v->vtype);
+  CompoundAssignment value(s.option, s.optionValue, *s.expr);
+  v->value = convertTo(evaluate(value.expr(), frame), v->type, v->vtype);
   db_.rowCount = 1;  // a simple assignment counts one row
 }
 

@@ -31,6 +31,17 @@ struct Printed {
   int scale = -1;          // decimals of a DECIMAL or MONEY value when it becomes text
 };
 
+// COUNT, SUM, MIN ... (the name in upper case)
+bool isAggregate(const std::string& upper);
+
+// A part of an expression that is printed as a column of one statement and read as a parameter
+// by another (see assignment_rows.cpp).
+struct LiftedPart {
+  const Expr* expr = nullptr;
+  std::string param;  // the name it is bound under in the second statement
+  Printed printed;    // as printed in the first: its type and decimals
+};
+
 class Printer {
  public:
   Printer(SchemaCache& schema, const VariableTypes* vars, DateOrder order = DateOrder::DMY)
@@ -52,6 +63,12 @@ class Printer {
   std::string convertForColumn(const Printed& value, VType target);
   Printed function(const Expr& e);
   Printed cast(const Expr& e);
+
+  // The next query printed gets `parts` as the select list of its outermost SELECT instead of
+  // its own items; each part's `printed` is filled in.
+  void selectParts(std::vector<LiftedPart>& parts) { selectParts_ = &parts; }
+  // Every expression of `parts` is printed as its parameter, with the type it had as a column.
+  void substituteParts(const std::vector<LiftedPart>& parts) { substitutes_ = &parts; }
 
  private:
   struct Source {
@@ -88,6 +105,8 @@ class Printer {
   std::vector<VType> resultTypes_;
   int depth_ = 0;
   DateOrder order_;
+  std::vector<LiftedPart>* selectParts_ = nullptr;
+  const std::vector<LiftedPart>* substitutes_ = nullptr;
 };
 
 }  // namespace tsql::detail

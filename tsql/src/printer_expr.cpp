@@ -167,6 +167,15 @@ Printed Printer::arithmetic(const std::string& op, const Expr& le, const Expr& r
 
 Printed Printer::expr(const Expr& e) {
   Printed p;
+  if (substitutes_) {
+    for (const auto& part : *substitutes_) {
+      if (part.expr != &e) continue;
+      p = part.printed;
+      p.sql = param(part.param);
+      p.isColumn = false;  // a value now: compares get the collation of values
+      return p;
+    }
+  }
   switch (e.kind) {
     case ExprKind::Null:
       p.sql = "NULL";

@@ -100,11 +100,6 @@ VType stateType(const std::string& upper) {
   return VType::Int;
 }
 
-bool isAggregate(const std::string& upper) {
-  return upper == "COUNT" || upper == "COUNT_BIG" || upper == "SUM" || upper == "AVG" || upper == "MIN" ||
-         upper == "MAX" || upper == "STDEV" || upper == "VAR";
-}
-
 enum class CastTarget { Date, DateOnly, Time, Int, Bit, Decimal, Float, Text, FixedText, Binary, Guid, Unknown };
 
 CastTarget castTarget(const TypeName& t) {
@@ -125,6 +120,11 @@ CastTarget castTarget(const TypeName& t) {
 }
 
 }  // namespace
+
+bool isAggregate(const std::string& upper) {
+  return upper == "COUNT" || upper == "COUNT_BIG" || upper == "SUM" || upper == "AVG" || upper == "MIN" ||
+         upper == "MAX" || upper == "STDEV" || upper == "VAR";
+}
 
 Printed Printer::function(const Expr& e) {
   Printed p;

@@ -1,4 +1,6 @@
 // SELECT: cores, compound queries, TOP, FROM lists and joins.
+#include <utility>
+
 #include "errors.h"
 #include "lexer.h"
 #include "printer.h"
@@ -117,12 +119,21 @@ std::string Printer::fromList(const std::vector<TableRefPtr>& from) {
 }
 
 std::string Printer::selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types) {
+  std::vector<LiftedPart>* parts = std::exchange(selectParts_, nullptr);  // the outermost SELECT only
   scopes_.emplace_back();
   for (const auto& t : c.from) registerSources(*t, scopes_.back());
   // FROM first: derived tables add their columns to the scope before the select list is printed
   std::string from = c.from.empty() ? std::string() : " FROM " + fromList(c.from);
   std::string out = c.distinct ? "SELECT DISTINCT " : "SELECT ";
-  for (size_t i = 0; i < c.items.size(); ++i) {
+  if (parts) {
+    for (size_t i = 0; i < parts->size(); ++i) {
+      LiftedPart& part = (*parts)[i];
+      part.printed = expr(*part.expr);
+      out += (i ? ", " : "") + part.printed.sql;
+    }
+    if (parts->empty()) out += "1";  // one column all the same: only the rows count
+  }
+  for (size_t i = 0; !parts && i < c.items.size(); ++i) {
     const SelectItem& item = c.items[i];
     if (i) out += ", ";
     Printed p = expr(*item.expr);

@@ -47,6 +47,26 @@ TEST_F(BatchTest, SelectAssignsVariablesAndRowcount) {
   EXPECT_EQ(cells(r.back()), (Rows{{"7", "sieben", "2", "1"}}));
 }
 
+// T-SQL assigns row after row: an expression that reads its own variable sees the rows before.
+TEST_F(BatchTest, SelectAssignmentAccumulatesOverTheRowsInTheirOrder) {
+  db->execute("INSERT INTO Zahl (Wert, Text) VALUES (3, 'drei'), (1, 'eins'), (2, NULL), (4, 'vier')");
+  auto r = db->execute(R"(
+    DECLARE @liste NVARCHAR(100), @kurz NVARCHAR(6) = '', @summe INT = 0, @n INT = 10, @letzter NVARCHAR(10) = 'x', @leer NVARCHAR(10) = 'bleibt'
+    SELECT @liste = ISNULL(@liste + ', ', '') + Text FROM Zahl WHERE Text IS NOT NULL ORDER BY Wert DESC
+    SELECT @kurz = @kurz + LEFT(Text, 2), @summe += Wert FROM Zahl WHERE Text IS NOT NULL ORDER BY Wert
+    SELECT @liste, @kurz, @summe, @@ROWCOUNT
+    SELECT @n = @n + COUNT(*) FROM Zahl
+    SELECT @letzter = Text FROM Zahl WHERE Text IS NOT NULL ORDER BY Wert
+    SELECT @leer = @leer + Text FROM Zahl WHERE Wert > 99
+    SELECT @n, @letzter, @leer, @@ROWCOUNT
+  )");
+  ASSERT_EQ(r.size(), 2u);
+  // the variable's own type holds each step's value (NVARCHAR(6) keeps six characters)
+  EXPECT_EQ(cells(r[0]), (Rows{{"vier, drei, eins", "eidrvi", "8", "3"}}));
+  // an aggregate is computed once over all rows with the value from before the statement
+  EXPECT_EQ(cells(r[1]), (Rows{{"14", "vier", "bleibt", "0"}}));
+}
+
 TEST_F(BatchTest, IfExistsAndNotExists) {
   auto r = db->execute(R"(
     IF NOT EXISTS (SELECT * FROM Zahl WHERE Wert = 1)
