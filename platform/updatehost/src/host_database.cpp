@@ -22,17 +22,9 @@ namespace {
 
 constexpr const char* kObject = "DBUDatabase";
 
-// An error of the database gets the operation it surfaced in as its next source line; the
-// host's own errors name it already.
 template <class F>
 auto withContext(const char* operation, F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (com::Error& e) {
-    if (e.source().rfind("updatehost.", 0) != 0)
-      e.setSource(e.source() + "\r\nupdatehost." + kObject + "." + operation);
-    throw;
-  }
+  return hosterr::withContext(kObject, operation, std::forward<F>(f));
 }
 
 [[noreturn]] void fail(int32_t number, const char* operation, const std::string& description) {

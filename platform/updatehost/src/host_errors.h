@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "com/error.h"
+
 namespace updatehost::hosterr {
 
 inline constexpr int32_t TableExists = 50500;
@@ -36,5 +38,19 @@ inline constexpr int32_t NoDatabase = 50508;
 // Raises `number` with the source "updatehost.<object>.<operation>".
 [[noreturn]] void raise(int32_t number, const std::string& object, const std::string& operation,
                         const std::string& description);
+
+// Runs `f`. An error of the database (or of a deeper host operation) gets the operation it
+// surfaced in as its next source line, "updatehost.<object>.<operation>"; the host's own errors
+// name it already.
+template <class F>
+auto withContext(const char* object, const char* operation, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (com::Error& e) {
+    if (e.source().rfind("updatehost.", 0) != 0)
+      e.setSource(e.source() + "\r\nupdatehost." + object + "." + operation);
+    throw;
+  }
+}
 
 }  // namespace updatehost::hosterr

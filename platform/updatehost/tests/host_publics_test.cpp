@@ -76,6 +76,26 @@ TEST_F(Publics, InsertRecordInsertsOnceThen50006) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM dbo.tAktentypDV"), 1);
 }
 
+// An error of the database names the service's operation after the place it surfaced in, and a
+// failed insert shows the statement the service composed.
+TEST_F(Publics, ADatabaseErrorNamesTheOperationItSurfacedIn) {
+  db->execute(
+      "CREATE TABLE dbo.tPflicht (Id INT NOT NULL PRIMARY KEY, Text NVARCHAR(20) NOT NULL)");
+  const com::Error insert = test_support::errorOf([&] {
+    publics->gInsertRecord("tPflicht", fields({{"Id", "1"}}));
+  });
+  EXPECT_EQ(insert.number(), 515);
+  EXPECT_TRUE(insert.source().ends_with(
+      "\r\nupdatehost.DBUDatabase.gExecute\r\nupdatehost.UpdatePublics.gInsertRecord"))
+      << insert.source();
+  EXPECT_TRUE(insert.description().ends_with("\r\nINSERT INTO [tPflicht] ([Id]) VALUES (1)"))
+      << insert.description();
+
+  db->execute("DROP TABLE dbo.tSysDBVersion");
+  const com::Error finish = test_support::errorOf([&] { publics->gFinish(); });
+  EXPECT_TRUE(finish.source().ends_with("\r\nupdatehost.UpdatePublics.gFinish")) << finish.source();
+}
+
 TEST_F(Publics, ThePropertyStringIsTheFormatThePropertyServiceReadsBack) {
   com::Array defs({com::bounds(0, 3), com::bounds(0, 2)});
   const std::vector<std::tuple<const char*, int32_t, com::Variant>> d = {
