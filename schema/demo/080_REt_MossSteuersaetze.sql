@@ -23,8 +23,6 @@ INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 9, '01.07.2021', '31.12.2023' FROM dbo.Land WHERE dcISO2 = N'EE'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
-  SELECT La_Id, 14, '01.07.2021', '31.12.2023' FROM dbo.Land WHERE dcISO2 = N'EE'
-INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 20, '01.07.2021', '31.12.2023' FROM dbo.Land WHERE dcISO2 = N'EE'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 10, '01.07.2021', '31.08.2024' FROM dbo.Land WHERE dcISO2 = N'FI'
@@ -47,7 +45,7 @@ INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 13, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'GR'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
-  SELECT La_Id, 16, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'GR'
+  SELECT La_Id, 17, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'GR'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 24, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'GR'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
@@ -73,7 +71,7 @@ INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 13, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'HR'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
-  SELECT La_Id, 24, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'HR'
+  SELECT La_Id, 25, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'HR'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
   SELECT La_Id, 5, '01.07.2021', NULL FROM dbo.Land WHERE dcISO2 = N'LV'
 INSERT INTO dbo.REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb, GueltigBis)
