@@ -1,16 +1,17 @@
--- The rates of the tax keys over time: the German standard rate 16 % until 2006, 19 % from 2007,
+-- The rates of the tax keys over time: the German standard rate 15 % until 31.03.1998, 16 % from
+-- 01.04.1998 until 2006, 19 % from 2007,
 -- 16 % from 01.07.2020 to 31.12.2020, 19 % again from 2021; the reduced rate 7 %, 5 % in the
 -- second half of 2020. Accounts of chart 1 and chart 2 follow two common numbering schemes.
 -- Stsatz_Kz_EU: 0 domestic, 1 EU delivery/acquisition, 3 and 5 reverse charge, 6 MOSS, 7 OSS.
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
     Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
-  SELECT StSchl_Id, N'USt 16 %', '01.01.1998', '31.12.2006', 16, 1775, 1765, 8735, NULL, 0, 0, NULL, 0, NULL, NULL
+  SELECT StSchl_Id, N'USt 16 %', '01.04.1998', '31.12.2006', 16, 1775, 1765, 8735, NULL, 0, 0, NULL, 0, NULL, NULL
   FROM dbo.tSteuerschluessel WHERE Kr_Id = 1 AND StSchl_Art = 1 AND StSchl_Nr = 3
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
     Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
-  SELECT StSchl_Id, N'VSt 16 %', '01.01.1998', '31.12.2006', 16, 1575, 1545, 3735, NULL, 0, 0, NULL, 1, NULL, NULL
+  SELECT StSchl_Id, N'VSt 16 %', '01.04.1998', '31.12.2006', 16, 1575, 1545, 3735, NULL, 0, 0, NULL, 1, NULL, NULL
   FROM dbo.tSteuerschluessel WHERE Kr_Id = 1 AND StSchl_Art = 2 AND StSchl_Nr = 9
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
@@ -140,12 +141,12 @@ INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, St
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
     Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
-  SELECT StSchl_Id, N'USt 16 %', '01.01.1998', '31.12.2006', 16, 3805, 3815, 4735, NULL, 0, 0, NULL, 0, NULL, NULL
+  SELECT StSchl_Id, N'USt 16 %', '01.04.1998', '31.12.2006', 16, 3805, 3815, 4735, NULL, 0, 0, NULL, 0, NULL, NULL
   FROM dbo.tSteuerschluessel WHERE Kr_Id = 2 AND StSchl_Art = 1 AND StSchl_Nr = 3
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
     Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
-  SELECT StSchl_Id, N'VSt 16 %', '01.01.1998', '31.12.2006', 16, 1405, 1415, 5735, NULL, 0, 0, NULL, 1, NULL, NULL
+  SELECT StSchl_Id, N'VSt 16 %', '01.04.1998', '31.12.2006', 16, 1405, 1415, 5735, NULL, 0, 0, NULL, 1, NULL, NULL
   FROM dbo.tSteuerschluessel WHERE Kr_Id = 2 AND StSchl_Art = 2 AND StSchl_Nr = 9
 INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
     Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
@@ -267,3 +268,24 @@ INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, St
     Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
   SELECT StSchl_Id, N'OSS Fernverkauf', '01.07.2021', NULL, 0, 4320, NULL, NULL, NULL, 7, 0, NULL, 0, NULL, NULL
   FROM dbo.tSteuerschluessel WHERE Kr_Id = 2 AND StSchl_Art = 1 AND StSchl_Nr = 60
+-- The standard rate of 15 % before 01.04.1998 (added last, so that the ids above stay as they are).
+INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
+    Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
+    Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
+  SELECT StSchl_Id, N'USt 15 %', '01.01.1998', '31.03.1998', 15, 1775, 1765, 8735, NULL, 0, 0, NULL, 0, NULL, NULL
+  FROM dbo.tSteuerschluessel WHERE Kr_Id = 1 AND StSchl_Art = 1 AND StSchl_Nr = 3
+INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
+    Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
+    Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
+  SELECT StSchl_Id, N'VSt 15 %', '01.01.1998', '31.03.1998', 15, 1575, 1545, 3735, NULL, 0, 0, NULL, 1, NULL, NULL
+  FROM dbo.tSteuerschluessel WHERE Kr_Id = 1 AND StSchl_Art = 2 AND StSchl_Nr = 9
+INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
+    Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
+    Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
+  SELECT StSchl_Id, N'USt 15 %', '01.01.1998', '31.03.1998', 15, 3805, 3815, 4735, NULL, 0, 0, NULL, 0, NULL, NULL
+  FROM dbo.tSteuerschluessel WHERE Kr_Id = 2 AND StSchl_Art = 1 AND StSchl_Nr = 3
+INSERT INTO dbo.Steuersatz (Stschl_ID, Stsatz_Bezeichnung, Stsatz_GueltigVon, Stsatz_GueltigBis, Stsatz_Prozent,
+    Stsatz_Kto_faellig, Stsatz_Kto_nicht_faellig, Stsatz_Skonto_Kto, Stsatz_Erwerb_Kto, Stsatz_Kz_EU, Stsatz_Anteil_privat,
+    Stsatz_Kto_auf, diVorsteuerBuchungskonto, dlKtoVStFolgepabz, dlKtoUStFolgepfaellig)
+  SELECT StSchl_Id, N'VSt 15 %', '01.01.1998', '31.03.1998', 15, 1405, 1415, 5735, NULL, 0, 0, NULL, 1, NULL, NULL
+  FROM dbo.tSteuerschluessel WHERE Kr_Id = 2 AND StSchl_Art = 2 AND StSchl_Nr = 9
