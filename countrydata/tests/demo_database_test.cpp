@@ -15,7 +15,7 @@ using com::Variant;
 
 Variant day(int y, int m, int d) { return Variant::date(com::dateSerial(y, m, d)); }
 
-// Estonia: group 3 from 01.01.2015, group 2 from 01.01.2024.
+// Estonia: group 3 from 01.01.2015, group 2 from 01.01.2024; a later row from 01.07.2025 (24 %).
 class EstonianGroupChange : public DemoDatabase {
  protected:
   com::ObjectPtr detailsOn(const Variant& keyDate) {
@@ -46,7 +46,7 @@ TEST_F(EstonianGroupChange, DayOfTheChangeIsValidFromThatDay) {
 
 TEST_F(EstonianGroupChange, AfterTheChangeAndWithoutKeyDate) {
   EXPECT_EQ(get(detailsOn(day(2024, 6, 1)), "plLaendergruppe").longValue(), 2);
-  EXPECT_EQ(get(detailsOn(Variant()), "pdtGueltigAb").longValue(), com::dateSerial(2024, 1, 1));
+  EXPECT_EQ(get(detailsOn(Variant()), "pdtGueltigAb").longValue(), com::dateSerial(2025, 7, 1));  // the latest row
 }
 
 TEST_F(EstonianGroupChange, BeforeTheFirstRowTheSetIsEmpty) {

@@ -1,7 +1,8 @@
 -- Country details: the country group and the standard VAT rate from each day on. The changes
 -- are the real ones: the German reduction in the second half of 2020, the Irish one from
--- September 2020 to February 2021, the Luxembourg one in 2023, the Greek, Romanian, Estonian,
--- Finnish and Slovak rises; the United Kingdom has no EU rate from 2021 on.
+-- September 2020 to February 2021, the Luxembourg one in 2023, the Romanian cuts of 2016 and
+-- 2017, the Greek, Estonian (2024 and July 2025), Finnish, Slovak and Romanian (August 2025)
+-- rises; the United Kingdom has no EU rate from 2021 on.
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
   SELECT La_Id, '01.01.2015', 1, 21 FROM dbo.Land WHERE dcISO2 = N'BE'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
@@ -18,6 +19,8 @@ INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardst
   SELECT La_Id, '01.01.2015', 3, 20 FROM dbo.Land WHERE dcISO2 = N'EE'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
   SELECT La_Id, '01.01.2024', 2, 22 FROM dbo.Land WHERE dcISO2 = N'EE'
+INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
+  SELECT La_Id, '01.07.2025', 2, 24 FROM dbo.Land WHERE dcISO2 = N'EE'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
   SELECT La_Id, '01.01.2015', 1, 24 FROM dbo.Land WHERE dcISO2 = N'FI'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
@@ -64,6 +67,8 @@ INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardst
   SELECT La_Id, '01.01.2016', 4, 20 FROM dbo.Land WHERE dcISO2 = N'RO'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
   SELECT La_Id, '01.01.2017', 4, 19 FROM dbo.Land WHERE dcISO2 = N'RO'
+INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
+  SELECT La_Id, '01.08.2025', 4, 21 FROM dbo.Land WHERE dcISO2 = N'RO'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
   SELECT La_Id, '01.01.2015', 1, 25 FROM dbo.Land WHERE dcISO2 = N'SE'
 INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, dwStandardsteuersatz)
