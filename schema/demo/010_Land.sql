@@ -1,10 +1,11 @@
 -- Countries: the EU member states and a few others. La_KZ: 1 home country, 2 EU member,
 -- 3 third country. dcLandtyp: P listed for addresses, S relevant for tax.
 -- dlLaendernummer: the numeric ISO code. dlLaendergruppe: the current country group.
+-- Currencies as they are now: Croatia pays in euro since 2023, Bulgaria since 2026.
 INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, La_WaehrungBez, La_WaehrungKz, La_EUR_Kurs, dcLandtyp, dcKFZ, dcISO2, dlLaendernummer, dcKurzbez, dlLaendergruppe)
   VALUES (N'B', N'Belgien', 2, N'Euro', N'EUR', 1, N'PS', N'B', N'BE', 56, N'BELGIE', 1)
 INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, La_WaehrungBez, La_WaehrungKz, La_EUR_Kurs, dcLandtyp, dcKFZ, dcISO2, dlLaendernummer, dcKurzbez, dlLaendergruppe)
-  VALUES (N'BG', N'Bulgarien', 2, N'Lew', N'BGN', 1.9558, N'PS', N'BG', N'BG', 100, N'BULGAR', 4)
+  VALUES (N'BG', N'Bulgarien', 2, N'Euro', N'EUR', 1, N'PS', N'BG', N'BG', 100, N'BULGAR', 4)
 INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, La_WaehrungBez, La_WaehrungKz, La_EUR_Kurs, dcLandtyp, dcKFZ, dcISO2, dlLaendernummer, dcKurzbez, dlLaendergruppe)
   VALUES (N'DK', N'Dänemark', 2, N'Dänische Krone', N'DKK', 7.4604, N'PS', N'DK', N'DK', 208, N'DAENEM', 1)
 INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, La_WaehrungBez, La_WaehrungKz, La_EUR_Kurs, dcLandtyp, dcKFZ, dcISO2, dlLaendernummer, dcKurzbez, dlLaendergruppe)
