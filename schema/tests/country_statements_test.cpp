@@ -95,7 +95,7 @@ TEST_F(CountryStatements, OssCountriesOnAKeyDayWithTheHighestRateFirst) {
                 5);
   };
   const Rows start = oss("2021-07-01 00:00:00");
-  EXPECT_EQ(start.size(), 89u);
+  EXPECT_EQ(start.size(), 88u);
   EXPECT_EQ(column(Rows(start.begin(), start.begin() + 6), 3), (K{"21", "12", "6", "0", "20", "9"}));
   EXPECT_EQ(start.front()[2], "Belgien");
   Rows luxembourg;

@@ -42,6 +42,65 @@ TEST_F(DemoData, TaxKeysHaveTheirRatesOverTime) {
             1);
 }
 
+TEST_F(DemoData, MemberStatesOutsideTheEuroAreaKeepTheirCurrency) {
+  // Croatia pays in euro since 2023, Bulgaria since 2026.
+  EXPECT_EQ(rows("SELECT dcISO2, La_WaehrungKz FROM Land WHERE La_KZ IN (1, 2) AND La_WaehrungKz <> 'EUR' ORDER BY dcISO2", 2),
+            (Rows{{"CZ", "CZK"}, {"DK", "DKK"}, {"HU", "HUF"}, {"PL", "PLN"}, {"RO", "RON"}, {"SE", "SEK"}}));
+}
+
+TEST_F(DemoData, StandardRatesOfTheMemberStatesOnTheDaysOfTheirChanges) {
+  struct Case {
+    const char* iso;
+    const char* day;
+    const char* rate;
+  };
+  const Case cases[] = {
+      {"DE", "2020-06-30", "19"},   {"DE", "2020-07-01", "16"}, {"DE", "2020-12-31", "16"}, {"DE", "2021-01-01", "19"},
+      {"IE", "2020-08-31", "23"},   {"IE", "2020-09-01", "21"}, {"IE", "2021-02-28", "21"}, {"IE", "2021-03-01", "23"},
+      {"GR", "2016-05-31", "23"},   {"GR", "2016-06-01", "24"}, {"RO", "2016-01-01", "20"}, {"RO", "2017-01-01", "19"},
+      {"LU", "2023-01-01", "16"},   {"LU", "2024-01-01", "17"}, {"EE", "2024-01-01", "22"}, {"FI", "2024-08-31", "24"},
+      {"FI", "2024-09-01", "25.5"}, {"SK", "2025-01-01", "23"}, {"EE", "2025-06-30", "22"}, {"EE", "2025-07-01", "24"},
+      {"RO", "2025-07-31", "19"},   {"RO", "2025-08-01", "21"}, {"HR", "2025-08-01", "25"}, {"HU", "2025-08-01", "27"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rows(std::string("SELECT TOP 1 d.dwStandardsteuersatz FROM tLandDetails d INNER JOIN Land l ON l.La_Id = d.flLand "
+                               "WHERE l.dcISO2 = '") + c.iso + "' AND d.ddGueltigAb <= '" + c.day + " 00:00:00' ORDER BY d.ddGueltigAb DESC"),
+              Rows{{c.rate}})
+        << c.iso << " " << c.day;
+}
+
+TEST_F(DemoData, TheHighestOneStopShopRateOfAMemberStateIsItsStandardRate) {
+  for (const char* day : {"2021-07-01 00:00:00", "2023-06-30 00:00:00", "2024-10-01 00:00:00"}) {
+    const std::string d = day;
+    const std::string highest =
+        "(SELECT MAX(r.Steuersatz) FROM REt_MossSteuersaetze r WHERE r.La_Id = l.La_Id AND r.GueltigAb = "
+        "(SELECT MAX(GueltigAb) FROM REt_MossSteuersaetze WHERE La_Id = l.La_Id AND GueltigAb <= '" + d + "'))";
+    const std::string standard =
+        "(SELECT TOP 1 t.dwStandardsteuersatz FROM tLandDetails t WHERE t.flLand = l.La_Id AND t.ddGueltigAb <= '" + d +
+        "' ORDER BY t.ddGueltigAb DESC)";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Land l WHERE l.La_KZ IN (1, 2) AND " + highest + " = " + standard), 27) << day;
+  }
+  // Estonia's rates of 2021 to 2023
+  EXPECT_EQ(rows("SELECT r.Steuersatz FROM REt_MossSteuersaetze r INNER JOIN Land l ON l.La_Id = r.La_Id "
+                 "WHERE l.dcISO2 = 'EE' AND r.GueltigAb = '01.07.2021' ORDER BY r.Steuersatz"),
+            (Rows{{"9"}, {"20"}}));
+}
+
+TEST_F(DemoData, TheGermanStandardRateOfTheTaxKeysFollowsTheLaw) {
+  const Rows history{{"1998-01-01 00:00:00", "1998-03-31 00:00:00", "15"},
+                     {"1998-04-01 00:00:00", "2006-12-31 00:00:00", "16"},
+                     {"2007-01-01 00:00:00", "2020-06-30 00:00:00", "19"},
+                     {"2020-07-01 00:00:00", "2020-12-31 00:00:00", "16"},
+                     {"2021-01-01 00:00:00", "NULL", "19"}};
+  for (const char* key : {"k.Kr_Id = 1 AND k.StSchl_Art = 1 AND k.StSchl_Nr = 3", "k.Kr_Id = 1 AND k.StSchl_Art = 2 AND k.StSchl_Nr = 9",
+                          "k.Kr_Id = 2 AND k.StSchl_Art = 1 AND k.StSchl_Nr = 3", "k.Kr_Id = 2 AND k.StSchl_Art = 2 AND k.StSchl_Nr = 9"})
+    EXPECT_EQ(rows(std::string("SELECT s.Stsatz_GueltigVon, s.Stsatz_GueltigBis, s.Stsatz_Prozent FROM Steuersatz s INNER JOIN "
+                               "tSteuerschluessel k ON k.StSchl_Id = s.Stschl_ID WHERE ") + key + " ORDER BY s.Stsatz_GueltigVon",
+                   3),
+              history)
+        << key;
+}
+
 TEST_F(DemoData, DatesAreStoredInTheOneTextForm) {
   for (const char* q : {"SELECT COUNT(*) FROM tLandDetails WHERE ddGueltigAb NOT LIKE '____-__-__ __:__:__'",
                         "SELECT COUNT(*) FROM Steuersatz WHERE Stsatz_GueltigVon NOT LIKE '____-__-__ __:__:__'",

@@ -123,7 +123,9 @@ TEST_F(TaxKeyStatements, RateTableModeByRateAndByKey) {
             (Rows{{"5", "2", "USt 16 %", "2020-07-01 00:00:00", "2020-12-31 00:00:00", "16"}}));
   auto rates = rows(kRateTable + " WHERE Steuersatz.Stschl_ID = 2", 6);
   std::sort(rates.begin(), rates.end(), [](auto& a, auto& b) { return a[3] < b[3]; });
-  EXPECT_EQ(rates, (Rows{{"1", "2", "USt 16 %", "1998-01-01 00:00:00", "2006-12-31 00:00:00", "16"},
+  const std::string before16 = id("SELECT Stsatz_ID FROM Steuersatz WHERE Stschl_ID = 2 AND Stsatz_Prozent = 15");
+  EXPECT_EQ(rates, (Rows{{before16, "2", "USt 15 %", "1998-01-01 00:00:00", "1998-03-31 00:00:00", "15"},
+                         {"1", "2", "USt 16 %", "1998-04-01 00:00:00", "2006-12-31 00:00:00", "16"},
                          {"3", "2", "USt 19 %", "2007-01-01 00:00:00", "2020-06-30 00:00:00", "19"},
                          {"5", "2", "USt 16 %", "2020-07-01 00:00:00", "2020-12-31 00:00:00", "16"},
                          {"7", "2", "USt 19 %", "2021-01-01 00:00:00", "NULL", "19"}}));
@@ -134,7 +136,7 @@ TEST_F(TaxKeyStatements, KeyJoinModeWithReferenceDayPutsTheRateInForceFirst) {
                            "tSteuerschluessel.Stschl_Nr = 3 AND Steuersatz.StSatz_GueltigVon <= '2020-08-01 00:00:00' "
                            "ORDER BY tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr, Steuersatz.StSatz_GueltigVon DESC",
                 13);
-  ASSERT_EQ(r.size(), 3u);
+  ASSERT_EQ(r.size(), 4u);  // 16 % from 01.07.2020, 19 % from 2007, 16 % from 01.04.1998, 15 %
   EXPECT_EQ(r[0][0], "5");
   EXPECT_EQ(r[0][10], "2020-07-01 00:00:00");
   EXPECT_EQ(r[0][12], "16");
@@ -145,7 +147,7 @@ TEST_F(TaxKeyStatements, KeyJoinModeListsAKeyWithoutRatesOnceWithEmptyRateFields
   auto r = rows(kKeyJoin + "WHERE tSteuerschluessel.Kr_ID = 1 ORDER BY tSteuerschluessel.Stschl_Art, "
                            "tSteuerschluessel.Stschl_Nr, Steuersatz.StSatz_GueltigVon DESC",
                 13);
-  EXPECT_EQ(r.size(), 28u);  // 27 rates of chart 1 and the key 99 without rate
+  EXPECT_EQ(r.size(), 30u);  // 29 rates of chart 1 and the key 99 without rate
   EXPECT_EQ(r.back(), (std::vector<std::string>{"NULL", "NULL", "22", "1", "2", "99", "Vorsteuer nicht abziehbar",
                                                 "2019-03-15 00:00:00", "1", "NULL", "NULL", "NULL", "NULL"}));
   // selected by the key, the same key has no row
