@@ -54,6 +54,19 @@ TEST_F(RecordSetTest, FindCountsRowsInTheOrderOfTheStatement) {
   EXPECT_EQ(keys(), (V{13, 12}));
 }
 
+TEST_F(RecordSetTest, AStatementClosedBySemicolonIsCountedAndSearched) {
+  // The double-taxation rows of the tax countries up to 2016, newest first: FR and NL 2016,
+  // AT 2012, CH 2011, GB 2010, FR and US 2008, AT 2000 (the Vatican City is no tax country).
+  open("Select idLandDBA AS plID, flLand AS plLandID, dlSTADAT as plSTADAT FROM Land LEFT JOIN tLandDBA "
+       "ON Land.La_Id = tLandDBA.flLand WHERE Land.dcLandtyp Like '%S%' AND dlSTADAT <= 2016 ORDER BY dlSTADAT DESC;");
+  EXPECT_EQ(rs->plRecordCount(), 8);
+  EXPECT_EQ(find(action::First, "plSTADAT = 2011"), status::Match);
+  EXPECT_EQ(com::toLong(cell(2, 0)), 2011);
+  EXPECT_EQ(rs->plPosition(), 6);
+  EXPECT_EQ(move(action::Last), status::Current);
+  EXPECT_EQ(com::toLong(cell(2, 0)), 2000);
+}
+
 TEST_F(RecordSetTest, FindComparesTextWithoutRegardToCase) {
   open(kStates);
   EXPECT_EQ(find(action::First, "psName = 'THÜRINGEN'"), status::Match);
