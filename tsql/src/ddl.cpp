@@ -73,6 +73,22 @@ void createTable(Database::Impl& db, const Statement& s) {
     throwSql(2714, "There is already an object named '" + name + "' in the database.");
   Printer printer(*db.schema, nullptr, db.dateOrder_);
   TableModel model = modelFromCreate(s, printer);
+  // a constraint is an object of the database: its name must be free (the names the layer makes
+  // up for unnamed ones stand for SQL Server's unique generated names and are not checked)
+  if (!model.temp) {
+    std::vector<std::string> named;
+    auto claim = [&](const ConstraintDef& c) {
+      if (c.name.empty()) return;
+      bool twice = false;
+      for (const auto& n : named) twice = twice || iequals(n, c.name);
+      if (twice || iequals(c.name, name) || exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE", c.name))
+        throwSql(2714, "There is already an object named '" + c.name + "' in the database.");
+      named.push_back(c.name);
+    };
+    for (const auto& def : s.columnDefs)
+      for (const auto& c : def.constraints) claim(c);
+    for (const auto& c : s.constraints) claim(c);
+  }
   for (const auto& f : model.foreignKeys)
     if (!iequals(f.refTable, name) && !tableExists(db, f.refTable))
       throwSql(1767, "Foreign key '" + f.name + "' references invalid table '" + f.refTable + "'.");

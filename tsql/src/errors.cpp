@@ -85,16 +85,10 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
   }
   std::string verb = verbOf(statement);
   switch (ext) {
-    case SQLITE_CONSTRAINT_PRIMARYKEY: {
-      std::string cols = after(msg, "UNIQUE constraint failed: ");
-      std::string table = cols.substr(0, cols.find('.'));
-      return make(2627, "Violation of PRIMARY KEY constraint 'PK_" + table + "'. Cannot insert duplicate key in object 'dbo." +
-                            table + "'.");
-    }
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE: {
-      std::string cols = after(msg, "UNIQUE constraint failed: ");
-      std::string table = cols.substr(0, cols.find('.'));
-      return make(2601, "Cannot insert duplicate key row in object 'dbo." + table + "' with unique index on (" + cols + ").");
+      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "), ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+      return make(key.number, key.message);
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
       return make(547, "The " + verb + " statement conflicted with the FOREIGN KEY constraint.");

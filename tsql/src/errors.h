@@ -33,6 +33,9 @@ struct SqlError : std::exception {
 [[noreturn]] void throwSyntax(int32_t number, std::string message, std::string_view near);
 // The error of a failed SQLite call, translated into SQL Server's number and wording.
 SqlError sqliteError(sqlite3* db, int rc, std::string_view sqliteSql);
+// A duplicate key with the name of its constraint (2627) or unique index (2601); `detail` is
+// what SQLite says after "UNIQUE constraint failed: ".
+SqlError duplicateKeyError(sqlite3* db, const std::string& detail, bool primaryKey);
 // "message (SQLite: native) Statement: text"
 com::Error toComError(const SqlError& e);
 

@@ -172,7 +172,10 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
       continue;
     }
     if (rc == SQLITE_DONE) break;
-    throw sqliteError(db_.db, rc, s.sourceText);
+    int ext = sqlite3_extended_errcode(db_.db);
+    SqlError e = sqliteError(db_.db, rc, s.sourceText);
+    if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) nameForeignKeyConflict(db_.db, s, e);
+    throw e;
   }
   if (s.kind == StmtKind::Select) {
     db_.rowCount = rows;

@@ -88,6 +88,10 @@ class Interpreter {
   Database::Impl& db_;
 };
 
+// A foreign-key conflict of an INSERT, UPDATE or DELETE: the message names the constraint, its
+// table and column when only one key can have failed.
+void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e);
+
 // Reads a result column description and a row value from a stepped statement.
 std::vector<Column> columnsOf(sqlite3_stmt* st);
 Value columnValue(sqlite3_stmt* st, int i);

@@ -56,6 +56,8 @@ class Printer {
   const std::vector<std::string>& parameters() const { return params_; }
   // the SQLite name of a table (maps dbo., sys., INFORMATION_SCHEMA.)
   static std::string tableName(const Name& n);
+  // the table an INSERT, UPDATE or DELETE writes (an alias of its FROM list resolved)
+  static std::string dmlTarget(const Statement& s);
   static std::string quote(std::string_view ident);
   static std::string stringLiteral(std::string_view text);
 

@@ -35,6 +35,12 @@ const TableRef* findTarget(const std::vector<TableRefPtr>& from, const std::stri
 
 }  // namespace
 
+std::string Printer::dmlTarget(const Statement& s) {
+  if (s.table.empty()) return {};
+  const TableRef* inFrom = s.kind == StmtKind::Insert ? nullptr : findTarget(s.from, s.table.last());
+  return inFrom && inFrom->kind == TableRef::Kind::Named ? inFrom->name.last() : s.table.last();
+}
+
 std::string Printer::convertForColumn(const Printed& value, VType target) {
   if (value.type == VType::Null) return value.sql;
   if (target == VType::Date) {

@@ -37,7 +37,7 @@ TEST_F(RebuildTest, RebuildForANewKeyKeepsEverything) {
   std::string before = rowsOf("Steuersatz");
   db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
   EXPECT_EQ(rowsOf("Steuersatz"), before);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')").number(), 2601);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')").number(), 2627);
   EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE 'tsql_rebuild%'"), Rows{});
   // the index, the key pointing out and the key pointing in are all still there and enforced
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"), (Rows{{"1"}}));
@@ -156,7 +156,7 @@ TEST(StoredDefinition, BinaryDefaultsAndChecksSurviveEveryLaterChange) {
   db->execute("INSERT INTO Datei (Id) VALUES (100)");
   EXPECT_EQ(rawQuery(*db, "SELECT hex(Kopf) FROM Datei WHERE Id IN (1, 100) ORDER BY Id"), (Rows{{"0102"}, {"0A0B0C"}}));
   EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Inhalt) VALUES (101, 0xFF)").number(), 547);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Art) VALUES (102, 1); INSERT INTO Datei (Id, Art) VALUES (103, 1)").number(), 2601);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Art) VALUES (102, 1); INSERT INTO Datei (Id, Art) VALUES (103, 1)").number(), 2627);
 }
 
 }  // namespace
