@@ -16,8 +16,12 @@ function(talvex_add_server name)
     TALVEX_VERSION_MAJOR=${major} TALVEX_VERSION_MINOR=${minor} TALVEX_VERSION_REVISION=${revision}
     TALVEX_PROGRAM_FILE="${name}")
   target_link_libraries(${name} PRIVATE com ${S_LIBS})
-  # Installed beside the component library, where the registry looks first.
-  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  # Installed beside the component library, where the registry looks first. A server built for
+  # tests (in a tests folder) stays in the build tree: an installed host loads every server it
+  # finds, and an update host would run a test module on a real database.
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+  endif()
 endfunction()
 
 # talvex_add_test(NAME SOURCES... [LIBS ...])

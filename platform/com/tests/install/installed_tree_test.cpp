@@ -1,0 +1,65 @@
+// An installed tree works on its own: the tree is installed to a fresh prefix, and the installed
+// component shell, started outside the build tree and without TALVEX_SERVER_PATH, creates server
+// objects by program id and by class identifier from the servers installed beside it. Servers
+// built only for tests are not installed, so no installed host can load them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = TALVEX_BUILD_DIR;
+
+// Runs `command` through the shell; its standard output, and the exit status in `status`.
+std::string run(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  status = pclose(p);
+  return out;
+}
+
+// One install for all checks: the tree is large, and each test runs in a process of its own.
+TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
+  if (!fs::exists(kBuild / "bin" / "oi")) GTEST_SKIP() << "needs the whole tree built";
+  const fs::path prefix = fs::temp_directory_path() / ("talvex-install-" + std::to_string(getpid()));
+  fs::remove_all(prefix);
+  int status = 0;
+  std::string log = run("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() + "' --prefix '" +
+                            prefix.string() + "' 2>&1",
+                        status);
+  ASSERT_EQ(status, 0) << log;
+
+  fs::path script = prefix / "create.oi";
+  std::ofstream(script) << "Print TypeName(CreateObject(\"dbpatch2102.CDBUpdate\"))\n"
+                           "Print TypeName(CreateObject(\"{f8f923db-210a-457f-a07d-a1d51fdcb034}\"))\n";
+  std::string out = run("cd / && env -u TALVEX_SERVER_PATH '" + (prefix / "bin" / "oi").string() +
+                            "' '" + script.string() + "' 2>&1",
+                        status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "CDBUpdate\nCDBUpdate\n");
+
+  EXPECT_TRUE(fs::exists(prefix / "lib" / "libcom.so"));
+  EXPECT_TRUE(fs::exists(prefix / "lib" / "dbpatch2102.so"));
+  for (const auto& e : fs::directory_iterator(prefix / "lib")) {
+    std::string name = e.path().filename().string();
+    EXPECT_FALSE(name.starts_with("comtest") || name.starts_with("notaserver") ||
+                 name.starts_with("dbpatch99"))
+        << name << " is a test server";
+  }
+  fs::remove_all(prefix);
+}
+
+}  // namespace
