@@ -42,6 +42,14 @@ double firstWeekStart(int year, int firstDay, FirstWeekOfYear rule) {
   }
 }
 
+// True when the next placeholder after position i, past separators such as ":", is a second.
+bool secondFollows(std::string_view p, size_t i) {
+  while (i < p.size() && !std::isalpha(static_cast<unsigned char>(p[i])) && p[i] != '"' &&
+         p[i] != '\\')
+    ++i;
+  return i < p.size() && lower(p[i]) == 's';
+}
+
 }  // namespace
 
 int weekOfYear(double days, FirstDayOfWeek firstDay, FirstWeekOfYear firstWeek) {
@@ -97,7 +105,7 @@ std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
   int hour = twelveHour ? (d.hour % 12 == 0 ? 12 : d.hour % 12) : d.hour;
 
   std::string out;
-  bool afterHour = false;  // an "m" right after an hour is a minute
+  bool afterHour = false;  // an "m" right after an hour or right before a second is a minute
   auto two = [](int v) { return fmt::format("{:02}", v); };
   for (size_t i = 0; i < p.size();) {
     char c = lower(p[i]);
@@ -154,7 +162,7 @@ std::string formatDate(double days, std::string_view p, FirstDayOfWeek firstDay,
           out += rs.monthNames[d.month - 1];
         else if (n == 3)
           out += rs.monthAbbreviations[d.month - 1];
-        else if (afterHour)
+        else if (afterHour || secondFollows(p, i + n))  // "hh:mm", "mm:ss": minutes
           out += n == 1 ? std::to_string(d.minute) : two(d.minute);
         else
           out += n == 1 ? std::to_string(d.month) : two(d.month);

@@ -70,6 +70,9 @@ TEST_F(FormatTest, DatePatterns) {
       {d, "yyyymmdd", "20210701"},
       {d, "yyyy-mm-dd hh:nn:ss", "2021-07-01 13:45:09"},
       {d, "hh:mm", "13:45"},  // m after an hour is the minute
+      {d, "mm:ss", "45:09"},  // and so is m before a second
+      {d, "dd.mm.yyyy hh:mm:ss", "01.07.2021 13:45:09"},
+      {d, "mm/yyyy", "07.2021"},
       {d, "h:n:s", "13:45:9"},
       {d, "hh:nn AM/PM", "01:45 PM"},
       {d, "dddd, d. mmmm yyyy", "Donnerstag, 1. Juli 2021"},
