@@ -67,6 +67,10 @@ std::string yesNo(const Variant& v, const std::string& yes, const std::string& n
 std::string format(const Variant& value, std::string_view fmt, FirstDayOfWeek firstDay,
                    FirstWeekOfYear firstWeek) {
   const RegionalSettings& rs = regional();
+  const int day = static_cast<int>(firstDay), week = static_cast<int>(firstWeek);
+  if (day < 0 || day > 7 || week < 0 || week > 3) raise(err::InvalidCall);
+  if (day == 0) firstDay = static_cast<FirstDayOfWeek>(rs.firstDayOfWeek);
+  if (week == 0) firstWeek = static_cast<FirstWeekOfYear>(rs.firstWeekOfYear);
   if (value.isNull()) return detail::formatNullSection(fmt);
   if (value.isEmpty()) return {};
   if (value.isArray() || value.isObject()) raise(err::TypeMismatch);

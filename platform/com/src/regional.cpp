@@ -16,6 +16,8 @@ RegionalSettings RegionalSettings::english() {
   s.thousandsSeparator = ",";
   s.dateSeparator = "/";
   s.dateOrder = DateOrder::MonthDayYear;
+  s.firstDayOfWeek = 1;
+  s.firstWeekOfYear = 1;
   s.trueText = "True";
   s.falseText = "False";
   s.currencySymbol = "$";

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "caught.h"
 #include "com/convert.h"
 #include "com/error.h"
 #include "com/regional.h"
 
 namespace com {
 namespace {
+
+using testing::errorNumberOf;
 
 struct FormatCase {
   Variant value;
@@ -120,6 +123,31 @@ TEST_F(FormatTest, WeekNumbersFollowFirstDayAndFirstWeek) {
         << c.d << "." << c.m << "." << c.y;
   }
   EXPECT_EQ(format(Variant::date(dateSerial(2021, 7, 1)), "w", D::Monday), "4");
+  EXPECT_EQ(format(Variant::date(dateSerial(2021, 7, 3)), "w", D::Saturday), "1");
+}
+
+TEST_F(FormatTest, SystemWeekArgumentsFollowTheRegionalSettings) {
+  using D = FirstDayOfWeek;
+  using W = FirstWeekOfYear;
+  Variant jan1 = Variant::date(dateSerial(2021, 1, 1));  // a Friday
+  Variant thursday = Variant::date(dateSerial(2021, 7, 1));
+  // German: weeks begin on Monday, week 1 is the first with four days.
+  EXPECT_EQ(format(jan1, "ww", D::System, W::System), "53");
+  EXPECT_EQ(format(thursday, "w", D::System), "4");
+  setRegional(RegionalSettings::english());
+  EXPECT_EQ(format(jan1, "ww", D::System, W::System), "1");
+  EXPECT_EQ(format(thursday, "w", D::System), "5");
+  setRegional(RegionalSettings::german());
+}
+
+TEST_F(FormatTest, WeekArgumentsOutsideTheirRangeRaise5) {
+  Variant d = Variant::date(dateSerial(2021, 7, 1));
+  for (int day : {-1, 8})
+    EXPECT_EQ(errorNumberOf([&] { format(d, "ww", static_cast<FirstDayOfWeek>(day)); }),
+              err::InvalidCall);
+  EXPECT_EQ(errorNumberOf(
+                [&] { format(d, "ww", FirstDayOfWeek::Sunday, static_cast<FirstWeekOfYear>(4)); }),
+            err::InvalidCall);
 }
 
 TEST(CalendarTest, SerialsAndParts) {

@@ -7,8 +7,11 @@
 
 namespace com {
 
-// First day of the week and first week of the year, as Format takes them.
-enum class FirstDayOfWeek { System = 0, Sunday = 1, Monday = 2 };
+// First day of the week and first week of the year, as Format takes them; System takes them
+// from the regional settings. Other values raise 5 (invalid procedure call or argument).
+enum class FirstDayOfWeek {
+  System = 0, Sunday = 1, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday
+};
 enum class FirstWeekOfYear { System = 0, Jan1 = 1, FirstFourDays = 2, FirstFullWeek = 3 };
 
 // Named formats: "Standard" (thousands separators, two decimals), "Fixed", "Percent",

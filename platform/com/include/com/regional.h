@@ -12,6 +12,11 @@ struct RegionalSettings {
   std::string dateSeparator = ".";
   enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay } dateOrder = DateOrder::DayMonthYear;
   std::string timeSeparator = ":";
+  // The week as the setting counts it, which Format takes for its "system" arguments: the
+  // first day (1 Sunday .. 7 Saturday) and the first week of a year (1 the week of 1 January,
+  // 2 the first week with four days, 3 the first full week). German: Monday, four days.
+  int firstDayOfWeek = 2;
+  int firstWeekOfYear = 2;
   std::string trueText = "Wahr";    // CStr(True) under this setting
   std::string falseText = "Falsch";
   std::string currencySymbol = "€";
