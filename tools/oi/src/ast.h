@@ -44,6 +44,9 @@ struct Negation {
 
 struct Expr {
   Position pos;
+  // Written in brackets of its own, "(f)": as an argument it is passed by value, as in the
+  // platform's language, even where it is a plain variable.
+  bool bracketed = false;
   std::variant<Literal, Variable, Element, Function, MemberAccess, Negation> node;
 };
 

@@ -32,9 +32,9 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-// The arguments of a member call. A plain variable is passed by reference: the member works on
-// the variable's value, and whatever it leaves there is the variable's value afterwards, also
-// when the member raises an error.
+// The arguments of a member call. A plain variable (not in brackets of its own) is passed by
+// reference: the member works on the variable's value, and whatever it leaves there is the
+// variable's value afterwards, also when the member raises an error.
 class Interpreter::Arguments {
  public:
   Arguments(Interpreter& in, const ExprList& exprs) : in_(in) {
@@ -44,7 +44,8 @@ class Interpreter::Arguments {
         values_.push_back(com::Variant::missing());
         continue;
       }
-      if (const auto* v = std::get_if<Variable>(&e->node)) {
+      const auto* v = std::get_if<Variable>(&e->node);
+      if (v && !e->bracketed) {
         byRef_.push_back({values_.size(), v->name});
         const com::Variant* current = in_.variable(v->name);
         values_.push_back(current ? *current : com::Variant());

@@ -141,9 +141,20 @@ class LineParser {
       take();
       return LetStatement{std::move(target), expression()};
     }
+    // "o.M (f)" and "o.M(f)" are one argument in brackets, so f goes by value; in "o.M (f), g"
+    // the brackets belong to the first argument alone. "o.M(f, g)" passes both by reference.
+    const bool oneInBrackets = access->args.size() == 1 && access->args[0];
+    if (oneInBrackets) access->args[0]->bracketed = true;
     if (!is(Kind::End)) {
-      if (!access->args.empty()) fail("'=' or the end of the statement");
-      access->args = argumentList(Kind::End);
+      if (access->args.empty()) {
+        access->args = argumentList(Kind::End);
+      } else if (oneInBrackets && is(Kind::Comma)) {
+        take();
+        if (is(Kind::End)) fail("an argument after ','");
+        for (ExprPtr& rest : argumentList(Kind::End)) access->args.push_back(std::move(rest));
+      } else {
+        fail("'=' or the end of the statement");
+      }
     }
     return CallStatement{std::move(target)};
   }
@@ -229,6 +240,7 @@ class LineParser {
         take();
         ExprPtr inner = expression();
         expect(Kind::RParen, "')'");
+        inner->bracketed = true;
         return inner;
       }
       case Kind::Name:

@@ -49,16 +49,22 @@ TEST_F(InterpreterTest, PassesPlainVariablesByReference) {
       "f = \"#Nr# > 10 AND #Nr# < 20\"\n"
       "p.gSetFilter f\n"
       "Print f\n"
-      "' a literal or an expression is passed by value\n"
+      "' a literal, or a variable in brackets of its own, is passed by value\n"
       "p.gSetFilter \"#Nr#\"\n"
       "g = \"#Nr#\"\n"
       "p.gSetFilter (g)\n"
+      "p.gSetFilter(g)\n"
+      "p.gSetFilter (g), 1\n"
+      "Print g, p.Describe((g), g)\n"
+      "' two arguments in the call's own brackets go by reference\n"
+      "p.gSetFilter(g, 1)\n"
       "Print g\n"
       "' a variable keeps what the member left there even when the member fails\n"
       "t = \"before\"\n"
       "p.gFail t\n"
       "Print t\n");
-  EXPECT_EQ(r.out, "tS.Nr > 10 AND tS.Nr < 20\ntS.Nr\ntouched\n");
+  EXPECT_EQ(r.err.rfind("Error "), 0u) << r.err;  // gFail alone fails
+  EXPECT_EQ(r.out, "tS.Nr > 10 AND tS.Nr < 20\n#Nr#\t#Nr#|#Nr#\ntS.Nr\ntouched\n");
 }
 
 // The scripts name the test server's class as a user would; the constants say the same.

@@ -25,9 +25,16 @@ std::string showList(const ExprList& list) {
   return out;
 }
 
-// A compact picture of a syntax tree, so that a test states the whole expected shape.
+std::string showNode(const Expr& e);
+
+// A compact picture of a syntax tree, so that a test states the whole expected shape. An
+// expression in brackets of its own (passed by value) shows in square brackets.
 std::string show(const Expr* e) {
   if (!e) return "<missing>";
+  return e->bracketed ? "[" + showNode(*e) + "]" : showNode(*e);
+}
+
+std::string showNode(const Expr& e) {
   return std::visit(
       Overloaded{
           [](const Literal& l) {
@@ -58,7 +65,7 @@ std::string show(const Expr* e) {
           },
           [](const Negation& n) { return "(- " + show(n.operand.get()) + ")"; },
       },
-      e->node);
+      e.node);
 }
 
 std::string show(const Statement& s) {
@@ -108,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"o.gFoo 1, , \"x\"", "call (.gFoo $o i1 <missing> \"x\")"},
                     Shape{"o.gFoo , 2", "call (.gFoo $o <missing> i2)"},
                     Shape{"o.gFoo(1, , 3)", "call (.gFoo $o i1 <missing> i3)"},
+                    Shape{"o.gSetFilter (f)", "call (.gSetFilter $o [$f])"},
+                    Shape{"o.gSetFilter(f)", "call (.gSetFilter $o [$f])"},
+                    Shape{"o.gSetFilter (f), , True", "call (.gSetFilter $o [$f] <missing> True)"},
+                    Shape{"o.gSetFilter f, (g)", "call (.gSetFilter $o $f [$g])"},
+                    Shape{"Print o.Twice((n)), o.Twice(n)", "print (.Twice $o [$n]) (.Twice $o $n)"},
                     Shape{"o.gSetFilter f, False", "call (.gSetFilter $o $f False)"},
                     Shape{"a.b.c 1", "call (.c (.b $a) i1)"},
                     Shape{"f = \"#plNr# = 1\"", "assign $f \"#plNr# = 1\""},
@@ -118,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "print i1 \"a\" Null (.plNr $o) (.pvProperty $o \"Nr\")"},
                     Shape{"PRINT UBound(k), LBound(k, 1), Join(k, \"|\"), TypeName(o)",
                           "print (UBound $k) (LBound $k i1) (Join $k \"|\") (TypeName $o)"},
-                    Shape{"Print (1)", "print i1"},
+                    Shape{"Print (1)", "print [i1]"},
                     Shape{"Execute \"SELECT 1\"", "execute \"SELECT 1\""},
                     Shape{"Dump o", "dump $o"}, Shape{"", "<none>"},
                     Shape{"   ' comment only", "<none>"},
@@ -145,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"Set 5 = o", 5, "Set needs a variable or a property on its left side"},
         BadLine{"o.gFoo 1,", 10, "expected an argument after ',', found the end of the line"},
         BadLine{"o.gFoo(1) 2", 11, "expected '=' or the end of the statement, found the number 2"},
+        BadLine{"o.gFoo(1, 2), 3", 13, "expected '=' or the end of the statement, found ','"},
+        BadLine{"o.gFoo (1),", 12, "expected an argument after ',', found the end of the line"},
         BadLine{"Print 1 2", 9, "expected the end of the statement, found the number 2"},
         BadLine{"Print , 2", 7, "expected a value, found ','"},
         BadLine{"Print UBound(k, )", 17, "expected an argument after ',', found ')'"},
