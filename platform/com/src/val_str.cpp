@@ -102,10 +102,9 @@ double val(std::string_view text) {
 }
 
 double val(const Variant& v) {
-  if (v.isNumeric()) return toDouble(v);
-  if (v.isNull()) raise(err::InvalidUseOfNull);
-  if (v.isEmpty()) return 0;
   if (v.isString()) return val(std::string_view(v.stringValue()));
+  // Val reads text: any other value goes through its text under the regional settings first,
+  // so that under the German setting 2.5 becomes "2,5" and reads as 2.
   return val(toString(v));
 }
 

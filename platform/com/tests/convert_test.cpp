@@ -7,12 +7,15 @@
 #include <functional>
 #include <limits>
 
+#include "caught.h"
 #include "com/error.h"
 #include "com/format.h"
 #include "com/regional.h"
 
 namespace com {
 namespace {
+
+using testing::errorNumberOf;
 
 // The value of a conversion, or the error number it raised.
 struct Outcome {
@@ -256,10 +259,20 @@ TEST(ValTest, LeadingNumberWithPointAndBlanksIgnored) {
       {"1 2.5 e1", 125},   {"2.5D-1", 0.25},   {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
   };
   for (const ValCase& c : cases) EXPECT_EQ(val(c.text), c.value) << c.text;
-  EXPECT_EQ(val(Variant(2.5)), 2.5);
   EXPECT_EQ(val(Variant()), 0);
   EXPECT_EQ(val(std::string("42 Stück")), 42);
   EXPECT_THROW(val(Variant::null()), Error);
+}
+
+TEST_F(ConvertTest, ValOfAValueReadsItsRegionalText) {
+  EXPECT_EQ(val(Variant(2.5)), 2);  // "2,5": the comma ends the number
+  EXPECT_EQ(val(Variant(int32_t{-7})), -7);
+  EXPECT_EQ(val(Variant::currency(19000)), 1);
+  EXPECT_EQ(val(Variant(true)), 0);  // "Wahr"
+  EXPECT_EQ(val(Variant::date(dateSerial(2021, 7, 1))), 1.07);  // "01.07.2021"
+  EXPECT_EQ(errorNumberOf([] { val(Variant::null()); }), err::InvalidUseOfNull);
+  setRegional(RegionalSettings::english());
+  EXPECT_EQ(val(Variant(2.5)), 2.5);
 }
 
 TEST(ValTest, NegativeZeroIsZero) {

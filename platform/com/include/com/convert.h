@@ -24,7 +24,8 @@ Variant toVariantOf(VarType kind, const Variant& v);  // the conversion to `kind
 // Val: the leading number of a text (blanks ignored, a point as decimal separator, "&H"/"&O"
 // prefixes); 0 when the text starts with no number. Never raises for text.
 double val(std::string_view text);
-// Val of any value: a number as itself, other values through their text.
+// Val of any value: through its text (CStr, under the regional settings), as Val takes a text:
+// under the German setting Val(2.5) is 2. Null raises 94.
 double val(const Variant& v);
 // Texts go to the text reader (without these, a std::string or literal would be ambiguous).
 inline double val(const std::string& text) { return val(std::string_view(text)); }
