@@ -23,6 +23,11 @@ std::string key(std::string_view name) {
   return k;
 }
 
+// The platform's description of `number` with the name it is about: "Object required: 'x'".
+std::string namedDescription(int32_t number, std::string_view name) {
+  return com::standardDescription(number) + ": '" + std::string(name) + "'";
+}
+
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -188,7 +193,8 @@ com::Variant Interpreter::eval(const Expr& e) {
                         [&](const Element& el) {
                           const com::Variant* value = variable(el.name);
                           if (!value || !value->isArray())
-                            com::raise(com::err::TypeMismatch, kSource);
+                            com::raise(com::err::TypeMismatch, kSource,
+                                       namedDescription(com::err::TypeMismatch, el.name));
                           std::vector<int32_t> index;
                           for (const ExprPtr& i : el.indexes)
                             index.push_back(com::toLong(eval(*i)));
@@ -221,9 +227,10 @@ com::Variant Interpreter::invoke(const MemberAccess& m, std::optional<com::Invok
 com::ObjectPtr Interpreter::evalObject(const Expr& e) {
   com::Variant v = eval(e);
   if (!v.isObject()) {
-    std::string description = com::standardDescription(com::err::ObjectRequired);
-    if (const auto* var = std::get_if<Variable>(&e.node)) description += ": '" + var->name + "'";
-    com::raise(com::err::ObjectRequired, kSource, description);
+    const auto* var = std::get_if<Variable>(&e.node);
+    com::raise(com::err::ObjectRequired, kSource,
+               var ? namedDescription(com::err::ObjectRequired, var->name)
+                   : com::standardDescription(com::err::ObjectRequired));
   }
   if (!v.objectValue()) com::raise(com::err::ObjectVariableNotSet, kSource);
   return v.objectValue();

@@ -137,6 +137,8 @@ TEST_F(InterpreterTest, ReportsErrorsAndGoesOn) {
       "p.gMove 3, True\n"
       "Set q = 5\n"
       "Print p\n"
+      "s = \"text\"\n"
+      "Print s(1)\n"
       "Print \"three\"\n");
   EXPECT_EQ(r.out, "one\ntwo\nthree\n");
   EXPECT_EQ(r.err,
@@ -155,7 +157,9 @@ TEST_F(InterpreterTest, ReportsErrorsAndGoesOn) {
             "Error 424 (0x000001A8): Object required\n"
             "Source: oi\n"
             "Error 13 (0x0000000D): Type mismatch\n"
-            "Source: Runtime\n");
+            "Source: Runtime\n"
+            "Error 13 (0x0000000D): Type mismatch: 's'\n"
+            "Source: oi\n");
   EXPECT_EQ(r.outcome, Outcome::StatementFailed);
 }
 
