@@ -109,5 +109,31 @@ TEST_F(DdlTest, CatalogueSeesTablesColumnsAndConstraints) {
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects"), (Rows{{"0"}}));
 }
 
+TEST_F(DdlTest, SysobjectsKnowsEveryKindOfObjectTheScriptsTestFor) {
+  db->execute(R"(
+CREATE TABLE Land (La_Id INT NOT NULL CONSTRAINT PK_Land PRIMARY KEY, Kfz VARCHAR(3) NULL CONSTRAINT UQ_Land_Kfz UNIQUE,
+                   n INT NOT NULL CONSTRAINT DF_Land_n DEFAULT 0 CONSTRAINT CK_Land_n CHECK (n >= 0))
+CREATE TABLE Satz (Id INT IDENTITY CONSTRAINT PK_Satz PRIMARY KEY, La_Id INT CONSTRAINT FK_Satz_Land REFERENCES Land (La_Id))
+GO
+CREATE PROCEDURE dbo.P1 AS SELECT 1
+GO
+CREATE FUNCTION dbo.F1 (@a INT) RETURNS INT AS BEGIN RETURN @a + 1 END
+GO
+CREATE VIEW dbo.V1 AS SELECT La_Id FROM Land
+)");
+  EXPECT_EQ(query(*db, "SELECT name, xtype, ISNULL(OBJECT_NAME(parent_obj), '') FROM sysobjects ORDER BY name"),
+            (Rows{{"CK_Land_n", "C", "Land"}, {"DF_Land_n", "D", "Land"}, {"F1", "FN", ""}, {"FK_Satz_Land", "F", "Satz"},
+                  {"Land", "U", ""}, {"P1", "P", ""}, {"PK_Land", "PK", "Land"}, {"PK_Satz", "PK", "Satz"}, {"Satz", "U", ""},
+                  {"UQ_Land_Kfz", "UQ", "Land"}, {"V1", "V", ""}}));
+  EXPECT_EQ(query(*db, "SELECT TABLE_NAME, TABLE_TYPE FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_NAME"),
+            (Rows{{"Land", "BASE TABLE"}, {"Satz", "BASE TABLE"}, {"V1", "VIEW"}}));
+  EXPECT_EQ(query(*db, "SELECT name, OBJECT_NAME(parent_object_id), OBJECT_NAME(referenced_object_id) FROM sys.foreign_keys"),
+            (Rows{{"FK_Satz_Land", "Satz", "Land"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.procedures WHERE name = 'P1'"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT CASE WHEN OBJECT_ID('dbo.P1', 'P') = OBJECT_ID('P1') AND OBJECT_ID('[dbo].[F1]', 'FN') IS NOT NULL "
+                       "AND OBJECT_ID('P1', 'U') IS NULL THEN 1 ELSE 0 END"),
+            (Rows{{"1"}}));
+}
+
 }  // namespace
 }  // namespace tsql::testing
