@@ -36,6 +36,9 @@ void DataObject::mCheckStatus() {
 }
 
 void DataObject::keepOnlyRow0() {
+  // Counted: the service keeps its position, and the next step must start from the kept row.
+  mlDroppedBefore += mlRow;
+  mlDroppedAfter += mlRowCount - 1 - mlRow;
   mvntRows = com::Array({com::bounds(0, mlColBound), com::bounds(0, 0)});
   mlRow = 0;
   mlRowCount = 1;
@@ -54,7 +57,10 @@ void DataObject::mUpdateProperties() {
   });
 }
 
-void DataObject::takeRowCount() { mlRowCount = mvntRows.array().ubound(2) + 1; }
+void DataObject::takeRowCount() {
+  mlRowCount = mvntRows.array().ubound(2) + 1;
+  mlDroppedBefore = mlDroppedAfter = 0;  // buffer and service block agree again
+}
 
 void DataObject::takeBlock() {
   takeRowCount();
@@ -116,6 +122,7 @@ void DataObject::gCloseSet() {
     mlColBound = 0;
     mlRow = 0;
     mlRowCount = 1;
+    mlDroppedBefore = mlDroppedAfter = 0;
   }
   trace("gCloseSet");
 }
@@ -125,12 +132,19 @@ void DataObject::gMove(int32_t& lAction, bool& bRead) {
     mbRead = bRead;
     namespace act = rowsetcore::action;
     bool forward = lAction == act::Next || lAction == act::NextBlock;
+    bool backward = lAction == act::Previous;
     if (forward && mlRow < mlRowCount - 1) {
       ++mlRow;
       mlStatus = st::Current;
-    } else if (lAction == act::Previous && mlRow > 0) {
+    } else if (backward && mlRow > 0) {
       --mlRow;
       mlStatus = st::Current;
+    } else if ((forward || backward) && rowsDropped()) {
+      // The service still stands on the block the key-only step dropped; a plain step would
+      // start from that block's edge and skip the dropped rows.
+      int32_t offset = (forward ? 1 : -1) - serviceAhead();
+      mlStatus = moRecordSet->glMoveRelative(offset, mvntRows, mbRead);
+      takeBlock();
     } else {
       mlStatus = moRecordSet->glMove(lAction, mvntRows, mbRead);
       takeBlock();
@@ -147,8 +161,7 @@ void DataObject::gMoveRelative(int32_t& lPosition, bool& bRead) {
       return;
     }
     mbRead = bRead;
-    // The service stands on the last buffered row.
-    int32_t offset = lPosition + mlRow - mlRowCount + 1;
+    int32_t offset = lPosition - serviceAhead();
     mlStatus = moRecordSet->glMoveRelative(offset, mvntRows, mbRead);
     takeBlock();
     readOrClear();
@@ -159,7 +172,8 @@ void DataObject::gMoveRelative(int32_t& lPosition, bool& bRead) {
 void DataObject::gFind(int32_t& lAction, std::string& sCondition, bool& bRead) {
   guarded("gFind", [&] {
     mbRead = bRead;
-    mlStatus = moRecordSet->glFind(lAction, sCondition, mvntRows, mbRead, mlRow);
+    int32_t row = serviceRow();
+    mlStatus = moRecordSet->glFind(lAction, sCondition, mvntRows, mbRead, row);
     takeBlock();
     if (mbMatch)
       mUpdateProperties();
@@ -174,7 +188,7 @@ int32_t DataObject::plCount() { return moRecordSet->plRecordCount(); }
 int32_t DataObject::plAbsolutePosition() {
   return guarded("plAbsolutePosition", [&] {
     int32_t p = moRecordSet->plPosition();
-    return p == -1 ? -1 : p - mlRowCount + 1 + mlRow;
+    return p == -1 ? -1 : p - serviceAhead();
   });
 }
 

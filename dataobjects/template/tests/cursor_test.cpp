@@ -154,8 +154,11 @@ TEST_F(SampleTest, KeyOnlyStepKeepsTheKeyAndDropsTheBlock) {
   EXPECT_TRUE(o->mbRead);  // set again once the open completed
   rs().log.clear();
   o->move(rowsetcore::action::Next, false);  // the block is gone: the service is asked
-  EXPECT_EQ(rs().log.names(), std::vector<std::string>{"glMove"});
-  EXPECT_FALSE(rs().log.last("glMove").args[1].boolValue());
+  // ... for the row after the kept one; it stands 7 rows further, on the last row of the block.
+  EXPECT_EQ(rs().log.names(), std::vector<std::string>{"glMoveRelative"});
+  EXPECT_EQ(com::toLong(rs().log.last("glMoveRelative").args[0]), -6);
+  EXPECT_FALSE(rs().log.last("glMoveRelative").args[1].boolValue());
+  EXPECT_EQ(o->plID(), 102);
 }
 
 TEST_F(SampleTest, AbsolutePositionCountsFromTheServicePosition) {

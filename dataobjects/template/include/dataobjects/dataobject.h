@@ -160,6 +160,10 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   bool mbRead = false;
   bool mvntNullFlag = false;
   bool mbBOF = false, mbEOF = false, mbMatch = false, mbNoRecord = false;
+  // Rows of the service's last block that the key-only step dropped before and after the row
+  // it kept: the service still stands on the last row of that block. 0 after every refill.
+  int32_t mlDroppedBefore = 0;
+  int32_t mlDroppedAfter = 0;
 
   std::string msSelect, msFrom, msWhere, msDefaultOrder, msGroupBy;
   std::string msFilter, msOrder, msGroupFilter, msSQL;
@@ -179,6 +183,12 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   std::string msRemapProperty(const std::string& name);
   void trace(const std::string& text);
   void keepOnlyRow0();
+  bool rowsDropped() const { return mlDroppedBefore != 0 || mlDroppedAfter != 0; }
+  // Rows from the current row to the service's own position; what relative moves and the
+  // absolute position are counted from.
+  int32_t serviceAhead() const { return mlRowCount - 1 - mlRow + mlDroppedAfter; }
+  // Index of the current row in the block the service delivered last.
+  int32_t serviceRow() const { return mlRow + mlDroppedBefore; }
 
   ClassTraits traits_;
   bs::ErrorRoutine routine_;
