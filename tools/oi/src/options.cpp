@@ -14,7 +14,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   auto* database =
       app.add_option("--database", o.database,
                      "Database file; a file that does not exist is created with the suite schema "
-                     "(and the demo data). Default: the demo database.")
+                     "(and the demo data). Default: $TALVEX_DATABASE, else the demo database.")
           ->option_text("FILE");
   bool noDemoData = false;
   app.add_flag("--no-demo-data", noDemoData, "Create the --database file without the demo data")

@@ -41,10 +41,11 @@ class CommandLine : public testing::Test {
     return s.str();
   }
   // Runs oi with `args` (already quoted for the shell) and `input` on standard input.
-  OiRun oi(const std::string& args, const std::string& input = {}) {
+  OiRun oi(const std::string& args, const std::string& input = {},
+           const fs::path& program = OI_BINARY) {
     fs::path in = file("stdin.txt", input);
-    std::string command = std::string("'") + OI_BINARY + "' " + args + " <'" + in.string() +
-                          "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
+    std::string command = "env -u TALVEX_DATABASE '" + program.string() + "' " + args + " <'" +
+                          in.string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
                           (dir_ / "err.txt").string() + "'";
     int raw = std::system(command.c_str());
     return OiRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "out.txt"),
@@ -100,6 +101,29 @@ TEST_F(CommandLine, CreatesAMissingDatabaseWithOrWithoutDemoData) {
   // The file now exists; opening it again keeps what is in it.
   OiRun again = oi("--no-demo-data --database " + quoted(dir_ / "demo.sqlite"), count);
   EXPECT_EQ(again.out, demo.out);
+}
+
+// Without --database the demo database beside the program's folder (../demo/demo.sqlite) is
+// used, created with the demo data when a statement first needs it, and not before.
+TEST_F(CommandLine, WithoutADatabaseTheDemoDatabaseIsCreatedOnFirstUse) {
+  const fs::path program = dir_ / "bin" / "oi";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(OI_BINARY, program);
+  const fs::path demo = dir_ / "demo" / "demo.sqlite";
+  OiRun noDatabase = oi("", "Print \"no database\"\n", program);
+  EXPECT_EQ(noDatabase.status, 0) << noDatabase.err;
+  EXPECT_FALSE(fs::exists(demo));
+
+  OiRun r = oi("",
+               "Set keys = CreateObject(\"taxkeydata.OIStSchlClass\")\n"
+               "keys.wlKr_ID = 1\n"
+               "keys.gOpenSet True\n"
+               "Print keys.plCount\n"
+               "Execute \"SELECT COUNT(*) AS n FROM tSteuerschluessel WHERE Kr_Id = 1\"\n",
+               program);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "12\nn\n12\n");
+  EXPECT_TRUE(fs::exists(demo));
 }
 
 TEST_F(CommandLine, LogsTheStatementsThatReachTheDatabase) {
