@@ -11,7 +11,12 @@ ErrorRoutine convertierung(const ProgramFile& program) {
   return ErrorRoutine::module(program, "BSConvertierung.");
 }
 
-bool isUnset(const com::Variant& v) { return v.isNull() || com::equals(v, com::Variant("")); }
+// Null, or a value that "=" finds equal to the empty text: Empty and the empty text (a number,
+// a date or an object never equals it; an array raises 13 in the conversion all the same).
+// Asked directly, as the readers run for every value of a row walk.
+bool isUnset(const com::Variant& v) {
+  return v.isNull() || v.isEmpty() || (v.isString() && v.stringValue().empty());
+}
 
 // The reader pattern of both value readers: `zero` for an unset value and for a value the
 // conversion cannot take (13, 94); other errors go on with the module's context line.
@@ -32,11 +37,13 @@ T readValue(const com::Variant& v, const ProgramFile& program, std::string_view 
 }  // namespace
 
 double BS_gdtConvertDate(const com::Variant& vValue, const ProgramFile& program) {
+  if (vValue.type() == com::VarType::Date) return vValue.dateValue();  // what a row walk reads
   return readValue<double>(vValue, program, "BS_gdtConvertDate", 0.0,
                            [](const com::Variant& v) { return com::toDate(v); });
 }
 
 com::Currency BS_gcConvertCurrency(const com::Variant& vValue, const ProgramFile& program) {
+  if (vValue.type() == com::VarType::Currency) return vValue.currencyValue();
   return readValue<com::Currency>(vValue, program, "BS_gcConvertCurrency", com::Currency{},
                                   [](const com::Variant& v) { return com::toCurrency(v); });
 }

@@ -24,6 +24,11 @@ TEST_F(ConversionTest, DateReaderGivesZeroDateForUnsetAndUnreadableValues) {
             com::dateSerial(2021, 7, 1));
   EXPECT_EQ(BS_gdtConvertDate(com::Variant::date(44378.5), kTaxkeydata), 44378.5);
   EXPECT_EQ(BS_gdtConvertDate(com::Variant("2021-07-01 12:00:00"), kTaxkeydata), 44378.5);
+  // Numbers are dates by their value; what no date can be is the zero date (13 absorbed).
+  EXPECT_EQ(BS_gdtConvertDate(com::Variant(44378.25), kTaxkeydata), 44378.25);
+  EXPECT_EQ(BS_gdtConvertDate(com::Variant(int32_t{1}), kTaxkeydata), 1);
+  EXPECT_EQ(BS_gdtConvertDate(com::Variant(com::Array::of({com::Variant("x")})), kTaxkeydata), 0);
+  EXPECT_EQ(BS_gdtConvertDate(com::Variant(com::ObjectPtr()), kTaxkeydata), 0);
 }
 
 TEST_F(ConversionTest, DateReaderPassesOtherErrorsOnWithItsContextLine) {
