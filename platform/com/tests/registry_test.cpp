@@ -54,6 +54,11 @@ TEST(RegistryTest, CreatesByClassIdentifierInAnyCaseAndWithoutBraces) {
   EXPECT_NE(createObject(comtest::kCalcClsid), a) << "every creation makes a new object";
 }
 
+TEST(RegistryTest, ProgramIdInAnyCaseLoadsItsServer) {
+  // Run in a process of its own: the server is not loaded yet and is found by its name.
+  EXPECT_EQ(createObject("COMTESTSERVER.testcalc")->typeName(), "TestCalc");
+}
+
 TEST(RegistryTest, UnknownClassIdentifierLoadsTheServersOnTheSearchPath) {
   // comtestother is named nowhere else: only the scan of the search path finds it, and the
   // scan passes over notaserver.so without an error.
@@ -125,6 +130,11 @@ TEST_F(DispatchTest, OptionalArgumentMayBeMissingOrAbsent) {
   EXPECT_EQ(call(*o, "Greet", both).stringValue(), "Moin, Welt");
   std::vector<Variant> none;
   EXPECT_EQ(caught([&] { call(*o, "Greet", none); }).number(), err::ArgumentNotOptional);
+}
+
+TEST_F(DispatchTest, MembersAreListedInSlotOrder) {
+  EXPECT_EQ(o->members().names(), (std::vector<std::string>{"Twice", "Greet", "Fire", "Item",
+                                                            "Child", "Counter", "Version"}));
 }
 
 TEST_F(DispatchTest, MissingMembersRaise438) {
