@@ -80,7 +80,7 @@ TEST(ErrorChainTest, SourceStampedOutsideGetsNoSecondStamp) {
 TEST(ErrorChainTest, AddContextWithInfoAndLine) {
   com::Error e = caught([] {
     try {
-      throw com::Error(-2147217900, "Microsoft OLE DB", "Falsche Syntax");
+      throw com::Error(-2147217900, "tsql", "Falsche Syntax");
     } catch (...) {
       BS_gAddContext(kTaxkeydata, "mOpenRecordset", "OISteuerSatzClass", true,
                      "Set moTLRecordSet = New sqlbridge.CRecordset", 120);
@@ -88,7 +88,7 @@ TEST(ErrorChainTest, AddContextWithInfoAndLine) {
   });
   EXPECT_EQ(e.number(), -2147217900);
   EXPECT_EQ(e.source(),
-            kStamp + "Microsoft OLE DB\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
+            kStamp + "tsql\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
   EXPECT_EQ(e.description(), "Falsche Syntax\r\n\r\nSet moTLRecordSet = New sqlbridge.CRecordset");
 }
 
