@@ -47,8 +47,10 @@ struct RebuildCopy {
   std::string column;
   std::string expression;  // SQLite expression over the old table's columns
 };
+// `newChecks` are the checks the change adds WITH CHECK: the rows must satisfy them (the checks
+// the table had already are not tested again).
 void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy,
-                  bool checkForeignKeys);
+                  bool checkForeignKeys, const std::vector<CheckModel>& newChecks = {});
 
 }  // namespace tsql::detail
 
@@ -57,6 +59,6 @@ namespace tsql::detail {
 // older than their column) are written again first, so that they keep their values; afterwards
 // the rows are checked against added foreign keys and check expressions. For changes that keep
 // the columns in their order and the rowid as it is.
-void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs);
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<CheckModel>& newChecks);
 void checkForeignKeys(Database::Impl& db, const TableModel& table);
 }  // namespace tsql::detail

@@ -113,7 +113,9 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     // a key needs its index and an identity needs the rowid: the rows are written anew
     std::vector<RebuildCopy> copy = sameColumns(old, model);
     for (const auto& c : nullAfterAdd) copy.push_back({c, "NULL"});
-    rebuildTable(db, model, copy, s.withCheck);
+    std::vector<CheckModel> checks;
+    if (s.withCheck) checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()), model.checks.end());
+    rebuildTable(db, model, copy, s.withCheck, checks);
     return;
   }
   // The rows keep their format: SQLite adds each column with a constant default or none,
@@ -137,10 +139,10 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   for (const auto& c : computed)
     db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = (" + model.column(c)->defaultSql + ")");
   if (definitionChanges) {
-    std::vector<std::string> checks;
-    for (size_t i = old.checks.size(); i < model.checks.size(); ++i) checks.push_back(model.checks[i].sql);
+    std::vector<CheckModel> checks;
+    if (s.withCheck) checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()), model.checks.end());
     withCheck = s.withCheck && model.foreignKeys.size() != old.foreignKeys.size();
-    replaceDefinition(db, model, withCheck, s.withCheck ? checks : std::vector<std::string>{});
+    replaceDefinition(db, model, withCheck, checks);
   }
   syncTableObjects(db, model.name);
   sp.release();
@@ -151,7 +153,7 @@ void addConstraints(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
   Printer printer(*db.schema, nullptr, db.dateOrder_);
   bool storage = false;  // keys need their index: only a rebuild makes one
-  std::vector<std::string> checks;
+  std::vector<CheckModel> checks;
   bool keys = false;
   for (const auto& c : s.constraints) {
     if (!c.name.empty() && nameTaken(db, c.name)) throwSql(2714, "There is already an object named '" + c.name + "' in the database.");
@@ -160,11 +162,11 @@ void addConstraints(Database::Impl& db, const Statement& s, TableModel& model) {
     addTableConstraint(model, c, printer);
     if (c.kind == ConstraintKind::PrimaryKey || c.kind == ConstraintKind::Unique) storage = true;
     if (c.kind == ConstraintKind::ForeignKey) keys = s.withCheck;
-    if (c.kind == ConstraintKind::Check && s.withCheck) checks.push_back(model.checks.back().sql);
+    if (c.kind == ConstraintKind::Check && s.withCheck) checks.push_back(model.checks.back());
   }
   foldIdentityKey(model);
   if (storage || model.temp) {
-    rebuildTable(db, model, sameColumns(old, model), s.withCheck);
+    rebuildTable(db, model, sameColumns(old, model), s.withCheck, checks);
     return;
   }
   replaceDefinition(db, model, keys, checks);

@@ -47,9 +47,35 @@ std::string foreignKeyViolation(Database::Impl& db, const std::string& table, co
   // pragma_foreign_key_list numbers the keys from the last one declared
   if (model && fkid >= 0 && static_cast<size_t>(fkid) < model->foreignKeys.size())
     name = model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].name;
-  return "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name + "\". The conflict occurred in table \"dbo." +
-         parent + "\".";
+  std::string column;
+  if (model && fkid >= 0 && static_cast<size_t>(fkid) < model->foreignKeys.size()) {
+    const auto& refs = model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].refColumns;
+    if (!refs.empty()) column = ", column '" + refs[0] + "'";
+  }
+  return "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
+         "\". The conflict occurred in database \"main\", table \"dbo." + parent + "\"" + column + ".";
 }
+
+// CHECK constraints are not enforced while it lives (PRAGMA ignore_check_constraints).
+class ChecksIgnored {
+ public:
+  explicit ChecksIgnored(Database::Impl& db) : db_(db), already_(intValue(db, "PRAGMA ignore_check_constraints") == 1) {
+    if (!already_) db_.exec("PRAGMA ignore_check_constraints = ON");
+  }
+  ~ChecksIgnored() {
+    try {
+      if (!already_) db_.exec("PRAGMA ignore_check_constraints = OFF");
+    } catch (...) {
+      // the connection is in trouble already; the error that brought us here is what counts
+    }
+  }
+  ChecksIgnored(const ChecksIgnored&) = delete;
+  ChecksIgnored& operator=(const ChecksIgnored&) = delete;
+
+ private:
+  Database::Impl& db_;
+  bool already_;
+};
 
 bool hasReferrers(Database::Impl& db, const std::string& table, const TableModel& target) {
   for (const auto& f : target.foreignKeys)
@@ -104,15 +130,41 @@ void writeDefaultsIntoRows(Database::Impl& db, const TableModel& stored, const T
   std::string set = Printer::quote(quietColumn(stored));
   // the values stay as they are, so there is nothing for the checks to check (rows may break a
   // check added WITH NOCHECK)
-  bool checksIgnored = intValue(db, "PRAGMA ignore_check_constraints") == 1;
-  if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = ON");
-  try {
-    db.exec("UPDATE main." + Printer::quote(target.name) + " SET " + set + " = " + set + " WHERE " + where);
-  } catch (...) {
-    if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = OFF");
-    throw;
+  ChecksIgnored quiet(db);
+  db.exec("UPDATE main." + Printer::quote(target.name) + " SET " + set + " = " + set + " WHERE " + where);
+}
+
+// The rows must satisfy the checks a change adds WITH CHECK.
+void verifyChecks(Database::Impl& db, const TableModel& table, const std::vector<CheckModel>& checks) {
+  for (const auto& c : checks) {
+    int64_t bad = intValue(db, "SELECT 1 FROM " + std::string(table.temp ? "temp." : "main.") + Printer::quote(table.name) +
+                                   " WHERE NOT (" + c.sql + ") LIMIT 1");
+    if (bad == 1)
+      throwSql(547, "The ALTER TABLE statement conflicted with the CHECK constraint \"" + c.name +
+                        "\". The conflict occurred in database \"main\", table \"dbo." + table.name + "\".");
   }
-  if (!checksIgnored) db.exec("PRAGMA ignore_check_constraints = OFF");
+}
+
+// A failure while the rows are copied into the new table, told in the words of the change.
+SqlError copyError(const SqlError& e, const TableModel& target, const std::string& fresh) {
+  SqlError out = e;
+  if (e.number == 2601 || e.number == 2627) {
+    // the new key or unique constraint over rows that hold a value twice
+    std::string index = target.primaryKey ? target.primaryKey->name : std::string();
+    for (const auto& u : target.uniques) {
+      std::string cols;
+      for (const auto& c : u.columns) cols += (cols.empty() ? "" : ", ") + fresh + "." + c;
+      if (e.native.find(cols) != std::string::npos && e.native.size() - e.native.find(cols) == cols.size()) index = u.name;
+    }
+    out.number = 1505;
+    out.message = "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name 'dbo." +
+                  target.name + "' and the index name '" + index + "'.";
+    return out;
+  }
+  for (size_t p; (p = out.message.find(fresh)) != std::string::npos;) out.message.replace(p, fresh.size(), target.name);
+  if (e.number == 515 && out.message.size() >= 13 && out.message.compare(out.message.size() - 13, 13, "INSERT fails.") == 0)
+    out.message.replace(out.message.size() - 13, 13, "UPDATE fails.");
+  return out;
 }
 
 }  // namespace
@@ -122,7 +174,7 @@ void checkForeignKeys(Database::Impl& db, const TableModel& table) {
   if (!v.empty()) throwSql(547, v);
 }
 
-void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<std::string>& checkExprs) {
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<CheckModel>& newChecks) {
   Savepoint sp(db, "tsql_alter");
   TableModel stored = loadTable(db, target.name);
   checkSameRowFormat(stored, target);
@@ -145,16 +197,14 @@ void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkK
   db.invalidateSchema();
   // the rows must satisfy what was added
   if (checkKeys) checkForeignKeys(db, target);
-  for (const auto& e : checkExprs) {
-    int64_t bad = intValue(db, "SELECT 1 FROM main." + Printer::quote(target.name) + " WHERE NOT (" + e + ") LIMIT 1");
-    if (bad == 1) throwSql(547, "The ALTER TABLE statement conflicted with the CHECK constraint. The conflict occurred in table \"dbo." + target.name + "\".");
-  }
+  verifyChecks(db, target, newChecks);
   syncTableObjects(db, target.name);
   sp.release();
   db.invalidateSchema();
 }
 
-void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy, bool checkKeys) {
+void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy, bool checkKeys,
+                  const std::vector<CheckModel>& newChecks) {
   const std::string& name = target.name;
   const std::string schema = target.temp ? "temp" : "main";
   const std::string quoted = schema + "." + Printer::quote(name);
@@ -191,8 +241,16 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
     std::string create = target.createSql(fresh);
     if (target.temp) create.replace(0, std::string("CREATE TEMP TABLE").size(), "CREATE TEMP TABLE");
     db.exec(create);
-    if (!copy.empty())
-      db.exec("INSERT INTO " + schema + "." + Printer::quote(fresh) + " (" + cols + ") SELECT " + exprs + " FROM " + quoted);
+    if (!copy.empty()) {
+      // the rows are the table's own: checks added WITH NOCHECK need not hold for them, and the
+      // checks this change adds are tested below
+      ChecksIgnored quiet(db);
+      try {
+        db.exec("INSERT INTO " + schema + "." + Printer::quote(fresh) + " (" + cols + ") SELECT " + exprs + " FROM " + quoted);
+      } catch (const SqlError& e) {
+        throw copyError(e, target, fresh);
+      }
+    }
     db.exec("DROP TABLE " + quoted);
     db.exec("PRAGMA legacy_alter_table = ON");
     db.exec("ALTER TABLE " + schema + "." + Printer::quote(fresh) + " RENAME TO " + Printer::quote(name));
@@ -205,6 +263,7 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
               " WHERE NOT EXISTS (SELECT 1 FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(name) + ")");
     db.invalidateSchema();
     if (checkKeys && keysOn) checkForeignKeys(db, target);
+    verifyChecks(db, target, newChecks);
     if (!target.temp) syncTableObjects(db, name);
     if (outside) db.exec("COMMIT");
     else db.exec("RELEASE tsql_rebuild");

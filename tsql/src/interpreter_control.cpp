@@ -293,7 +293,14 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         break;
       case StmtKind::Use:
       case StmtKind::Empty: break;
-      default: runDdl(s, frame); break;
+      default:
+        try {
+          runDdl(s, frame);
+        } catch (SqlError& e) {
+          e.statement = s.sourceText;  // not the layer's own SQL that carried the change out
+          throw;
+        }
+        break;
     }
   } catch (SqlError& e) {
     if (e.statement.empty()) e.statement = s.sourceText;

@@ -95,7 +95,7 @@ TEST_F(RebuildTest, PrimaryKeyAndUniqueConstraintsAddedAndDropped) {
   db->execute("INSERT INTO Paar VALUES (1, 1, 'x'), (1, 2, 'y')");
   db->execute("ALTER TABLE Paar ADD CONSTRAINT PK_Paar PRIMARY KEY NONCLUSTERED (a, b)");
   EXPECT_EQ(errorOf(*db, "INSERT INTO Paar VALUES (1, 2, 'z')").number(), 2627);
-  EXPECT_EQ(errorOf(*db, "ALTER TABLE Paar ADD CONSTRAINT UQ_Paar_a UNIQUE (a)").number(), 2601);
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Paar ADD CONSTRAINT UQ_Paar_a UNIQUE (a)").number(), 1505);
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Paar"), (Rows{{"2"}}));
   db->execute("ALTER TABLE Paar ADD CONSTRAINT UQ_Paar_c UNIQUE (c)");
   EXPECT_EQ(query(*db, "SELECT type FROM sys.objects WHERE name = 'UQ_Paar_c'"), (Rows{{"UQ"}}));
@@ -132,6 +132,27 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   db->rollback();
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name = 'UQ_Buchung_flSatz'"), (Rows{{"0"}}));
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
+}
+
+// Rows that break a check added WITH NOCHECK are the table's own: a later rebuild copies them, and
+// only the checks that change adds WITH CHECK are tested against the rows.
+TEST_F(RebuildTest, RebuildKeepsRowsThatBreakAnUntrustedCheck) {
+  db->execute("ALTER TABLE Steuersatz WITH NOCHECK ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent < 17)");
+  db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
+  EXPECT_EQ(query(*db, "SELECT Prozent FROM Steuersatz ORDER BY Id"), (Rows{{"19"}, {"16"}, {"23"}}));
+  EXPECT_EQ(errorOf(*db, "UPDATE Steuersatz SET Prozent = 20 WHERE Id = 2").number(), 547);
+  auto e = errorOf(*db, "ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz), CONSTRAINT CK_Buchung_flSatz CHECK (flSatz > 1)");
+  EXPECT_EQ(e.number(), 547);
+  EXPECT_EQ(e.description().rfind("The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Buchung_flSatz\".", 0), 0u)
+      << e.description();
+  db->execute("INSERT INTO Buchung (flSatz) VALUES (1)");
+  e = errorOf(*db, "ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)");
+  EXPECT_EQ(e.number(), 1505);
+  EXPECT_EQ(e.description().rfind("The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object "
+                                  "name 'dbo.Buchung' and the index name 'UQ_Buchung_flSatz'.", 0), 0u) << e.description();
+  // the failing statement is the caller's, not the SQL that carried the change out
+  EXPECT_NE(e.description().find("\r\nStatement: ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)"), std::string::npos);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name IN ('UQ_Buchung_flSatz', 'CK_Buchung_flSatz')"), (Rows{{"0"}}));
 }
 
 // SQLite keeps a binary literal as X'0102', which is no T-SQL: the definition must still read back.
