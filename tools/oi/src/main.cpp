@@ -46,6 +46,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A log that cannot be written is refused before anything runs: the platform opens it with the
+  // database, at the first statement that needs one, which would fail that statement alone and
+  // leave the others unlogged.
+  if (!o.statementLog.empty() && !std::ofstream(o.statementLog, std::ios::app)) {
+    std::cerr << "oi: cannot open the statement log " << o.statementLog << '\n';
+    return oi::exit_status::NotRun;
+  }
+
   oi::Interpreter interpreter(std::cout, std::cerr);
   try {
     interpreter.setDatabaseSource(openSessionDatabase(o));

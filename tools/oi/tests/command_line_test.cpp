@@ -82,6 +82,15 @@ TEST_F(CommandLine, RefusesWhatItCannotRun) {
   OiRun missing = oi(quoted(dir_ / "nosuch.oi"));
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "oi: cannot read the script " + (dir_ / "nosuch.oi").string() + "\n");
+  // A statement log that cannot be written, with the demo database or a named one.
+  const fs::path badLog = dir_ / "no_folder" / "sql.log";
+  for (const std::string& database : {std::string(), "--database " + quoted(dir_ / "db.sqlite")}) {
+    OiRun noLog = oi(database + " --sql-log " + quoted(badLog), "Print 1\n");
+    EXPECT_EQ(noLog.status, 2) << database;
+    EXPECT_EQ(noLog.out, "") << database;
+    EXPECT_EQ(noLog.err, "oi: cannot open the statement log " + badLog.string() + "\n");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "db.sqlite"));
   OiRun usage = oi("--no-demo-data", "");
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.err.find("--no-demo-data requires --database"), std::string::npos) << usage.err;
