@@ -1,7 +1,5 @@
 #include "com/variant.h"
 
-#include <cassert>
-
 #include "com/error.h"
 
 namespace com {

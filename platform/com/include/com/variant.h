@@ -1,6 +1,7 @@
 #pragma once
 // Variant: the value type of the component model, with every value kind of the source platform
 // and arrays of any rank with their own lower bounds. Copies have value semantics.
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -179,6 +180,8 @@ class Array {
  private:
   size_t offset(const int32_t* index, size_t n) const;
   size_t offset2(int32_t c, int32_t r) const {
+    assert(bounds_.size() == 2 && c >= bounds_[0].lower && c <= bounds_[0].upper() &&
+           r >= bounds_[1].lower && r <= bounds_[1].upper());
     return static_cast<size_t>(c - bounds_[0].lower) +
            static_cast<size_t>(r - bounds_[1].lower) * static_cast<size_t>(bounds_[0].count);
   }
