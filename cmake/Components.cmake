@@ -1,12 +1,15 @@
 # talvex_add_server(NAME SOURCES... [VERSION x.y.z] [LIBS ...])
 # A component server: a shared library named exactly NAME.so (no "lib" prefix), loaded at
-# run time by the component registry. Its version stamp comes from VERSION.
+# run time by the component registry. Its version stamp comes from VERSION, by default the
+# project version of the folder that builds it.
 function(talvex_add_server name)
   cmake_parse_arguments(S "" "VERSION" "SOURCES;LIBS" ${ARGN})
   if(NOT S_VERSION)
     set(S_VERSION ${PROJECT_VERSION})
   endif()
   string(REPLACE "." ";" parts ${S_VERSION})
+  # "21.2" stamps as 21.2.0: missing parts count as 0.
+  list(APPEND parts 0 0)
   list(GET parts 0 major)
   list(GET parts 1 minor)
   list(GET parts 2 revision)

@@ -47,7 +47,7 @@ TEST(RegistryTest, CreatesByProgramIdAndCallsByName) {
   EXPECT_EQ(getProperty(*o, "Version").stringValue(), "1.2.3 comtestserver");
 }
 
-TEST(RegistryTest, CreatesByClassIdentifierInAnyCaseAndWithoutBraces) {
+TEST(RegistryTest, CreatesByClassIdentifierInAnyCase) {
   std::string lower = lowerCase(comtest::kCalcClsid);
   ObjectPtr a = createObject(lower);
   EXPECT_EQ(a->typeName(), "TestCalc");
@@ -64,6 +64,7 @@ TEST(RegistryTest, UnknownClassIdentifierLoadsTheServersOnTheSearchPath) {
   // scan passes over notaserver.so without an error.
   ObjectPtr o = createObject(comtest::kOtherClsid);
   EXPECT_EQ(getProperty(*o, "Name").stringValue(), "other");
+  EXPECT_EQ(getProperty(*o, "Revision").longValue(), 0) << "its version 4.5 is 4.5.0";
 }
 
 TEST(RegistryTest, UnknownNamesRaise429NamingWhatWasAsked) {

@@ -11,7 +11,10 @@ class Other : public com::Object {
   const com::MemberTable& members() const override {
     static const com::MemberTable table(
         "_Other",
-        {com::propertyGet<Other>("Name", [](Other&, com::Args) { return com::Variant("other"); })});
+        {com::propertyGet<Other>("Name", [](Other&, com::Args) { return com::Variant("other"); }),
+         com::propertyGet<Other>("Revision", [](Other&, com::Args) {
+           return com::Variant(int32_t{TALVEX_VERSION_REVISION});
+         })});
     return table;
   }
 };
