@@ -67,22 +67,23 @@ std::shared_ptr<tsql::Database> database() {
   State& s = state();
   if (s.db) return s.db;
   s.loadEnvironmentOnce();
-  if (s.databasePath && !s.databasePath->empty())
-    s.db = openOrCreate(*s.databasePath, false);
-  else
-    s.db = openOrCreate(demoDatabasePath(), true);
-  applySettings(*s.db);
+  // The settings go on before the database becomes the process's: a log that cannot be
+  // written must not leave a database in place that runs unlogged.
+  auto db = s.databasePath && !s.databasePath->empty() ? openOrCreate(*s.databasePath, false)
+                                                       : openOrCreate(demoDatabasePath(), true);
+  applySettings(*db);
+  s.db = std::move(db);
   return s.db;
 }
 
 void openDatabase(const std::string& path) {
   std::lock_guard lock(state().mutex);
   State& s = state();
-  auto db = openOrCreate(path, false);
-  s.databasePath = path;
   s.loadEnvironmentOnce();
-  s.db = db;
-  applySettings(*s.db);
+  auto db = openOrCreate(path, false);
+  applySettings(*db);
+  s.databasePath = path;
+  s.db = std::move(db);
 }
 
 void useDatabase(std::shared_ptr<tsql::Database> db) {
@@ -90,8 +91,8 @@ void useDatabase(std::shared_ptr<tsql::Database> db) {
   std::lock_guard lock(state().mutex);
   State& s = state();
   s.loadEnvironmentOnce();
+  applySettings(*db);
   s.db = std::move(db);
-  applySettings(*s.db);
 }
 
 void closeDatabase() {

@@ -106,6 +106,22 @@ TEST_F(SessionTest, TheStatementLogOfTheEnvironmentAppliesToDatabasesOpenedLater
   EXPECT_NE(contents(file("env.log")).find("SELECT COUNT(*) FROM Land\n"), std::string::npos);
 }
 
+TEST_F(SessionTest, ADatabaseWhoseStatementLogCannotBeOpenedIsNotKept) {
+  // A log in a folder that does not exist cannot be opened; the database must not stay in
+  // place unlogged for the next caller.
+  setenv("TALVEX_SQL_LOG", file("missing/folder/sql.log").c_str(), 1);
+  setenv("TALVEX_DATABASE", file("db.sqlite").c_str(), 1);
+  reset();
+  EXPECT_EQ(com::testing::errorNumberOf([] { database(); }), 53);
+  EXPECT_EQ(com::testing::errorNumberOf([] { database(); }), 53);
+  EXPECT_EQ(com::testing::errorNumberOf([&] { openDatabase(file("other.sqlite")); }), 53);
+  EXPECT_EQ(com::testing::errorNumberOf([] { useDatabase(createDatabase(":memory:", false)); }), 53);
+  setenv("TALVEX_SQL_LOG", file("sql.log").c_str(), 1);
+  reset();
+  database()->execute("SELECT COUNT(*) FROM Land");
+  EXPECT_NE(contents(file("sql.log")).find("SELECT COUNT(*) FROM Land\n"), std::string::npos);
+}
+
 TEST_F(SessionTest, SettingsComeFromTheHostOrElseFromTheEnvironment) {
   EXPECT_EQ(blockSize(), kDefaultBlockSize);
   EXPECT_EQ(traceFlags(), 0);
