@@ -29,4 +29,12 @@ inline std::string dump(Database& db) {
   return out;
 }
 
+// Runs an update script twice: the second run must leave the database as the first one left it.
+inline void expectSecondRunChangesNothing(Database& db, const std::string& script) {
+  db.execute(script);
+  std::string first = dump(db);
+  db.execute(script);
+  EXPECT_EQ(dump(db), first);
+}
+
 }  // namespace tsql::testing

@@ -21,6 +21,8 @@ TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
     auto db = Database::open(file);
     EXPECT_EQ(db->path(), file);
     EXPECT_EQ(rawQuery(*db, "PRAGMA journal_mode"), (Rows{{"wal"}}));
+    // keys enforced, a writer of another process waited for, commits durable at checkpoints
+    EXPECT_EQ(rawQuery(*db, "SELECT * FROM pragma_foreign_keys, pragma_busy_timeout, pragma_synchronous"), (Rows{{"1", "10000", "1"}}));
     db->execute("CREATE TABLE Land (La_Id INT IDENTITY PRIMARY KEY, La_Name NVARCHAR(50) CONSTRAINT DF_Land_Name DEFAULT 'neu')\n"
                 "GO\nCREATE PROCEDURE dbo.LandNeu @Name NVARCHAR(50) AS INSERT INTO Land (La_Name) VALUES (@Name)");
     db->execute("EXEC dbo.LandNeu 'Malta'");

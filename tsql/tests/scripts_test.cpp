@@ -56,13 +56,7 @@ class ScriptTest : public ::testing::Test {
     db = Database::open(":memory:");
     db->execute(kHostSchema);
   }
-  // runs the script twice; the second run must leave the database as the first one left it
-  void twice(const std::string& script) {
-    db->execute(script);
-    std::string first = dump(*db);
-    db->execute(script);
-    EXPECT_EQ(dump(*db), first);
-  }
+  void twice(const std::string& script) { expectSecondRunChangesNothing(*db, script); }
   std::shared_ptr<Database> db;
 };
 

@@ -86,10 +86,7 @@ TEST(UpdateProcedures, RatePersistedByCountryCodeReportsEveryOutcome) {
   std::vector<std::string> messages;
   db->setMessageHandler([&](const std::string& m) { messages.push_back(m); });
   db->execute(kRateSchema);
-  db->execute(kPersist);
-  std::string once = dump(*db);
-  db->execute(kPersist);  // dropped and made again: the same procedure
-  EXPECT_EQ(dump(*db), once);
+  expectSecondRunChangesNothing(*db, kPersist);  // dropped and made again: the same procedure
   // the calls of the script: the country found by its ISO code and passed by its short name
   db->execute(R"(
 IF EXISTS (SELECT * FROM sysobjects WHERE name = 'REp_MossSteuersaetzePersist' AND type IN ('P', 'PC'))

@@ -39,12 +39,7 @@ class UpdateSteps : public ::testing::Test {
     db = Database::open(":memory:");
     db->execute(kSuite);
   }
-  void twice(const std::string& script) {
-    db->execute(script);
-    std::string first = dump(*db);
-    db->execute(script);
-    EXPECT_EQ(dump(*db), first);
-  }
+  void twice(const std::string& script) { expectSecondRunChangesNothing(*db, script); }
   std::shared_ptr<Database> db;
 };
 
