@@ -134,6 +134,16 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
 }
 
+// The layer makes no triggers, but another program may have: a rebuild makes them again.
+TEST_F(RebuildTest, TriggersOfAnotherProgramSurviveARebuild) {
+  db->execute("CREATE TABLE Protokoll (Id INT IDENTITY PRIMARY KEY, Text NVARCHAR(50))");
+  rawQuery(*db, "CREATE TRIGGER trg_Land AFTER UPDATE ON Land BEGIN INSERT INTO Protokoll (Text) VALUES ('neu: ' || new.La_Name); END");
+  db->execute("ALTER TABLE Land ADD CONSTRAINT UQ_Land_Name UNIQUE (La_Name)");
+  db->execute("UPDATE Land SET La_Name = 'Eire' WHERE La_Id = 2");
+  EXPECT_EQ(query(*db, "SELECT Text FROM Protokoll"), (Rows{{"neu: Eire"}}));
+  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE type = 'trigger'"), (Rows{{"trg_Land"}}));
+}
+
 // Rows that break a check added WITH NOCHECK are the table's own: a later rebuild copies them, and
 // only the checks that change adds WITH CHECK are tested against the rows.
 TEST_F(RebuildTest, RebuildKeepsRowsThatBreakAnUntrustedCheck) {
