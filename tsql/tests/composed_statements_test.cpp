@@ -82,6 +82,19 @@ TEST_F(ComposedTest, FindOverOutputNamesOfAnOpenResult) {
   EXPECT_EQ(query(*db, sql), (Rows{{"86", "1", "0"}}));
 }
 
+// The foreign keys mapped to own keys of a chart or not mapped at all: a subquery over a comma join
+// that names the outer table again, and IS Null written in mixed case.
+TEST_F(ComposedTest, ForeignKeysMappedToAChartOrNotAtAll) {
+  std::string sql = "Select tSteuerschluesselForeign.StSchF_ID AS plID FROM tSteuerschluesselForeign LEFT JOIN tSteuerschluesselRelation "
+                    " ON tSteuerschluesselForeign.StSchF_Id = tsteuerschluesselrelation.Rel_ForeignID WHERE "
+                    "tSteuerschluesselForeign.StSchF_System = 1 AND (tsteuerschluesselrelation.Rel_TalvexID IN "
+                    "(SELECT tsteuerschluesselrelation.Rel_TalvexID FROM tSteuerschluesselRelation , tSteuerschluessel "
+                    "WHERE tsteuerschluesselrelation.Rel_TalvexID = tSteuerschluessel.StSchl_Id AND "
+                    "tSteuerschluessel.Kr_Id = 3) OR tsteuerschluesselrelation.Rel_TalvexID IS Null) "
+                    "ORDER BY tSteuerschluesselForeign.StSchF_Art, tSteuerschluesselForeign.StSchF_Nr";
+  EXPECT_EQ(query(*db, sql), (Rows{{"1"}, {"3"}}));
+}
+
 TEST_F(ComposedTest, OssRateIdOnAKeyDayWithTheDateInCast) {
   db->execute(R"(
 CREATE TABLE Land (La_Id INT PRIMARY KEY, La_Name NVARCHAR(50), dcISO2 VARCHAR(2))
@@ -95,6 +108,11 @@ INSERT INTO REt_MossSteuersaetze (La_Id, Steuersatz, GueltigAb) VALUES (1, 23, '
                     "   AND s1.Steuersatz = 13.5";
   EXPECT_EQ(query(*db, sql), (Rows{{"3"}}));
   EXPECT_EQ(query(*db, " SELECT Steuersatz FROM dbo.REt_MossSteuersaetze WHERE REt_MossSteuersaetze_ID = 2"), (Rows{{"21"}}));
+  // AND( without a blank before the bracket
+  db->execute("CREATE TABLE tLandDetails (flLand INT, dwStandardsteuersatz DECIMAL(9,2)); INSERT INTO tLandDetails VALUES (1, 23)");
+  EXPECT_EQ(query(*db, "SELECT La_Id as plLaId FROM Land l1 WHERE dcISO2 = 'IE'   AND(EXISTS (SELECT dwStandardsteuersatz FROM tLandDetails "
+                       "                WHERE flLand = l1.La_Id and dwStandardsteuersatz > 0))"),
+            (Rows{{"1"}}));
 }
 
 }  // namespace
