@@ -34,17 +34,19 @@ std::string run(const std::string& command, int& status) {
 // One install for all checks: the tree is large, and each test runs in a process of its own.
 TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
   if (!fs::exists(kBuild / "bin" / "oi")) GTEST_SKIP() << "needs the whole tree built";
-  const fs::path prefix = fs::temp_directory_path() / ("talvex-install-" + std::to_string(getpid()));
+  const fs::path prefix =
+      fs::temp_directory_path() / ("talvex-install-" + std::to_string(getpid()));
   fs::remove_all(prefix);
   int status = 0;
-  std::string log = run("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() + "' --prefix '" +
-                            prefix.string() + "' 2>&1",
+  std::string log = run("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() +
+                            "' --prefix '" + prefix.string() + "' 2>&1",
                         status);
   ASSERT_EQ(status, 0) << log;
 
   fs::path script = prefix / "create.oi";
-  std::ofstream(script) << "Print TypeName(CreateObject(\"dbpatch2102.CDBUpdate\"))\n"
-                           "Print TypeName(CreateObject(\"{f8f923db-210a-457f-a07d-a1d51fdcb034}\"))\n";
+  std::ofstream(script)
+      << "Print TypeName(CreateObject(\"dbpatch2102.CDBUpdate\"))\n"
+         "Print TypeName(CreateObject(\"{f8f923db-210a-457f-a07d-a1d51fdcb034}\"))\n";
   std::string out = run("cd / && env -u TALVEX_SERVER_PATH '" + (prefix / "bin" / "oi").string() +
                             "' '" + script.string() + "' 2>&1",
                         status);
