@@ -114,6 +114,29 @@ TEST(EqualsTest, AcrossKinds) {
             err::TypeMismatch);
 }
 
+TEST(ErrorTest, RuntimeErrorsCarryTheirUsualDescriptions) {
+  const std::pair<int, const char*> cases[] = {
+      {5, "Invalid procedure call or argument"},
+      {6, "Overflow"},
+      {9, "Subscript out of range"},
+      {13, "Type mismatch"},
+      {94, "Invalid use of Null"},
+      {429, "Component can't create object"},
+      {438, "Object doesn't support this property or method"},
+  };
+  for (auto [number, description] : cases) {
+    Error e = testing::caught([n = number] { raise(n); });
+    EXPECT_EQ(e.number(), number);
+    EXPECT_EQ(e.description(), description);
+    EXPECT_EQ(e.source(), kRuntimeSource);
+  }
+  // A description of the raiser's own stays as it is.
+  EXPECT_EQ(testing::caught([] { raise(13, "x", "eigener Text"); }).description(), "eigener Text");
+  EXPECT_EQ(errorNumberOf([] { Array::of({}).at({0}); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorNumberOf([] { toLong(Variant(1e10)); }), err::Overflow);
+  EXPECT_EQ(errorNumberOf([] { toLong(Variant::null()); }), err::InvalidUseOfNull);
+}
+
 TEST(VariantTest, KindsAndMissingArgument) {
   EXPECT_EQ(Variant().type(), VarType::Empty);
   EXPECT_EQ(Variant::null().type(), VarType::Null);
