@@ -208,6 +208,7 @@ enum class AlterAction { AddColumns, AddConstraint, DropConstraint, DropColumn, 
 struct Statement {
   StmtKind kind = StmtKind::Empty;
   size_t begin = 0, end = 0;  // offsets of the statement's text in the batch
+  int line = 0;               // of its first word, counted from the start of its batch (ERROR_LINE)
   std::string sourceText;     // the statement's own text
 
   // SELECT / subquery sources

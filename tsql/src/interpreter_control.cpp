@@ -304,6 +304,7 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
     }
   } catch (SqlError& e) {
     if (e.statement.empty()) e.statement = s.sourceText;
+    if (e.line == 0) e.line = s.line;  // the innermost statement, set first, names the line
     if (e.procedure.empty()) e.procedure = frame.procedure;
     db_.lastError = e.number;
     throw;

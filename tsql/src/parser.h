@@ -108,6 +108,7 @@ class Parser {
   std::vector<Token> toks_;
   size_t pos_ = 0;
   size_t batchStart_ = 0;  // first token of the batch being parsed
+  int batchLine_ = 1;      // line of the source on which the batch being parsed begins
   int depth_ = 0;          // nesting of expressions, queries and statements
   friend struct DepthGuard;
 };

@@ -191,7 +191,7 @@ std::vector<std::vector<StmtPtr>> Parser::parseScript() {
   std::vector<std::vector<StmtPtr>> batches(1);
   while (peek().kind != Tok::End) {
     if (peek().kind == Tok::BatchEnd) {
-      next();
+      batchLine_ = next().line + 1;
       batchStart_ = pos_;
       if (!batches.back().empty()) batches.emplace_back();
       continue;
@@ -326,6 +326,7 @@ StmtPtr Parser::parseStatement() {
     fail();
   }
   s->begin = toks_[startTok].begin;
+  s->line = toks_[startTok].line - batchLine_ + 1;
   s->end = pos_ > startTok ? toks_[pos_ - 1].end : s->begin;
   s->sourceText = std::string(source_.substr(s->begin, s->end - s->begin));
   acceptOp(";");

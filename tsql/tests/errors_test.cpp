@@ -82,10 +82,15 @@ TEST(ErrorsInBatches, AFailingStatementEndsTheBatchAndWhatRanBeforeStays) {
   EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"), (Rows{{"1", "Deutschland"}, {"2", "Österreich"}}));
   EXPECT_EQ(query(*db, "SELECT Prozent FROM Satz"), (Rows{{"20"}}));
   // the error of a procedure names it, and the batches after a GO do not run either
-  db->execute("CREATE PROCEDURE dbo.Falsch AS INSERT INTO Satz (La_Id, Prozent) VALUES (42, 1)");
+  db->execute("CREATE PROCEDURE dbo.Falsch AS\nBEGIN\n  SET NOCOUNT ON\n  INSERT INTO Satz (La_Id, Prozent) VALUES (42, 1)\nEND");
   e = errorOf(*db, "EXEC dbo.Falsch\nGO\nINSERT INTO Land (La_Id, La_Name) VALUES (4, 'nach GO')");
   EXPECT_EQ(e.number(), 547);
-  EXPECT_NE(e.description().find("Procedure: Falsch"), std::string::npos) << e.description();
+  EXPECT_NE(e.description().find("Procedure: Falsch, line 4."), std::string::npos) << e.description();
+  // lines count from the start of the batch, as ERROR_LINE() does in SQL Server
+  EXPECT_EQ(query(*db, "SELECT 1\nGO\n\nBEGIN TRY\n  SELECT 1/0\nEND TRY\nBEGIN CATCH\n  SELECT ERROR_LINE(), ERROR_PROCEDURE()\nEND CATCH"),
+            (Rows{{"3", "NULL"}}));
+  EXPECT_EQ(query(*db, "BEGIN TRY EXEC dbo.Falsch END TRY BEGIN CATCH SELECT ERROR_LINE(), ERROR_PROCEDURE() END CATCH"),
+            (Rows{{"4", "Falsch"}}));
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Land WHERE La_Id = 4"), (Rows{{"0"}}));
 }
 
