@@ -79,6 +79,8 @@ TEST(ErrorsInBatches, AFailingStatementEndsTheBatchAndWhatRanBeforeStays) {
                         "INSERT INTO Land (La_Id, La_Name) VALUES (3, 'nicht erreicht')");
   EXPECT_EQ(e.number(), 2627);
   EXPECT_NE(e.description().find("Statement: INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')"), std::string::npos);
+  // SQL Server would run the statement after a duplicate key too; here no statement runs after a
+  // failure, so that an update script never goes on from a state it did not expect
   EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"), (Rows{{"1", "Deutschland"}, {"2", "Österreich"}}));
   EXPECT_EQ(query(*db, "SELECT Prozent FROM Satz"), (Rows{{"20"}}));
   // the error of a procedure names it, and the batches after a GO do not run either
