@@ -37,6 +37,10 @@ TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
   const fs::path prefix =
       fs::temp_directory_path() / ("talvex-install-" + std::to_string(getpid()));
   fs::remove_all(prefix);
+  struct RemovedAtEnd {
+    fs::path p;
+    ~RemovedAtEnd() { fs::remove_all(p); }
+  } removed{prefix};  // also when a check fails
   int status = 0;
   std::string log = run("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() +
                             "' --prefix '" + prefix.string() + "' 2>&1",
@@ -61,7 +65,6 @@ TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
                  name.starts_with("dbpatch99"))
         << name << " is a test server";
   }
-  fs::remove_all(prefix);
 }
 
 }  // namespace
