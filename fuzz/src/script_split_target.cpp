@@ -5,8 +5,13 @@
 
 #include "com/error.h"
 #include "fuzz_targets.h"
+#include "resources.h"
 #include "script_lines.h"
 #include "script_runner.h"
+
+// Every program that links the update module's core brings its own resource table; the
+// splitting runs no embedded script, so this program's table is empty.
+std::span<const dbpatch::EmbeddedResource> dbpatch::embeddedResources() { return {}; }
 
 namespace fuzz {
 
