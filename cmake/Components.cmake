@@ -35,3 +35,20 @@ function(talvex_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib")
 endfunction()
+
+# talvex_add_service(NAME [LIBS ...]): a platform service in the calling folder. NAME_api is the
+# interface its callers include (include/); the service itself is the component server NAME
+# built from src/*.cpp once it has sources; tests/ is added when present.
+function(talvex_add_service name)
+  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  add_library(${name}_api INTERFACE)
+  target_include_directories(${name}_api INTERFACE include)
+  target_link_libraries(${name}_api INTERFACE com)
+  file(GLOB sources CONFIGURE_DEPENDS src/*.cpp)
+  if(sources)
+    talvex_add_server(${name} SOURCES ${sources} LIBS ${name}_api ${S_LIBS})
+  endif()
+  if(TALVEX_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
+    add_subdirectory(tests)
+  endif()
+endfunction()
