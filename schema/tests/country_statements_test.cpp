@@ -18,18 +18,56 @@ std::vector<std::string> column(const Rows& rows, size_t c) {
   return out;
 }
 
+// Every country of the demo data, by name as a German user sorts them; all are address countries.
+const K kEveryCountry = {"Belgien",
+                         "Bulgarien",
+                         "Dänemark",
+                         "Deutschland",
+                         "Estland",
+                         "Finnland",
+                         "Frankreich",
+                         "Griechenland",
+                         "Irland",
+                         "Italien",
+                         "Kroatien",
+                         "Lettland",
+                         "Litauen",
+                         "Luxemburg",
+                         "Malta",
+                         "Niederlande",
+                         "Norwegen",
+                         "Österreich",
+                         "Polen",
+                         "Portugal",
+                         "Rumänien",
+                         "Schweden",
+                         "Schweiz",
+                         "Slowakei",
+                         "Slowenien",
+                         "Spanien",
+                         "Tschechien",
+                         "Ungarn",
+                         "Vatikanstadt",
+                         "Vereinigte Staaten",
+                         "Vereinigtes Königreich",
+                         "Zypern"};
+
 using CountryStatements = StatementTest;
 
 TEST_F(CountryStatements, DefaultModeListsAddressCountriesByNameAsAGermanUserSortsThem) {
-  EXPECT_EQ(column(rows(kCountry + " FROM Land WHERE Land.dcLandtyp Like '%P%' ORDER BY Land.La_Name", 3), 2),
-            (K{"Belgien", "Bulgarien", "Dänemark", "Deutschland", "Estland", "Finnland", "Frankreich", "Griechenland",
-               "Irland", "Italien", "Kroatien", "Lettland", "Litauen", "Luxemburg", "Malta", "Niederlande", "Norwegen",
-               "Österreich", "Polen", "Portugal", "Rumänien", "Schweden", "Schweiz", "Slowakei", "Slowenien", "Spanien",
-               "Tschechien", "Ungarn", "Vatikanstadt", "Vereinigte Staaten", "Vereinigtes Königreich", "Zypern"}));
+  EXPECT_EQ(
+      column(rows(kCountry + " FROM Land WHERE Land.dcLandtyp Like '%P%' ORDER BY Land.La_Name", 3),
+             2),
+      kEveryCountry);
 }
 
 TEST_F(CountryStatements, TaxModeAndCountryGroupMode) {
-  EXPECT_EQ(rows(kCountry + " FROM Land WHERE Land.dcLandtyp Like '%S%' ORDER BY Land.La_Name").size(), 31u);
+  K taxCountries = kEveryCountry;  // all but the Vatican City, an address country only
+  std::erase(taxCountries, "Vatikanstadt");
+  EXPECT_EQ(
+      column(rows(kCountry + " FROM Land WHERE Land.dcLandtyp Like '%S%' ORDER BY Land.La_Name", 3),
+             2),
+      taxCountries);
   auto grouped = column(rows(kCountry + " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand WHERE "
                                         "Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0 AND "
                                         "ddGueltigAb <= '2021-07-01 00:00:00' ORDER BY Land.La_Name",
@@ -51,7 +89,7 @@ TEST_F(CountryStatements, ShortAccessCodeAndIdSelectOneCountry) {
   EXPECT_EQ(keys(kCountry + " FROM Land WHERE Land.La_Kurz = 'USA' ORDER BY Land.La_Name"), K{countryId("US")});
   EXPECT_TRUE(rows(kCountry + " FROM Land WHERE Land.La_Kurz = 'F''' AND Land.dcLandtyp Like '%P%' ORDER BY Land.La_Name").empty());
   // every country, without a type condition
-  EXPECT_EQ(rows(kCountry + " FROM Land ORDER BY Land.La_Name").size(), 32u);
+  EXPECT_EQ(column(rows(kCountry + " FROM Land ORDER BY Land.La_Name", 3), 2), kEveryCountry);
 }
 
 TEST_F(CountryStatements, MossCountriesOnAKeyDay) {

@@ -4,6 +4,8 @@
 // maps KR1 keys 1 and 4 and KR2 keys 10 and 12; chart 1 maps the system 2 keys 14, 15 and 17.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "statement_fixture.h"
 
 namespace schema::testing {
@@ -32,7 +34,27 @@ std::string mappedToChart(const std::string& sys, int kr) {
 using ForeignKeyStatements = StatementTest;
 
 TEST_F(ForeignKeyStatements, DefaultAndKeyListModes) {
-  EXPECT_EQ(keys("SELECT " + kColumns + " FROM tSteuerschluesselForeign").size(), 18u);
+  // (id, chart, tax type, number) of every key, in the order of their ids
+  Rows every = rows("SELECT " + kColumns + " FROM tSteuerschluesselForeign", 4);
+  std::ranges::sort(every, {}, [](const auto& r) { return std::stoi(r[0]); });
+  EXPECT_EQ(every, (Rows{{"1", "KR1", "1", "1"},
+                         {"2", "KR1", "1", "2"},
+                         {"3", "KR1", "1", "3"},
+                         {"4", "KR1", "1", "4"},
+                         {"5", "KR1", "2", "5"},
+                         {"6", "KR1", "2", "6"},
+                         {"7", "KR1", "2", "7"},
+                         {"8", "KR1", "2", "8"},
+                         {"9", "KR1", "2", "9"},
+                         {"10", "KR2", "1", "1"},
+                         {"11", "KR2", "1", "2"},
+                         {"12", "KR2", "2", "5"},
+                         {"13", "KR2", "2", "6"},
+                         {"14", "NULL", "1", "100"},
+                         {"15", "NULL", "1", "101"},
+                         {"16", "", "1", "102"},
+                         {"17", "NULL", "2", "200"},
+                         {"18", "", "2", "201"}}));
   // an empty chart selects the keys whose chart is empty or NULL
   EXPECT_EQ(keys("SELECT " + kColumns + " FROM tSteuerschluesselForeign WHERE " + system(2, "") +
                  " ORDER BY tSteuerschluesselForeign.StSchF_Art, tSteuerschluesselForeign.StSchF_Nr"),
@@ -117,7 +139,25 @@ TEST_F(ForeignKeyStatements, MappingsToForeignKeysWithoutChartOfEverySystem) {
                              " OR tSteuerschluesselForeign.StSchF_KR IS Null) " + kMappingOrder,
                          13)),
             (Rows{{"2", "101"}, {"3", "100"}, {"9", "200"}}));
-  EXPECT_EQ(rows(kMappingSelect).size(), 14u);
+  // every mapping: (id, own chart, own number, foreign system, foreign chart, foreign number)
+  Rows every;
+  for (const auto& r : rows(kMappingSelect, 13))
+    every.push_back({r[0], r[3], r[5], r[11], r[7], r[9]});
+  std::ranges::sort(every, {}, [](const auto& r) { return std::stoi(r[0]); });
+  EXPECT_EQ(every, (Rows{{"1", "1", "3", "1", "KR1", "1"},
+                         {"2", "1", "2", "1", "KR1", "2"},
+                         {"3", "1", "10", "1", "KR1", "3"},
+                         {"4", "1", "9", "1", "KR1", "5"},
+                         {"5", "1", "8", "1", "KR1", "6"},
+                         {"6", "1", "19", "1", "KR1", "7"},
+                         {"7", "1", "94", "1", "KR1", "9"},
+                         {"8", "2", "46", "1", "KR1", "4"},
+                         {"9", "2", "3", "1", "KR1", "1"},
+                         {"10", "2", "3", "1", "KR2", "1"},
+                         {"11", "2", "9", "1", "KR2", "5"},
+                         {"12", "1", "3", "2", "NULL", "100"},
+                         {"13", "1", "2", "2", "NULL", "101"},
+                         {"14", "1", "9", "2", "NULL", "200"}}));
 }
 
 }  // namespace

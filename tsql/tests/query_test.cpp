@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "test_support.h"
 
@@ -95,6 +96,57 @@ TEST_F(QueryTest, DatesCastAndCompareInEveryWrittenForm) {
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(now[0][0].size(), 19u);
   EXPECT_EQ(now[0][0][4], '-');
+}
+
+// A comparison means the same with its operands swapped: `x < 'lit'` and `'lit' > x` give the
+// same rows, for every operator and for dates in every written form, text (case and umlauts
+// folded), numbers and NULL.
+TEST_F(QueryTest, EveryComparisonGivesTheSameRowsWithTheLiteralOnEitherSide) {
+  struct Case {
+    const char* column;  // d.: of the German rows of tLandDetails d; l.: of Land l
+    const char* op;
+    const char* literal;
+    Rows ids;  // La_Id or Id, ascending
+  };
+  const Rows none;
+  const Case cases[] = {
+      {"d.ddGueltigAb", "=", "'01.07.2020'", {{"2"}}},
+      {"d.ddGueltigAb", "<>", "'20200701'", {{"1"}, {"3"}}},
+      {"d.ddGueltigAb", "!=", "'2020-07-01'", {{"1"}, {"3"}}},
+      {"d.ddGueltigAb", "<", "'01.07.2020'", {{"1"}}},
+      {"d.ddGueltigAb", "<=", "'01.07.2020'", {{"1"}, {"2"}}},
+      {"d.ddGueltigAb", ">", "'20200701'", {{"3"}}},
+      {"d.ddGueltigAb", ">=", "'2020-07-01 00:00:00'", {{"2"}, {"3"}}},
+      {"d.ddGueltigAb", ">=", "CAST('01.07.2020' AS DATETIME)", {{"2"}, {"3"}}},
+      {"d.ddGueltigAb", "<", "NULL", none},
+      {"d.ddGueltigAb", "=", "NULL", none},
+      {"l.La_Name", "=", "'POLEN'", {{"4"}}},
+      {"l.La_Name", "<>", "'polen'", {{"1"}, {"2"}, {"3"}, {"5"}, {"6"}}},
+      {"l.La_Name", "<", "'Polen'", {{"1"}, {"2"}, {"3"}, {"5"}}},
+      {"l.La_Name", "<=", "'POLEN'", {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}},
+      {"l.La_Name", ">", "'polen'", {{"6"}}},
+      {"l.La_Name", ">=", "'ÖSTERREICH'", {{"2"}, {"4"}, {"6"}}},
+      {"l.La_Name", ">", "NULL", none},
+      {"l.La_KZ", "=", "1", {{"1"}}},
+      {"l.La_KZ", "<>", "2", {{"1"}, {"3"}, {"6"}}},
+      {"l.La_KZ", "<", "1", {{"3"}, {"6"}}},
+      {"l.La_KZ", "<=", "1.5", {{"1"}, {"3"}, {"6"}}},
+      {"l.La_KZ", ">", "1", {{"2"}, {"4"}, {"5"}}},
+      {"l.La_KZ", ">=", "2", {{"2"}, {"4"}, {"5"}}},
+      {"l.La_KZ", "<>", "NULL", none},
+  };
+  const std::map<std::string, std::string> mirrored = {
+      {"=", "="}, {"<>", "<>"}, {"!=", "!="}, {"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+  for (const Case& c : cases) {
+    const bool date = std::string(c.column).starts_with("d.");
+    const std::string select = date ? "SELECT d.Id FROM tLandDetails d WHERE d.flLand = 1 AND "
+                                    : "SELECT l.La_Id FROM Land l WHERE ";
+    const std::string order = date ? " ORDER BY d.Id" : " ORDER BY l.La_Id";
+    const std::string right = std::string(c.column) + " " + c.op + " " + c.literal;
+    const std::string left = std::string(c.literal) + " " + mirrored.at(c.op) + " " + c.column;
+    EXPECT_EQ(query(*db, select + right + order), c.ids) << right;
+    EXPECT_EQ(query(*db, select + left + order), c.ids) << left;
+  }
 }
 
 TEST_F(QueryTest, IsNullAndPlusWithTsqlMeaning) {

@@ -59,6 +59,52 @@ TEST_F(ConversionTest, CurrencyReader) {
   }
 }
 
+// What a row shows as text reads back as the value it was: amounts of either sign and every
+// magnitude (between -1 and 0 the sign is all that tells them from positive amounts), dates
+// with and without time, before and after the zero date, and numbers.
+TEST_F(ConversionTest, TextsOfAmountsDatesAndNumbersReadBackAsTheirValues) {
+  const struct {
+    int64_t scaled;
+    const char* text;
+  } amounts[] = {{-5000, "-0,5"},
+                 {-1, "-0,0001"},
+                 {-9999, "-0,9999"},
+                 {-10000, "-1"},
+                 {0, "0"},
+                 {1, "0,0001"},
+                 {190000, "19"},
+                 {-12345678, "-1234,5678"},
+                 {INT64_MAX, "922337203685477,5807"},
+                 {INT64_MIN, "-922337203685477,5808"}};
+  for (const auto& a : amounts) {
+    const std::string text = com::toString(com::Variant::currency(a.scaled));
+    EXPECT_EQ(text, a.text);
+    EXPECT_EQ(BS_gcConvertCurrency(com::Variant(text), kTaxkeydata).scaled, a.scaled) << text;
+  }
+  const struct {
+    double date;
+    const char* text;
+  } dates[] = {{com::dateSerial(2021, 7, 1), "01.07.2021"},
+               {com::dateSerial(2021, 7, 1) + com::timeSerial(13, 45, 30), "01.07.2021 13:45:30"},
+               {com::dateSerial(1899, 12, 31), "31.12.1899"},
+               {com::dateSerial(1899, 12, 29), "29.12.1899"},
+               {com::dateSerial(1753, 1, 1), "01.01.1753"},
+               {com::dateSerial(9999, 12, 31), "31.12.9999"},
+               {com::dateSerial(2024, 2, 29), "29.02.2024"}};
+  for (const auto& d : dates) {
+    const std::string text = com::toString(com::Variant::date(d.date));
+    EXPECT_EQ(text, d.text);
+    EXPECT_EQ(BS_gdtConvertDate(com::Variant(text), kTaxkeydata), d.date) << text;
+  }
+  for (double number : {-0.5, -0.0001, 0.0, 7.25, -1234.5678, 1e14, -922337203685477.0}) {
+    const std::string text = com::toString(com::Variant(number));
+    EXPECT_EQ(com::toDouble(com::Variant(text)), number) << text;
+    EXPECT_EQ(BS_gcConvertCurrency(com::Variant(text), kTaxkeydata),
+              com::toCurrency(com::Variant(number)))
+        << text;
+  }
+}
+
 TEST_F(ConversionTest, PercentFormatReplacesALonePointOrCommaByZero) {
   for (const char* lone : {",", "."}) {
     com::Variant v(lone);

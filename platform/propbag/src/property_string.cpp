@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "com/convert.h"
 #include "com/error.h"
@@ -54,9 +56,10 @@ std::string valueText(const com::Variant& v, int32_t varType) {
     case 5:
       return fmt::format("{}", com::toDouble(v));
     case 6: {
+      // The magnitude unsigned: the smallest amount has no positive counterpart.
       const int64_t scaled = com::toCurrency(v).scaled;
-      const int64_t whole = scaled / 10000, frac = (scaled < 0 ? -scaled : scaled) % 10000;
-      return fmt::format("{}{}.{:04}", scaled < 0 && whole == 0 ? "-" : "", whole, frac);
+      const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : scaled;
+      return fmt::format("{}{}.{:04}", scaled < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
     }
     case 7: {
       const com::DateParts p = com::dateParts(com::toDate(v));
@@ -68,6 +71,35 @@ std::string valueText(const com::Variant& v, int32_t varType) {
     default:
       return com::toString(v);
   }
+}
+
+// An amount written as this service writes it ("-12.3456", at most four decimals), read
+// exactly: a double holds the largest amounts only to about a tenth. Other number texts give
+// nothing and are read as a number.
+std::optional<com::Currency> exactCurrency(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals =
+      point == text.npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || decimals.size() > 4 || !digits(whole) || !digits(decimals))
+    return std::nullopt;
+  const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  uint64_t magnitude = 0;
+  auto append = [&](char digit) {
+    const uint64_t d = static_cast<uint64_t>(digit - '0');
+    if (magnitude > (limit - d) / 10)
+      com::raise(com::err::Overflow, std::string(com::kRuntimeSource));
+    magnitude = magnitude * 10 + d;
+  };
+  for (char c : whole) append(c);
+  for (size_t i = 0; i < 4; ++i) append(i < decimals.size() ? decimals[i] : '0');
+  return com::Currency{negative ? static_cast<int64_t>(0 - magnitude)
+                                : static_cast<int64_t>(magnitude)};
 }
 
 template <class T>
@@ -88,9 +120,11 @@ com::Variant valueOf(std::string_view text, int32_t varType, size_t at) {
       if (!parseWhole(text, whole)) malformed(at, "keine ganze Zahl");
       if (varType == 11) return com::Variant(whole != 0);
       return asPropertyType(com::Variant(static_cast<double>(whole)), varType);
+    case 6:
+      if (auto amount = exactCurrency(text)) return com::Variant(*amount);
+      [[fallthrough]];
     case 4:
-    case 5:
-    case 6: {
+    case 5: {
       double d = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
       if (ec != std::errc() || end != text.data() + text.size()) malformed(at, "keine Zahl");

@@ -153,8 +153,8 @@ TEST_F(RecordSetTest, TheStatementReachesTheLogAsTheDataObjectComposedIt) {
 
 TEST_F(RecordSetTest, AStatementTheLayerRefusesRaisesWithTheDatabaseMessage) {
   com::Error e = com::testing::caught([&] { open("SELECT Nichtda FROM Bundesland"); });
-  EXPECT_NE(e.number(), 0);
-  EXPECT_NE(e.description().find("Nichtda"), std::string::npos) << e.what();
+  EXPECT_EQ(e.number(), 207);
+  EXPECT_EQ(e.description().rfind("Invalid column name 'Nichtda'.", 0), 0u) << e.what();
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(SessionTest, ADatabaseWhoseStatementLogCannotBeOpenedIsNotKept) {
 }
 
 TEST_F(SessionTest, SettingsComeFromTheHostOrElseFromTheEnvironment) {
-  EXPECT_EQ(blockSize(), kDefaultBlockSize);
+  EXPECT_EQ(blockSize(), 64);  // the default the README documents
   EXPECT_EQ(traceFlags(), 0);
   EXPECT_EQ(installationType(), 0);
   setenv("TALVEX_BLOCK_SIZE", "10", 1);
@@ -142,11 +142,13 @@ TEST_F(SessionTest, SettingsComeFromTheHostOrElseFromTheEnvironment) {
 }
 
 TEST_F(SessionTest, BadSettingsAreRefused) {
-  EXPECT_NE(com::testing::errorNumberOf([] { setBlockSize(0); }), 0);
+  EXPECT_EQ(com::testing::errorNumberOf([] { setBlockSize(0); }), com::err::InvalidCall);
+  EXPECT_EQ(com::testing::errorNumberOf([] { setBlockSize(-1); }), com::err::InvalidCall);
+  EXPECT_EQ(blockSize(), 64) << "a refused size leaves the setting as it was";
   setenv("TALVEX_BLOCK_SIZE", "viele", 1);
   reset();
   com::Error e = com::testing::caught([] { blockSize(); });
-  EXPECT_NE(e.number(), 0);
+  EXPECT_EQ(e.number(), com::err::InvalidCall);
   EXPECT_NE(e.description().find("TALVEX_BLOCK_SIZE"), std::string::npos);
 }
 

@@ -54,20 +54,30 @@ TEST(HostLock, AKilledHolderLeavesNoLock) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    HostLock held(db);
-    char c = 1;
-    (void)!::write(ready[1], &c, 1);
-    ::pause();
-    ::_exit(0);
+    ::close(ready[0]);
+    try {
+      HostLock held(db);
+      char c = 1;
+      (void)!::write(ready[1], &c, 1);
+      ::pause();
+    } catch (...) {
+    }
+    ::_exit(1);  // without the lock: the parent reads the end of the pipe and fails
   }
+  // Only the child holds the write end now: a child that ends before it writes ends the read.
+  ::close(ready[1]);
   char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const ssize_t got = ::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  if (got != 1) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    FAIL() << "the child did not take the lock";
+  }
   EXPECT_TRUE(HostLock::isHeld(db));
   EXPECT_THROW(HostLock second(db), DatabaseLocked);
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
   EXPECT_FALSE(HostLock::isHeld(db));
   EXPECT_NO_THROW(HostLock after(db));
 }

@@ -205,10 +205,11 @@ std::string nested(const std::string& kind, int levels) {
 class ParserNesting : public testing::TestWithParam<const char*> {};
 
 // A line nested deeper than the tree walks can take is a syntax error, not a stack overflow
-// (a hundred thousand brackets or ".b" members used to crash the shell).
+// (a hundred thousand brackets or ".b" members used to crash the shell); 99 levels, the depth
+// the README promises, parse.
 TEST_P(ParserNesting, DeepLinesAreSyntaxErrors) {
-  EXPECT_TRUE(parseLine(nested(GetParam(), 90), 1).has_value());
-  for (int levels : {101, 100000}) {
+  EXPECT_TRUE(parseLine(nested(GetParam(), 99), 1).has_value());
+  for (int levels : {100, 100000}) {
     try {
       parseLine(nested(GetParam(), levels), 1);
       ADD_FAILURE() << GetParam() << " " << levels << " levels deep parsed";
