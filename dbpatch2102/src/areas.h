@@ -1,15 +1,50 @@
 #pragma once
 // The four area updaters with hand-written migration steps. Each has a build table (see
 // area_frame.h); a build appears in it, and so in the member table, once its steps exist.
+#include <string>
+#include <vector>
+
 #include "area_frame.h"
 
 namespace dbpatch {
 
-// General system tables and data.
+// General system tables and data: builds 1 to 6 and 22 (area_system*.cpp, one file per build
+// or group of builds).
 class CDBUpdate_System : public CDBUpdateArea {
  public:
   CDBUpdate_System() : CDBUpdateArea("CDBUpdate_System") {}
   const com::MemberTable& members() const override;
+
+  // A field of an inserted client-field row: field name, caption, field of the temporary table.
+  using ClientField = std::vector<std::string>;
+
+ private:
+  // Build 1: bank accounts private or business, the main office, a function name, the message
+  // kinds of the message templates.
+  void mChangeTableBankkontoB1();
+  void mSetBankkontoartMandantenB1();
+  void mSetBankkontoartMandantB1(int32_t lPsId);
+  void mChangeTableMandantZusatzB1();
+  void mSetHauptkanzleikennerB1();
+  void mChangeDataBRFunktionB1();
+  void mChangeDataDokumentvorlagenB1();
+  // Build 2: the sync time stamp, the inheritance-tax template and its validity years.
+  void mChangeDataUserSettingsB2();
+  void mINSERTDokumentvorlage_ErbschaftsteuerB2();
+  void mChangeDatatDokVGueltigkeitB2();
+  // Build 3: the text template of a dispatch way and its client field.
+  void mChangeTabletEMVAuftragswesenB3();
+  void mChangeDataEMVClientFieldsB3();
+  void mInsertRecordEMVClientFieldsTextvorlageB3(const std::vector<ClientField>& fields);
+  // Builds 4 to 6: tax columns, portal message columns, portal data columns.
+  void mChangeTabletSZFibuSteuern();
+  void mChangeTablePortalMsgStatusB5();
+  void mChangeTableZEBPortalDataB6();
+  void mChangeTableZEBPortalJobDataB6();
+  void mChangePortalTableB6(const char* procedure, const std::string& table,
+                            const std::vector<std::string>& columns);
+  // Build 22: the GUIDs of the digital tax file.
+  void mCreateTableDsaGuidB22();
 };
 
 // Office organisation.

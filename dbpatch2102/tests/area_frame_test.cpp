@@ -89,8 +89,21 @@ TEST(AreaFrame, BuildsWithoutStepsOfSteuernAndReweSucceedSilently) {
     EXPECT_EQ(area->members().names(), (Lines{"plTasksBuild1", "gbUpdateBuild1"}));
   }
   EXPECT_TRUE(host.log->calls().empty());
-  EXPECT_TRUE(CDBUpdate_System().members().names().empty());
   EXPECT_TRUE(CDBUpdate_KOrg().members().names().empty());
+}
+
+TEST(AreaFrame, TheSystemAreaPublishesItsBuildsWithTheirTaskCounts) {
+  CDBUpdate_System system;
+  Lines names;
+  std::vector<int32_t> tasks;
+  for (int build : {1, 2, 3, 4, 5, 6, 22}) {
+    const std::string n = std::to_string(build);
+    names.push_back("plTasksBuild" + n);
+    names.push_back("gbUpdateBuild" + n);
+    tasks.push_back(com::toLong(com::getProperty(system, "plTasksBuild" + n)));
+  }
+  EXPECT_EQ(system.members().names(), names);
+  EXPECT_EQ(tasks, (std::vector<int32_t>{4, 3, 2, 1, 1, 2, 1}));
 }
 
 TEST(AreaFrame, ConstructionCreatesOwnServiceObjectOnce) {

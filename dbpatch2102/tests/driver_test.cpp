@@ -15,10 +15,18 @@ using Lines = std::vector<std::string>;
 
 // The unit tests embed scripts for builds 1 (three statements), 5 (comments only, no statement)
 // and 22 (one), so that the last build of the module is 22 as in the release; Steuern and Rewe
-// add build 1 without steps.
+// add build 1 without steps. The System and KOrg areas, whose builds are migrations of their
+// own, are replaced by areas without builds, so that the counts here are the driver's.
+AreaMakers driverAreas() {
+  AreaMakers makers = AreaMakers::standard();
+  makers.system = [] { return std::make_shared<testing::CDBUpdate_NoBuilds>("CDBUpdate_System"); };
+  makers.korg = [] { return std::make_shared<testing::CDBUpdate_NoBuilds>("CDBUpdate_KOrg"); };
+  return makers;
+}
+
 class DriverTest : public ::testing::Test {
  protected:
-  void construct(AreaMakers makers = AreaMakers::standard()) {
+  void construct(AreaMakers makers = driverAreas()) {
     driver = std::make_shared<CDBUpdate>(std::move(makers));
     driver->gConstructor(host.status, host.db);
   }
@@ -125,7 +133,7 @@ TEST_F(DriverTest, InstallationType1RecordsNoBuild) {
 }
 
 TEST_F(DriverTest, ReportsOfOneBuildInTheirOrder) {
-  AreaMakers makers = AreaMakers::standard();
+  AreaMakers makers = driverAreas();
   makers.system = [] { return std::make_shared<CDBUpdate_Test>(); };
   construct(makers);
   // One event of the database object during a step and one during a statement.
@@ -223,7 +231,7 @@ TEST_F(DriverTest, EventOfTheDriversServiceObjectReachesTheHostOnce) {
 }
 
 TEST_F(DriverTest, FailingBuildRoutineReachesTheHostAndStaysUnrecorded) {
-  AreaMakers makers = AreaMakers::standard();
+  AreaMakers makers = driverAreas();
   makers.rewe = [] { return std::make_shared<CDBUpdate_Test>(); };
   construct(makers);
   host.db->failOn("gExecute", 50503, "Die Spalte ist schon vorhanden", "tDsaGuid");
@@ -254,7 +262,7 @@ TEST_F(DriverTest, FailingBuildRoutineReachesTheHostAndStaysUnrecorded) {
 }
 
 TEST_F(DriverTest, AreaFailureWithNumber438IsNotPassedOver) {
-  AreaMakers makers = AreaMakers::standard();
+  AreaMakers makers = driverAreas();
   makers.korg = [] { return std::make_shared<CDBUpdate_Test>(); };
   construct(makers);
   host.db->failOn("gExecute", 438, "Objekt unterstützt diese Eigenschaft nicht", "Bankkonto");
@@ -308,7 +316,7 @@ TEST_F(DriverTest, SecondConstructorIsIgnored) {
 
 TEST_F(DriverTest, DestructorReleasesAreasServicesAndHostObjects) {
   std::vector<std::weak_ptr<CDBUpdateArea>> made;
-  AreaMakers makers = AreaMakers::standard();
+  AreaMakers makers = driverAreas();
   makers.system = [&made] {
     auto a = std::make_shared<CDBUpdate_Test>();
     made.push_back(a);

@@ -23,6 +23,16 @@ class CDBUpdate_Test : public CDBUpdateArea {
   void mRunStep(const char* procedure, const char* table, const char* sql);
 };
 
+// An area without any build, under the name of the area it stands in for.
+class CDBUpdate_NoBuilds : public CDBUpdateArea {
+ public:
+  explicit CDBUpdate_NoBuilds(std::string name) : CDBUpdateArea(std::move(name)) {}
+  const com::MemberTable& members() const override {
+    static const com::MemberTable table("CDBUpdate_NoBuilds", {});
+    return table;
+  }
+};
+
 // A sink that hands every evSetStatusbar it receives to an UpdateStatus, as the driver does.
 class StatusForwarder : public updatehost::StatusbarEvents {
  public:
