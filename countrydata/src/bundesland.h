@@ -16,12 +16,8 @@ class OIBundeslandClass final : public dataobjects::DataObject {
   int32_t wlId = 0;  // one state by id; 0: all states
 
  private:
+  const dataobjects::ColumnTable* columnTable() const override;
   void initSQL() override;
-  void readRow() override;
-  std::optional<std::string> columnFor(const std::string& name) override;
-  std::optional<com::Variant> readByName(const std::string& name) override;
-  bool writeByName(const std::string& name, const com::Variant& value) override;
-  void listProperties(std::vector<com::Variant>& list) override;
 };
 
 }  // namespace countrydata

@@ -26,7 +26,8 @@ const dataobjects::ClassTraits& classTraits() {
 
 constexpr const char* kSelect =
     "DISTINCT Land.La_Id AS plID, Land.La_Kurz AS psKurzzugriff, Land.La_Name AS psBezeichnung, "
-    "Land.La_KZ as pbyKZ, Land.La_WaehrungBez as psWaehrungsBez, Land.La_WaehrungKz as psWaehrungsKuerzel, "
+    "Land.La_KZ as pbyKZ, Land.La_WaehrungBez as psWaehrungsBez, Land.La_WaehrungKz as "
+    "psWaehrungsKuerzel, "
     "Land.La_EUR_Kurs as pfEuroKurs, Land.dcLandtyp as pcLandtyp, Land.dcKFZ as psKurzbezeichnung, "
     "Land.dcISO2 as pcISO2, Land.dlLaendernummer as plLaendernummer, Land.dcKurzbez as pcKurzbez";
 
@@ -88,7 +89,7 @@ void OILandClass::readRow() {
 }
 
 std::optional<std::string> OILandClass::columnFor(const std::string& name) {
-  static const dataobjects::ColumnTable columns = {
+  static const dataobjects::MarkerTable columns = {
       {{"plID", "ID"}, "Land.La_Id"},
       {{"psKurzzugriff"}, "Land.La_Kurz"},
       {{"psKurzbezeichnung", "Kurzbezeichnung"}, "Land.dcKFZ"},
@@ -135,7 +136,8 @@ bool OILandClass::writeByName(const std::string& name, const com::Variant& value
       {{"psWaehrungsKuerzel", "Währungkürzel"}, dataobjects::writes(&L::msWaehrungsKuerzel)},
       {{"pfEuroKurs", "Umrechnungskurs zum Euro"}, dataobjects::writes(&L::mfEuroKurs)},
       // The group belongs to the details: the value is converted, then discarded.
-      {{"plLaendergruppe", "Laendergruppe"}, [](L&, const com::Variant& v) { (void)com::toLong(v); }},
+      {{"plLaendergruppe", "Laendergruppe"},
+       [](L&, const com::Variant& v) { (void)com::toLong(v); }},
       {{"pcLandtyp", "Landtyp"}, dataobjects::writes(&L::mcLandtyp)},
       {{"pcISO2", "ISO2"}, dataobjects::writes(&L::msISO2)},
       {{"plLaendernummer", "Ländernummer"}, dataobjects::writes(&L::mlLaendernummer)},
@@ -147,15 +149,16 @@ bool OILandClass::writeByName(const std::string& name, const com::Variant& value
 
 void OILandClass::listKeys(std::vector<com::Variant>& list) {
   // This class's key list has no "ID" entry.
-  list = {com::Variant("Kurzbezeichnung"),     com::Variant("Bezeichnung"),
-          com::Variant("Länderkennzeichen"),   com::Variant("Währungsbezeichnung"),
-          com::Variant("Währungkürzel"),       com::Variant("Umrechnungskurs zum Euro"),
-          com::Variant("Laendergruppe"),       com::Variant("Landtyp")};
+  list = {com::Variant("Kurzbezeichnung"),   com::Variant("Bezeichnung"),
+          com::Variant("Länderkennzeichen"), com::Variant("Währungsbezeichnung"),
+          com::Variant("Währungkürzel"),     com::Variant("Umrechnungskurs zum Euro"),
+          com::Variant("Laendergruppe"),     com::Variant("Landtyp")};
 }
 
 void OILandClass::listProperties(std::vector<com::Variant>& list) {
-  for (const char* name : {"psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez", "psWaehrungsKuerzel",
-                           "pfEuroKurs", "plLaendergruppe", "pcLandtyp", "pcISO2", "plLaendernummer", "pcKurzbez"})
+  for (const char* name :
+       {"psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez", "psWaehrungsKuerzel",
+        "pfEuroKurs", "plLaendergruppe", "pcLandtyp", "pcISO2", "plLaendernummer", "pcKurzbez"})
     list.emplace_back(name);
 }
 

@@ -5,7 +5,6 @@
 #include "com/convert.h"
 #include "dataobjects/membertable.h"
 #include "dataobjects/values.h"
-#include "template_slots.h"
 
 namespace countrydata {
 
@@ -39,7 +38,7 @@ int32_t columnOfCode(std::string_view code) {
   return OILandDBAClass::kFirstCode + static_cast<int32_t>(it - kCodes.begin());
 }
 
-std::string selectList() {
+std::string dbaSelectList() {
   std::string s =
       "TOP 1 idLandDBA AS plID, flLand AS plLandID, La_Kurz AS psLandkurz, dlSTADAT as plSTADAT, "
       "dlSTABSJ as plSTABSJ, dlSTABSS as plSTABSS, dlSTAFPR as plSTAFPR";
@@ -61,7 +60,7 @@ void OILandDBAClass::wlJahr(int32_t year) {
 }
 
 void OILandDBAClass::initSQL() {
-  static const std::string select = selectList();
+  static const std::string select = dbaSelectList();
   msSelect = select;
   msFrom = "Land LEFT JOIN tLandDBA ON Land.La_Id = tLandDBA.flLand";
   msDefaultOrder = "dlSTADAT DESC";
@@ -94,11 +93,26 @@ const com::MemberTable& OILandDBAClass::members() const {
   static const com::MemberTable table = dataobjects::memberTable(
       "_OILandDBAClass",
       {
-          codeMember("STAANR"), codeMember("STAASR"), codeMember("STAAUG"), codeMember("STADIV"),
-          codeMember("STAEKG"), codeMember("STAEKK"), codeMember("STAEKU"), codeMember("STAEVG"),
-          codeMember("STAFAS"), codeMember("STAFIK"), codeMember("STAFRE"), codeMember("STALIZ"),
-          codeMember("STAPRO"), codeMember("STAPUG"), codeMember("STASDV"), codeMember("STAUBV"),
-          codeMember("STAUSA"), codeMember("STAVOK"), codeMember("STAVRA"), codeMember("STAZIN"),
+          codeMember("STAANR"),
+          codeMember("STAASR"),
+          codeMember("STAAUG"),
+          codeMember("STADIV"),
+          codeMember("STAEKG"),
+          codeMember("STAEKK"),
+          codeMember("STAEKU"),
+          codeMember("STAEVG"),
+          codeMember("STAFAS"),
+          codeMember("STAFIK"),
+          codeMember("STAFRE"),
+          codeMember("STALIZ"),
+          codeMember("STAPRO"),
+          codeMember("STAPUG"),
+          codeMember("STASDV"),
+          codeMember("STAUBV"),
+          codeMember("STAUSA"),
+          codeMember("STAVOK"),
+          codeMember("STAVRA"),
+          codeMember("STAZIN"),
           codeMember("STOKA"),
           com::field<D>("plLand_Id", &D::plLand_Id),
           com::field<D>("plSTABSJ", &D::plSTABSJ),
@@ -106,17 +120,22 @@ const com::MemberTable& OILandDBAClass::members() const {
           com::field<D>("plSTADAT", &D::plSTADAT),
           com::field<D>("plSTAFPR", &D::plSTAFPR),
           com::field<D>("wlLandId", &D::wlLandId),
-          "pbBOF", "pbEOF", "pbMatch", "pbNoRecord",
+          "pbBOF",
+          "pbEOF",
+          "pbMatch",
+          "pbNoRecord",
           com::propertyGet<D>("pbSTAAFI", [](D& d, Args) { return Variant(d.pbSTAAFI()); }),
           [] {
             com::Member m;
             m.name = "wlJahr";
             m.kind = com::Member::Kind::Property;
-            m.let = [](com::Object& o, Args, const Variant& v) { static_cast<D&>(o).wlJahr(com::toLong(v)); };
+            m.let = [](com::Object& o, Args, const Variant& v) {
+              static_cast<D&>(o).wlJahr(com::toLong(v));
+            };
             return m;
           }(),
           dataobjects::twinProperties(),
-          templateSlots(),
+          dataobjects::templateSlots(),
           dataobjects::twinMethods(),
       });
   return table;

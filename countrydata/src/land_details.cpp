@@ -3,7 +3,6 @@
 #include "com/convert.h"
 #include "dataobjects/membertable.h"
 #include "dataobjects/values.h"
-#include "template_slots.h"
 
 namespace countrydata {
 
@@ -34,7 +33,8 @@ void OILandDetails::initSQL() {
   msFrom = "tLandDetails";
   msDefaultOrder = "ddGueltigAb DESC";
   msWhere = "tLandDetails.flLand=" + std::to_string(wlLandId);
-  if (wdtGueltig != 0) msWhere += " AND ddGueltigAb <= " + com::toString(gvntConvertDate(wdtGueltig, false));
+  if (wdtGueltig != 0)
+    msWhere += " AND ddGueltigAb <= " + com::toString(gvntConvertDate(wdtGueltig, false));
 }
 
 void OILandDetails::readRow() {
@@ -62,15 +62,20 @@ const com::MemberTable& OILandDetails::members() const {
               "wdtGueltig", [](D& d, Args) { return Variant::date(d.wdtGueltig); },
               [](D& d, Args, const Variant& v) { d.wdtGueltig = com::toDate(v); }),
           com::field<D>("wlLandId", &D::wlLandId),
-          "pbBOF", "pbEOF", "pbMatch", "pbNoRecord",
+          "pbBOF",
+          "pbEOF",
+          "pbMatch",
+          "pbNoRecord",
           dataobjects::twinProperties(),
-          templateSlots(),
+          dataobjects::templateSlots(),
           dataobjects::twinMethods(),
           [] {
             com::Member m = com::property<D>(
                 "pcMossSteuersatz", [](D& d, Args) { return d.pcMossSteuersatz; },
                 [](D& d, Args, const Variant& v) { d.pcMossSteuersatz = v; });
-            m.set = [](com::Object& o, Args, const Variant& v) { static_cast<D&>(o).pcMossSteuersatz = v; };
+            m.set = [](com::Object& o, Args, const Variant& v) {
+              static_cast<D&>(o).pcMossSteuersatz = v;
+            };
             return m;
           }(),
       });

@@ -1,8 +1,7 @@
-// OIStSchlClass by name: its member table, the names of pvProperty, the key and property lists
-// and the names of filter and order texts.
+// OIStSchlClass by name: its member table and the column table of each mode (the names of
+// pvProperty, of filter and order texts and of the key and property lists).
 #include "com/members.h"
 #include "dataobjects/membertable.h"
-#include "dataobjects/nametables.h"
 #include "taxkeydata/oistschlclass.h"
 
 namespace taxkeydata {
@@ -12,31 +11,34 @@ namespace {
 using com::Args;
 using com::Variant;
 using C = OIStSchlClass;
-using dataobjects::reads;
-using dataobjects::writes;
 
 Variant withoutFlag(C& c) { return c.pvSteuerart(); }
 Variant withFlag(C& c) {
   Variant flag(true);
   return c.pvSteuerart(&flag);
 }
-Variant taxType(C& c) { return Variant(c.pbySteuerart()); }
 
 }  // namespace
 
 const com::MemberTable& OIStSchlClass::members() const {
   static const com::MemberTable table = dataobjects::memberTable(
       "_OIStSchlClass",
-      {com::field<C>("weModus", &C::weModus), com::field<C>("weSystem", &C::weSystem),
-       com::field<C>("wsKontenrahmen", &C::wsKontenrahmen), com::field<C>("wlKr_ID", &C::wlKr_ID),
-       com::field<C>("wbySteuerart", &C::wbySteuerart), com::field<C>("wlID", &C::wlID),
+      {com::field<C>("weModus", &C::weModus),
+       com::field<C>("weSystem", &C::weSystem),
+       com::field<C>("wsKontenrahmen", &C::wsKontenrahmen),
+       com::field<C>("wlKr_ID", &C::wlKr_ID),
+       com::field<C>("wbySteuerart", &C::wbySteuerart),
+       com::field<C>("wlID", &C::wlID),
        com::field<C>("plKr_ID", &C::plKr_ID),
        com::property<C>(
-           "pbySteuerart", [](C& c, Args) { return taxType(c); },
+           "pbySteuerart", [](C& c, Args) { return Variant(c.pbySteuerart()); },
            [](C& c, Args, const Variant& v) { c.pbySteuerart(com::toByte(v)); }),
-       com::field<C>("plNr", &C::plNr), com::field<C>("psBezeichnung", &C::psBezeichnung),
-       com::field<C>("pdtDatum", &C::pdtDatum), com::field<C>("plMitarbeiter", &C::plMitarbeiter),
-       com::field<C>("pbyZuordExist", &C::pbyZuordExist), com::field<C>("plStSchlID", &C::plStSchlID),
+       com::field<C>("plNr", &C::plNr),
+       com::field<C>("psBezeichnung", &C::psBezeichnung),
+       com::field<C>("pdtDatum", &C::pdtDatum),
+       com::field<C>("plMitarbeiter", &C::plMitarbeiter),
+       com::field<C>("pbyZuordExist", &C::pbyZuordExist),
+       com::field<C>("plStSchlID", &C::plStSchlID),
        com::propertyGet<C>("pvSteuerarten", [](C& c, Args) { return c.pvSteuerarten(); }),
        com::propertyGet<C>("pvSteuerart",
                            [](C& c, Args a) {
@@ -55,62 +57,84 @@ const com::MemberTable& OIStSchlClass::members() const {
                         com::ByRef<int32_t> second(com::requiredArg(a, 1));
                         return Variant(c.gbSSGleich(first, second));
                       }),
-       dataobjects::interfaceProperties(), "plID", "pdtMinDate", "pdtMaxDate", dataobjects::interfaceMethods(),
-       "gInitRecord", "gsLikeOperator", "gvntConvertDate", "gsConvertForLike", dataobjects::twinProperties(),
+       dataobjects::interfaceProperties(),
+       "plID",
+       "pdtMinDate",
+       "pdtMaxDate",
+       dataobjects::interfaceMethods(),
+       "gInitRecord",
+       "gsLikeOperator",
+       "gvntConvertDate",
+       "gsConvertForLike",
+       dataobjects::twinProperties(),
        dataobjects::twinMethods()});
   return table;
 }
 
-std::optional<Variant> OIStSchlClass::readByName(const std::string& name) {
-  static const dataobjects::ReadTable<C> table = {
-      {{"plKr_Id", "KR_ID"}, reads(&C::plKr_ID)},
-      {{"pbySteuerart"}, taxType},
-      {{"Steuerart"}, withoutFlag},
-      {{"psSteuerart"}, withFlag},
-      {{"plNr", "Nr"}, reads(&C::plNr)},
-      {{"psBezeichnung", "Bezeichnung"}, reads(&C::psBezeichnung)},
-      {{"pdtDatum"}, reads(&C::pdtDatum)},
-      {{"plMitarbeiter"}, reads(&C::plMitarbeiter)},
-      {{"pbyZuordExist"}, reads(&C::pbyZuordExist)},
+const dataobjects::ColumnTable& OIStSchlClass::columnsFor(int32_t mode) {
+  static const dataobjects::ColumnTable tables[] = {
+      tableOf(eStSchlModus_DEFAULT), tableOf(eStSchlModus_RELATION),
+      tableOf(eStSchlModus_NORELATION), tableOf(eStSchlModus_LISTE)};
+  return tables[mode >= eStSchlModus_RELATION && mode <= eStSchlModus_LISTE ? mode
+                                                                            : eStSchlModus_DEFAULT];
+}
+
+const dataobjects::ColumnTable* OIStSchlClass::columnTable() const { return &columnsFor(weModus); }
+
+dataobjects::ColumnTable OIStSchlClass::tableOf(int32_t mode) {
+  using dataobjects::column;
+  using dataobjects::named;
+  // The union of both sets sorts and filters by its output names.
+  const bool both = mode == eStSchlModus_LISTE;
+  std::vector<dataobjects::Column> columns = {
+      column("tSteuerschluessel.StSchl_Id AS plID, ")
+          .markers({"plID", "ID"}, "tSteuerschluessel.Stschl_ID"),
+      column("tSteuerschluessel.Kr_Id AS plKr_Id, ", &C::plKr_ID)
+          .names({"plKr_Id", "KR_ID"})
+          .writes({"plKr_Id"})
+          .marker("tSteuerschluessel.KR_ID")
+          .listed(),
+      // By name without the check of the typed property.
+      column("tSteuerschluessel.StSchl_Art AS pbySteuerart, ", &C::mbySteuerart)
+          .readsRowAs([](C& c, const Variant& v) { c.mbySteuerart = com::toByte(v); })
+          .names({"pbySteuerart"})
+          .markers({"pbySteuerart", "Steuerart"}, "tSteuerschluessel.Stschl_Art")
+          .listed(),
+      column("tSteuerschluessel.StSchl_Nr AS plNr, ", &C::plNr)
+          .names({"plNr", "Nr"})
+          .writes({"plNr"})
+          .marker(both ? "plNr" : "tSteuerschluessel.Stschl_Nr")
+          .listed(),
+      column("tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, ", &C::psBezeichnung)
+          .names({"psBezeichnung", "Bezeichnung"})
+          .writes({"psBezeichnung"})
+          .marker(both ? "psBezeichnung" : "tSteuerschluessel.Stschl_Bezeichnung")
+          .listed(),
+      column("tSteuerschluessel.StSchl_Datum AS pdtDatum, ", &C::pdtDatum)
+          .names({"pdtDatum"})
+          .listed(),
+      column("tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter", &C::plMitarbeiter)
+          .names({"plMitarbeiter"})
+          .listed(),
+      named().reads({"Steuerart"}).readsAs(withoutFlag),
+      named().reads({"psSteuerart"}).readsAs(withFlag),
+      named(&C::wlKr_ID).writes({"wlKr_ID"}),
+      named(&C::wbySteuerart).writes({"wbySteuerart"}),
   };
-  return dataobjects::readNamed(table, *this, name);
-}
-
-bool OIStSchlClass::writeByName(const std::string& name, const Variant& value) {
-  static const dataobjects::WriteTable<C> table = {
-      {{"wlKr_ID"}, writes(&C::wlKr_ID)},
-      {{"plKr_Id"}, writes(&C::plKr_ID)},
-      {{"wbySteuerart"}, writes(&C::wbySteuerart)},
-      {{"pbySteuerart"}, writes(&C::mbySteuerart)},  // by name without the table check
-      {{"plNr"}, writes(&C::plNr)},
-      {{"psBezeichnung"}, writes(&C::psBezeichnung)},
-      {{"pdtDatum"}, writes(&C::pdtDatum)},
-      {{"plMitarbeiter"}, writes(&C::plMitarbeiter)},
-  };
-  return dataobjects::writeNamed(table, *this, name, value);
-}
-
-void OIStSchlClass::listKeys(std::vector<Variant>& list) {
-  for (const char* n : {"Nr", "Bezeichnung", "Steuerart", "KR_ID"}) list.emplace_back(n);
-}
-
-void OIStSchlClass::listProperties(std::vector<Variant>& list) {
-  for (const char* n : {"plKr_Id", "pbySteuerart", "plNr", "psBezeichnung", "pdtDatum", "plMitarbeiter"})
-    list.emplace_back(n);
-  if (weModus == eStSchlModus_RELATION || weModus == eStSchlModus_NORELATION) list.emplace_back("pbyZuordExist");
-}
-
-std::optional<std::string> OIStSchlClass::columnFor(const std::string& name) {
-  const bool list = weModus == eStSchlModus_LISTE;  // the union sorts and filters by output names
-  const dataobjects::ColumnTable table = {
-      {{"plID", "ID"}, "tSteuerschluessel.Stschl_ID"},
-      {{"plKr_Id", "KR_ID"}, "tSteuerschluessel.KR_ID"},
-      {{"pbySteuerart", "Steuerart"}, "tSteuerschluessel.Stschl_Art"},
-      {{"plNr", "Nr"}, list ? "plNr" : "tSteuerschluessel.Stschl_Nr"},
-      {{"psBezeichnung", "Bezeichnung"}, list ? "psBezeichnung" : "tSteuerschluessel.Stschl_Bezeichnung"},
-  };
-  if (auto column = dataobjects::columnNamed(table, name)) return column;
-  unknownColumn(name);
+  if (mode == eStSchlModus_DEFAULT) {
+    // Read by name in every mode; the default mode's row has no such column.
+    columns.push_back(named(&C::pbyZuordExist).reads({"pbyZuordExist"}));
+  } else {
+    auto mapped =
+        column(mode == eStSchlModus_RELATION ? ", 1 AS pbyZuordExist" : ", 0 as pbyZuordExist",
+               &C::pbyZuordExist)
+            .reads({"pbyZuordExist"});
+    columns.push_back(both ? mapped : mapped.listed());
+  }
+  return {.columns = std::move(columns),
+          .keys = std::vector<std::string>{"Nr", "Bezeichnung", "Steuerart", "KR_ID"},
+          .writesRow = mode == eStSchlModus_DEFAULT,
+          .lookupRaisesUnknown = true};
 }
 
 }  // namespace taxkeydata

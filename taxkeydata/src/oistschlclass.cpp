@@ -2,8 +2,8 @@
 #include "taxkeydata/oistschlclass.h"
 
 #include "com/convert.h"
-#include "dataobjects/values.h"
 #include "conversion/conversion.h"
+#include "dataobjects/values.h"
 
 namespace taxkeydata {
 
@@ -24,8 +24,9 @@ dataobjects::ClassTraits stSchlTraits() {
 
 com::Variant taxTypeTable() {
   using com::Variant;
-  return Variant(com::Array::of({Variant(com::Array::of({Variant(uint8_t(Umsatzsteuer)), Variant("Umsatzsteuer")})),
-                                 Variant(com::Array::of({Variant(uint8_t(Vorsteuer)), Variant("Vorsteuer")}))}));
+  return Variant(com::Array::of(
+      {Variant(com::Array::of({Variant(uint8_t(Umsatzsteuer)), Variant("Umsatzsteuer")})),
+       Variant(com::Array::of({Variant(uint8_t(Vorsteuer)), Variant("Vorsteuer")}))}));
 }
 
 }  // namespace
@@ -41,30 +42,6 @@ OIStSchlClass::~OIStSchlClass() {
     }
     moSteuersatz.reset();
   }
-}
-
-bool OIStSchlClass::relationMode() const {
-  return weModus == eStSchlModus_RELATION || weModus == eStSchlModus_NORELATION || weModus == eStSchlModus_LISTE;
-}
-
-void OIStSchlClass::readRow() {
-  plKr_ID = dataobjects::longOf(column(1));
-  mbySteuerart = com::toByte(column(2));
-  plNr = dataobjects::longOf(column(3));
-  dataobjects::assignText(psBezeichnung, column(4));
-  pdtDatum = com::DateValue{bs::BS_gdtConvertDate(column(5), traits().program)};
-  plMitarbeiter = dataobjects::longOf(column(6));
-  if (relationMode()) pbyZuordExist = dataobjects::byteOf(column(7));
-}
-
-void OIStSchlClass::writeRow() {
-  if (weModus != eStSchlModus_DEFAULT) return;
-  setColumn(1, plKr_ID);
-  setColumn(2, mbySteuerart);
-  setColumn(3, plNr);
-  setColumn(4, psBezeichnung);
-  setColumn(5, pdtDatum);
-  setColumn(6, plMitarbeiter);
 }
 
 void OIStSchlClass::checkEditAllowed(std::string_view operation) {

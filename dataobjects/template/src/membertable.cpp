@@ -1,6 +1,7 @@
 // The template's entries of a class's member table and the table builder.
 #include "dataobjects/membertable.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -32,8 +33,10 @@ std::vector<com::Member> templateOnlyMembers() {
   m.push_back(com::property<D>(
       "plID", [](D& d, Args) { return Variant(d.plID()); },
       [](D& d, Args, const Variant& v) { d.plID(com::toLong(v)); }));
-  m.push_back(com::propertyGet<D>("pdtMinDate", [](D& d, Args) { return Variant::date(d.pdtMinDate()); }));
-  m.push_back(com::propertyGet<D>("pdtMaxDate", [](D& d, Args) { return Variant::date(d.pdtMaxDate()); }));
+  m.push_back(
+      com::propertyGet<D>("pdtMinDate", [](D& d, Args) { return Variant::date(d.pdtMinDate()); }));
+  m.push_back(
+      com::propertyGet<D>("pdtMaxDate", [](D& d, Args) { return Variant::date(d.pdtMaxDate()); }));
   m.push_back(com::sub<D>("gInitRecord", [](D& d, Args) { d.gInitRecord(); }));
   m.push_back(com::method<D>("gsLikeOperator", [](D& d, Args a) {
     ByRef<int32_t> search(requiredArg(a, 0));
@@ -59,8 +62,8 @@ std::vector<com::Member> templateOnlyMembers() {
 struct TemplateMembers {
   std::map<std::string, com::Member> byName;
   TemplateMembers() {
-    for (auto& list : {rowsetcore::oiInterfaceMembers(), rowsetcore::oiInterfaceMembers("OIInterfaceClass_"),
-                       templateOnlyMembers()})
+    for (auto& list : {rowsetcore::oiInterfaceMembers(),
+                       rowsetcore::oiInterfaceMembers("OIInterfaceClass_"), templateOnlyMembers()})
       for (const auto& m : list) byName.emplace(m.name, m);
   }
 };
@@ -94,7 +97,8 @@ com::MemberTable memberTable(std::string interfaceName, std::vector<Slot> slots)
   };
   auto addKnown = [&](const std::string& name) {
     auto it = known.find(name);
-    if (it == known.end()) throw std::logic_error(interfaceName + ": the template has no member " + name);
+    if (it == known.end())
+      throw std::logic_error(interfaceName + ": the template has no member " + name);
     add(it->second);
   };
   for (auto& slot : slots) {
@@ -112,6 +116,39 @@ std::vector<std::string> templateMemberNames() {
   std::vector<std::string> out;
   for (const auto& [name, m] : templateMembers().byName) out.push_back(name);
   return out;
+}
+
+SlotGroup templateSlots(std::initializer_list<std::string_view> listedElsewhere) {
+  static const char* const kOrder[] = {"pdtMaxDate",
+                                       "pdtMinDate",
+                                       "plAbsolutePosition",
+                                       "plCount",
+                                       "plID",
+                                       "pvGetKeys",
+                                       "pvGetProperties",
+                                       "pvProperty",
+                                       "gClearProperties",
+                                       "gCloseSet",
+                                       "gDelete",
+                                       "gEdit",
+                                       "gFind",
+                                       "gInitRecord",
+                                       "gMove",
+                                       "gMoveRelative",
+                                       "gNew",
+                                       "gOpenSet",
+                                       "gRefreshSet",
+                                       "gsConvertForLike",
+                                       "gSetFilter",
+                                       "gSetOrder",
+                                       "gsLikeOperator",
+                                       "gTransaction",
+                                       "gvntConvertDate"};
+  SlotGroup group;
+  for (const char* name : kOrder)
+    if (std::find(listedElsewhere.begin(), listedElsewhere.end(), name) == listedElsewhere.end())
+      group.names.emplace_back(name);
+  return group;
 }
 
 }  // namespace dataobjects

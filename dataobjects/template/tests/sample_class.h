@@ -6,7 +6,6 @@
 #include "com/convert.h"
 #include "dataobjects/dataobject.h"
 #include "dataobjects/membertable.h"
-#include "dataobjects/nametables.h"
 #include "dataobjects/values.h"
 #include "service_doubles/services.h"
 #include "test_support/error_of.h"
@@ -51,10 +50,12 @@ class OISampleClass final : public dataobjects::DataObject {
   const com::MemberTable& members() const override {
     static const com::MemberTable table = dataobjects::memberTable(
         "_OISampleClass",
-        {com::field<OISampleClass>("psName", &OISampleClass::psName), dataobjects::interfaceProperties(), "plID",
-         dataobjects::twinProperties(), dataobjects::interfaceMethods(), "gInitRecord", "gSetFilterForGroupBy",
-         "gsLikeOperator", "gsConvertForLike", "gvntConvertDate", "pdtMinDate", "pdtMaxDate",
-         dataobjects::twinMethods(), com::field<OISampleClass>("wlNumber", &OISampleClass::wlNumber)});
+        {com::field<OISampleClass>("psName", &OISampleClass::psName),
+         dataobjects::interfaceProperties(), "plID", dataobjects::twinProperties(),
+         dataobjects::interfaceMethods(), "gInitRecord", "gSetFilterForGroupBy", "gsLikeOperator",
+         "gsConvertForLike", "gvntConvertDate", "pdtMinDate", "pdtMaxDate",
+         dataobjects::twinMethods(),
+         com::field<OISampleClass>("wlNumber", &OISampleClass::wlNumber)});
     return table;
   }
 
@@ -68,39 +69,31 @@ class OISampleClass final : public dataobjects::DataObject {
 
  private:
   void initSQL() override {
-    msSelect = "S.Id AS plID, S.Name AS psName, S.Nr AS plNumber";
+    msSelect = selectList();
     msFrom = "Sample S";
     if (wlNumber != 0) msWhere = "S.Nr = " + std::to_string(wlNumber);
     msDefaultOrder = "S.Name";
     msGroupBy = wsGroupBy;
   }
+  const dataobjects::ColumnTable* columnTable() const override {
+    using dataobjects::column;
+    using S = OISampleClass;
+    static const dataobjects::ColumnTable table{
+        .columns = {column("S.Id AS plID, "),
+                    column("S.Name AS psName, ", &S::psName)
+                        .names({"psName", "Name"})
+                        .writes({"psName"})
+                        .marker("S.Name")
+                        .listed()
+                        .key("Name"),
+                    column("S.Nr AS plNumber", &S::plNumber).names({"plNumber"}).marker("S.Nr")},
+        .writesRow = true};
+    return &table;
+  }
   void readRow() override {
     ++rowReads;
-    psName = dataobjects::textOf(column(1));
-    plNumber = dataobjects::longOf(column(2));
+    DataObject::readRow();
   }
-  void writeRow() override {
-    setColumn(1, psName);
-    setColumn(2, plNumber);
-  }
-  std::optional<std::string> columnFor(const std::string& name) override {
-    static const dataobjects::ColumnTable columns = {{{"psName", "Name"}, "S.Name"}, {{"plNumber"}, "S.Nr"}};
-    return dataobjects::columnNamed(columns, name);
-  }
-  std::optional<Variant> readByName(const std::string& name) override {
-    static const dataobjects::ReadTable<OISampleClass> reads = {
-        {{"psName", "Name"}, dataobjects::reads(&OISampleClass::psName)},
-        {{"plNumber"}, dataobjects::reads(&OISampleClass::plNumber)}};
-    return dataobjects::readNamed(reads, *this, name);
-  }
-  bool writeByName(const std::string& name, const Variant& v) override {
-    static const dataobjects::WriteTable<OISampleClass> writes = {
-        {{"psName"}, dataobjects::writes(&OISampleClass::psName)},
-        {{"plNumber"}, dataobjects::writes(&OISampleClass::plNumber)}};
-    return dataobjects::writeNamed(writes, *this, name, v);
-  }
-  void listKeys(std::vector<Variant>& list) override { list.push_back(Variant("Name")); }
-  void listProperties(std::vector<Variant>& list) override { list.push_back(Variant("psName")); }
   void checkEditAllowed(std::string_view operation) override {
     if (wbReadOnly) dataobjects::raiseNotAvailable(traits().program, operation);
   }

@@ -65,19 +65,14 @@ class OIStSchlClass final : public dataobjects::DataObject {
 
  private:
   void initSQL() override;
-  void readRow() override;
-  void writeRow() override;
-  std::optional<std::string> columnFor(const std::string& name) override;
-  std::optional<com::Variant> readByName(const std::string& name) override;
-  bool writeByName(const std::string& name, const com::Variant& value) override;
-  void listKeys(std::vector<com::Variant>& list) override;
-  void listProperties(std::vector<com::Variant>& list) override;
+  const dataobjects::ColumnTable* columnTable() const override;
+  static const dataobjects::ColumnTable& columnsFor(int32_t mode);
+  static dataobjects::ColumnTable tableOf(int32_t mode);
   void checkEditAllowed(std::string_view operation) override;
 
   // Opens the set of one key (the class's own condition dropped); its number and type when
   // exactly one row comes back, else number 0.
   std::pair<int32_t, uint8_t> numberAndTypeOf(int32_t id);
-  bool relationMode() const;
   void closeAfterError();
 
   uint8_t mbySteuerart = 0;

@@ -20,16 +20,17 @@ enum class Assembly {
 };
 
 struct ClassTraits {
-  std::string className;         // run-time type name, "OIStSchlClass"
-  ProgramFile program;           // the server the class is compiled into
+  std::string className{};  // run-time type name, "OIStSchlClass"
+  ProgramFile program{};    // the server the class is compiled into
   Generation generation = Generation::Newer;
   bool statementInOpenError = true;  // a failing gOpenSet adds the statement to the description
   Assembly assembly = Assembly::Plain;
-  std::string statementEnd;          // appended to every statement (";" where the class wants it)
-  std::optional<int32_t> initialColBound;  // set, then gInitRecord, at creation; none: unset buffer
+  std::string statementEnd{};  // appended to every statement (";" where the class wants it)
+  std::optional<int32_t>
+      initialColBound{};  // set, then gInitRecord, at creation; none: unset buffer
   // Labels of the class's own handlers around its name tables; empty when it has none.
-  std::string propertyGetLabel;
-  std::string propertyLetLabel;
+  std::string propertyGetLabel{};
+  std::string propertyLetLabel{};
 };
 
 }  // namespace dataobjects

@@ -12,13 +12,9 @@
 //     static const ClassTraits& kTraits();  // name, program file, generation, assembly form...
 //     void initSQL() override;       // fills msSelect, msFrom and (by mode) msWhere,
 //                                    //   msDefaultOrder, msGroupBy; the template assembles
-//     void readRow() override;       // copies column(c) of the current row into the properties
-//     void writeRow() override;      // (optional) writes the properties into setColumn(c, v)
-//     std::optional<std::string> columnFor(const std::string& name) override;   // name markers
-//     std::optional<com::Variant> readByName(const std::string& name) override; // pvProperty
-//     bool writeByName(const std::string& name, const com::Variant& value) override;
-//     void listKeys(std::vector<com::Variant>& keys) override;        // pvGetKeys after "ID"
-//     void listProperties(std::vector<com::Variant>& names) override; // after "plID"
+//     const ColumnTable* columnTable() const override;  // its columns (columns.h), by mode;
+//                                    //   row read and write, markers, access by name and the
+//                                    //   key and property lists follow from it
 //     void checkEditAllowed(std::string_view operation) override;     // refusal by mode
 //   };
 // Everything else (creation and destruction, the cursor, the status check, the key-only step,
@@ -35,6 +31,7 @@
 
 #include "com/object.h"
 #include "dataobjects/classtraits.h"
+#include "dataobjects/columns.h"
 #include "dataobjects/errors.h"
 #include "rowsetcore/oiinterface.h"
 #include "rowsetcore/recordset.h"
@@ -80,10 +77,10 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   void gTransaction(int32_t& lAction) override;
 
   // ---- published outside the interface ----
-  int32_t plID() const;             // key of the current row
-  void plID(int32_t value);         // stores the key into column 0 of the current row
-  double pdtMinDate() const;        // smallest date of the database (days)
-  double pdtMaxDate() const;        // largest date of the database (days)
+  int32_t plID() const;       // key of the current row
+  void plID(int32_t value);   // stores the key into column 0 of the current row
+  double pdtMinDate() const;  // smallest date of the database (days)
+  double pdtMaxDate() const;  // largest date of the database (days)
   void gInitRecord();
   void gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd);
   std::string gsLikeOperator(int32_t lSearch) const;
@@ -107,18 +104,21 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   // Composition step: fills msSelect and msFrom and, by mode and selectors, msWhere,
   // msDefaultOrder and msGroupBy. Runs on every gOpenSet before the assembly.
   virtual void initSQL() = 0;
+  // The column table of the current mode (columns.h); the hooks below derive from it. nullptr:
+  // the class writes its hooks by hand.
+  virtual const ColumnTable* columnTable() const { return nullptr; }
   // Reads column(c) of the current row into the typed properties (after the key-only step).
-  virtual void readRow() = 0;
+  virtual void readRow();
   // Writes the typed properties into the current row with setColumn (never column 0).
-  virtual void writeRow() {}
+  virtual void writeRow();
   // Column expression for a property name in a filter or order text; nullopt when unknown.
-  virtual std::optional<std::string> columnFor(const std::string& name) { return std::nullopt; }
+  virtual std::optional<std::string> columnFor(const std::string& name);
   // Name tables of pvProperty; no hit falls through to the template part ("plID"/"ID").
-  virtual std::optional<com::Variant> readByName(const std::string& name) { return std::nullopt; }
-  virtual bool writeByName(const std::string& name, const com::Variant& value) { return false; }
+  virtual std::optional<com::Variant> readByName(const std::string& name);
+  virtual bool writeByName(const std::string& name, const com::Variant& value);
   // Key and property lists: `list` holds "ID" (or "plID"); the class appends (or replaces).
-  virtual void listKeys(std::vector<com::Variant>& list) {}
-  virtual void listProperties(std::vector<com::Variant>& list) {}
+  virtual void listKeys(std::vector<com::Variant>& list);
+  virtual void listProperties(std::vector<com::Variant>& list);
   // Called first by gNew, gEdit and gDelete with their name; a class refuses by raising.
   virtual void checkEditAllowed(std::string_view operation) {}
   // The operation name of the row read in error lines.
@@ -145,6 +145,8 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   [[noreturn]] void unknownColumn(const std::string& name);
   // Translates the name markers of a filter or order text (with "msRemapProperties").
   std::string msRemapProperties(std::string text);
+  // The select list of the column table of the current mode.
+  std::string selectList() const;
 
   // ---- state (names as the data objects have always called them) ----
   std::shared_ptr<rowsetcore::RecordSetClass700> moRecordSet;

@@ -13,7 +13,9 @@
 //     });
 //     return table;
 //   }
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,10 @@ SlotGroup twinMethods();
 // The members of OIInterfaceClass itself, properties and methods, in that order.
 SlotGroup interfaceProperties();
 SlotGroup interfaceMethods();
+// The template's own members in the order the interfaces of the newer country classes list them
+// between the twin properties and the twin methods (alphabetical, as their type library sorted
+// them), without `listedElsewhere`, the members such an interface lists at other slots.
+SlotGroup templateSlots(std::initializer_list<std::string_view> listedElsewhere = {});
 
 class Slot {
  public:

@@ -39,7 +39,7 @@ struct NamedColumn {
   std::vector<std::string> names;
   std::string column;
 };
-using ColumnTable = std::vector<NamedColumn>;
+using MarkerTable = std::vector<NamedColumn>;
 
 inline bool listed(const std::vector<std::string>& names, std::string_view name) {
   for (const auto& n : names)
@@ -64,7 +64,7 @@ bool writeNamed(const WriteTable<C>& table, C& c, std::string_view name, const c
   return false;
 }
 
-inline std::optional<std::string> columnNamed(const ColumnTable& table, std::string_view name) {
+inline std::optional<std::string> columnNamed(const MarkerTable& table, std::string_view name) {
   for (const auto& e : table)
     if (listed(e.names, name)) return e.column;
   return std::nullopt;
