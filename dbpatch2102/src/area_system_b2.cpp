@@ -64,7 +64,8 @@ void CDBUpdate_System::mChangeDataUserSettingsB2() {
     // The leading number of the value: a stamp yyyymmddhhnnss has 14 digits, the new form
     // "yyyymmdd hh:nn:ss" reads as its first 8.
     const std::string s = decimalText(value.isNull() ? 0 : com::val(value));
-    if (s.size() != 14) return;
+    // A negative number of 14 characters is no stamp either.
+    if (s.size() != 14 || s.find_first_not_of("0123456789") != std::string::npos) return;
     sql = "UPDATE tUserSettings SET dmValue = '" + s.substr(0, 8) + " " + s.substr(8, 2) + ":" +
           s.substr(10, 2) + ":" + s.substr(12, 2) +
           "' WHERE dcSubKey = 'SyncErledigung' AND dlKey = 0";

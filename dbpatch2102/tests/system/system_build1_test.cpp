@@ -1,5 +1,6 @@
 // Build 1 of the System area on the demo database: bank accounts private or business, the main
 // office, the function name and kind 26 of the message templates.
+#include "propbag/propertycol.h"
 #include "system_area_fixture.h"
 
 namespace dbpatch::testing {
@@ -130,6 +131,46 @@ TEST_F(Build1, AFailureInsideTheClientsStepNamesTheWholeChainAndItsStatementOnce
                             "bk.Bk_VorzugKz, bk.diLastschrift, tBank.dcBLZ"))
       << description;
   EXPECT_EQ(description.find("UPDATE Bankkonto SET dbPrivat = -1"), std::string::npos);
+}
+
+TEST_F(Build1, AMalformedPropertyStringEndsTheStepAndChangesNoTemplateAfterIt) {
+  db->execute("UPDATE Dokumentvorlagen SET DokV_PropString = 'Nachrichtenart' WHERE DokV_Id = 2");
+  EXPECT_FALSE(runBuild(1));
+  ASSERT_TRUE(error.isArray());
+  EXPECT_EQ(com::toLong(error.array().at({0})), 5);
+  EXPECT_TRUE(com::toString(error.array().at({1}))
+                  .ends_with("\r\ndbpatch2102.CDBUpdate_System.mChangeDataDokumentvorlagenB1"));
+  EXPECT_EQ(rows("SELECT DokV_Id, DokV_PropString FROM Dokumentvorlagen WHERE DokV_Id IN (1, 2, "
+                 "1631) ORDER BY DokV_Id"),
+            (Rows{{"1", "Nachrichtenart=8:12,30,26;lDocType=3:1"},
+                  {"2", "Nachrichtenart"},
+                  {"1631", "Nachrichtenart=8:12,Fax;bSignatur=11:-1"}}));
+}
+
+TEST_F(Build1, APropertyCollectionThatCannotBeCreatedNamesTheCreation) {
+  com::Registry::instance().registerClass(com::ClassInfo{
+      propbag::kPropertyColProgId, "",
+      []() -> com::ObjectPtr {
+        throw com::Error(429, "propbag", "Objekterstellung durch ActiveX-Komponente nicht möglich");
+      },
+      ""});
+  const bool ok = runBuild(1);
+  com::Registry::instance().unregisterClass(propbag::kPropertyColProgId);
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(error.isArray());
+  EXPECT_EQ(com::toLong(error.array().at({0})), 429);
+  EXPECT_EQ(com::toString(error.array().at({2})),
+            "Objekterstellung durch ActiveX-Komponente nicht möglich\r\n"
+            "Fehler beim Erzeugen eines Objekts der Bibliothek propbag.dll (Anweisung: Set oPrC = "
+            "New propbag.PrCPropertyColClass)\r\n"
+            "SELECT DokV_Id, DokV_PropString FROM Dokumentvorlagen WHERE App_Id = 163 AND "
+            "DokV_Key = 1 AND DokV_Original <> 0");
+  // Without the failure the context text appears nowhere.
+  TearDown();
+  SetUp();
+  db->execute("DROP TABLE BRFunktion");
+  EXPECT_FALSE(runBuild(1));
+  EXPECT_EQ(com::toString(error.array().at({2})).find("propbag.dll"), std::string::npos);
 }
 
 }  // namespace
