@@ -159,5 +159,16 @@ TEST_F(SystemBuildsTest, Build22CompletesATableThatLacksItsRelations) {
   expectSecondRunChangesNothing(22);
 }
 
+TEST_F(SystemBuildsTest, Build22PassesOverNoOtherError) {
+  // A table of that name but another shape: its creation fails (50500), and the step with it.
+  db->execute("CREATE TABLE tDsaGuid (dcNotiz VARCHAR(50) NULL)");
+  EXPECT_FALSE(runBuild(22));
+  ASSERT_TRUE(error.isArray());
+  EXPECT_EQ(com::toLong(error.array().at({0})), 50500);
+  EXPECT_TRUE(com::toString(error.array().at({1}))
+                  .ends_with("\r\ndbpatch2102.CDBUpdate_System.mCreateTableDsaGuidB22"));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM tSysQarnRelations WHERE dcDetailTable = 'tDsaGuid'"), 0);
+}
+
 }  // namespace
 }  // namespace dbpatch::testing
