@@ -46,9 +46,12 @@ int32_t CDBUpdate_SQL::plTasksBuild(const std::string& sVersion, bool bCheckOnly
     if (!mbLoadResourceData(sVersion)) return 0;
     if (bCheckOnly) return 1;
     if (!moScriptRunner_) com::raise(com::err::ObjectVariableNotSet);
-    // A failed dbo check ends the collection at its line: what came before is counted and run.
     std::string message;
-    moScriptRunner_->gbStart(msScript_, true, message);
+    if (!moScriptRunner_->gbStart(msScript_, true, message)) {
+      moScriptRunner_->gResetStatementsCollection();
+      com::raise(kErrScriptDboCheck, "mbCheckDBO",
+                 "Fehler bei plTasksBuild(" + sVersion + "): " + message);
+    }
     const auto* statements = moScriptRunner_->poStatementsCollection();
     return statements ? static_cast<int32_t>(statements->size()) : 0;
   });

@@ -11,6 +11,7 @@
 namespace dbpatch {
 
 inline constexpr int32_t kErrScriptStatement = 50001;  // a statement of a build's script failed
+inline constexpr int32_t kErrScriptDboCheck = 50002;   // a CREATE line of a script lacks dbo
 
 class CDBUpdate_SQL : public CDBUpdateArea {
  public:

@@ -82,6 +82,25 @@ TEST_F(SqlAreaTest, ScriptWithoutStatementsCountsNoTaskAndRunsNothing) {
   EXPECT_TRUE(host.log->calls().empty());
 }
 
+// A CREATE PROCEDURE line without dbo fails the build with the check's message; nothing of the
+// script is collected, so nothing of it runs.
+TEST_F(SqlAreaTest, ScriptFailingTheDboCheckFailsWithTheMessageAndCollectsNothing) {
+  try {
+    area->plTasksBuild("210301", false);
+    FAIL() << "no error";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), kErrScriptDboCheck);
+    EXPECT_EQ(e.source(),
+              "002100020000|dbpatch2102|mbCheckDBO\r\ndbpatch2102.CDBUpdate_SQL.plTasksBuild(210301)");
+    EXPECT_EQ(e.description(),
+              "Fehler bei plTasksBuild(210301): In der Zeile \r\nCREATE PROCEDURE pTest AS SELECT "
+              "1\r\nfehlt die DBO-Angabe!\r\n");
+  }
+  area->gUpdateBuild("210301");
+  EXPECT_TRUE(executed().empty());
+  EXPECT_EQ(area->plTasksBuild("210301", true), 1);  // the probe does not split
+}
+
 TEST_F(SqlAreaTest, FailedStatisticsStatementIsLoggedAsWarningAndTheRunGoesOn) {
   host.db->failOn("gExecute", 1205, "Deadlock", "STATISTICS");
   area->plTasksBuild("210201", false);
