@@ -1,6 +1,7 @@
 #pragma once
-// A fresh in-memory demo database with the test rows of fixtures.sql, handed to the platform
-// for one test; the objects reach it through the real record-set service of rowsetcore.so.
+// A fresh in-memory demo database, made as an installation makes it (21.01 and the update of
+// release 21.2), with the test rows of fixtures.sql, handed to the platform for one test; the
+// objects reach it through the real record-set service of rowsetcore.so.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +11,6 @@
 
 #include "com/members.h"
 #include "rowsetcore/oiinterface.h"
-#include "schema/schema.h"
 #include "session/session.h"
 #include "tsql/database.h"
 
@@ -24,8 +24,7 @@ class DemoDatabase : public ::testing::Test {
   std::shared_ptr<tsql::Database> db;
 
   static void SetUpTestSuite() {
-    shared = tsql::Database::open(":memory:");
-    schema::create(*shared, true);
+    shared = session::createDatabase(":memory:", true);
     std::ifstream in(COUNTRYDATA_TEST_FIXTURES);
     ASSERT_TRUE(in) << COUNTRYDATA_TEST_FIXTURES;
     std::stringstream fixtures;

@@ -1,10 +1,11 @@
 // The four classes on the demo database, through the real record-set service. Expected rows
 // come from the demo data (schema/demo) and fixtures.sql.
+#include "demo_database.h"
+
 #include <algorithm>
 
 #include "com/convert.h"
 #include "countrydata/oilandclass.h"
-#include "demo_database.h"
 #include "identity.h"
 #include "late_bound.h"
 
@@ -46,7 +47,8 @@ TEST_F(EstonianGroupChange, DayOfTheChangeIsValidFromThatDay) {
 
 TEST_F(EstonianGroupChange, AfterTheChangeAndWithoutKeyDate) {
   EXPECT_EQ(get(detailsOn(day(2024, 6, 1)), "plLaendergruppe").longValue(), 2);
-  EXPECT_EQ(get(detailsOn(Variant()), "pdtGueltigAb").longValue(), com::dateSerial(2025, 7, 1));  // the latest row
+  EXPECT_EQ(get(detailsOn(Variant()), "pdtGueltigAb").longValue(),
+            com::dateSerial(2025, 7, 1));  // the latest row
 }
 
 TEST_F(EstonianGroupChange, BeforeTheFirstRowTheSetIsEmpty) {
@@ -129,13 +131,14 @@ TEST_F(DemoDatabase, ModesSelectByTypeLetters) {
   std::vector<std::string> tax = walk(land, "psBezeichnung");
   let(land, "weLandModus", int32_t{eAlle});
   const size_t all = walk(land, "psBezeichnung").size();
-  EXPECT_EQ(addresses, 32u);
-  EXPECT_EQ(all, 32u);
-  EXPECT_EQ(tax.size(), 31u);  // every country but Vatican City
+  EXPECT_EQ(addresses, 33u);  // Northern Ireland among them since release 21.2
+  EXPECT_EQ(all, 33u);
+  EXPECT_EQ(tax.size(), 32u);  // every country but Vatican City
   EXPECT_EQ(std::count(tax.begin(), tax.end(), "Vatikanstadt"), 0);
   // In the name order of the database.
   std::vector<std::string> byName;
-  const auto result = db->execute("SELECT La_Name FROM dbo.Land WHERE dcLandtyp LIKE N'%S%' ORDER BY La_Name");
+  const auto result =
+      db->execute("SELECT La_Name FROM dbo.Land WHERE dcLandtyp LIKE N'%S%' ORDER BY La_Name");
   for (const auto& row : result.at(0).rows) byName.push_back(row.at(0).text);
   EXPECT_EQ(tax, byName);
   EXPECT_EQ(tax.front(), "Belgien");
@@ -197,7 +200,8 @@ TEST_F(DemoDatabase, GroupModeBeforeEveryDetailsRowIsEmpty) {
 TEST_F(DemoDatabase, DoubleTaxationRowForTheYearsAroundTwoRows) {
   com::ObjectPtr dba = create(kDbaProgId);
   let(dba, "wlLandId", countryId("FR"));
-  const std::pair<int32_t, int32_t> years[] = {{2008, 2008}, {2015, 2008}, {2016, 2016}, {2024, 2016}};
+  const std::pair<int32_t, int32_t> years[] = {
+      {2008, 2008}, {2015, 2008}, {2016, 2016}, {2024, 2016}};
   for (auto [asked, found] : years) {
     let(dba, "wlJahr", asked);
     open(dba);
@@ -233,16 +237,30 @@ TEST_F(DemoDatabase, DoubleTaxationOnlyForTaxCountries) {
 
 TEST_F(DemoDatabase, StatesInNameOrder) {
   com::ObjectPtr states = create(kBundeslandProgId);
-  const std::vector<std::string> expected = {
-      "Ausland", "Baden-Württemberg", "Bayern", "Berlin", "Brandenburg", "Bremen", "Hamburg", "Hessen",
-      "Mecklenburg-Vorpommern", "Niedersachsen", "Nordrhein-Westfalen", "Rheinland-Pfalz", "Saarland", "Sachsen",
-      "Sachsen-Anhalt", "Schleswig-Holstein", "Thüringen"};
+  const std::vector<std::string> expected = {"Ausland",
+                                             "Baden-Württemberg",
+                                             "Bayern",
+                                             "Berlin",
+                                             "Brandenburg",
+                                             "Bremen",
+                                             "Hamburg",
+                                             "Hessen",
+                                             "Mecklenburg-Vorpommern",
+                                             "Niedersachsen",
+                                             "Nordrhein-Westfalen",
+                                             "Rheinland-Pfalz",
+                                             "Saarland",
+                                             "Sachsen",
+                                             "Sachsen-Anhalt",
+                                             "Schleswig-Holstein",
+                                             "Thüringen"};
   EXPECT_EQ(walk(states, "psName"), expected);
 }
 
 TEST_F(DemoDatabase, OneStateByIdAndNoneForAnUnknownId) {
   com::ObjectPtr states = create(kBundeslandProgId);
-  auto id = db->execute("SELECT Bul_Id FROM dbo.Bundesland WHERE dcKey = N'HE'").at(0).rows.at(0).at(0).i;
+  auto id =
+      db->execute("SELECT Bul_Id FROM dbo.Bundesland WHERE dcKey = N'HE'").at(0).rows.at(0).at(0).i;
   let(states, "wlId", static_cast<int32_t>(id));
   EXPECT_EQ(walk(states, "psKey"), std::vector<std::string>{"HE"});
   let(states, "wlId", int32_t{999});

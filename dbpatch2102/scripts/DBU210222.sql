@@ -241,7 +241,7 @@ IF NOT EXISTS (SELECT * FROM dbo.Land WHERE dcISO2 = 'XI' OR La_Name = 'Nordirla
 BEGIN
   DECLARE @La_Id INT
   DECLARE @Identity INT
-  SELECT @La_Id = ISNULL(MAX(La_Id), 0) + 1 FROM dbo.Land
+  SELECT @La_Id = MAX(La_Id) + 1 FROM dbo.Land
   SET @Identity = ISNULL(COLUMNPROPERTY(OBJECT_ID('dbo.Land'), 'La_Id', 'IsIdentity'), 0)
   IF @La_Id > 0
   BEGIN

@@ -1,8 +1,10 @@
-// Builds the demo database file named on the command line from the embedded schema and demo data.
+// Builds the demo database file named on the command line as an installation makes it: the
+// embedded 21.01 schema and demo data, the update of release 21.2 (the update module and the
+// update host's services, loaded as component servers), the demo rows of 21.2's tables.
 #include <cstdio>
 
 #include "com/error.h"
-#include "schema/schema.h"
+#include "session/session.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -10,8 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto db = tsql::Database::open(argv[1]);
-    schema::create(*db, true);
+    session::createDatabase(argv[1], true);
   } catch (const com::Error& e) {
     std::fprintf(stderr, "make_demo_database: %s\n", e.what());
     return 1;

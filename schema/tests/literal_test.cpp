@@ -26,17 +26,22 @@ const Case kCases[] = {
 };
 
 TEST_F(Literals, ASelectedLiteralComesBackAsWritten) {
-  for (const Case& c : kCases) EXPECT_EQ(rows(std::string("SELECT ") + c.literal + " AS t"), Rows{{c.value}}) << c.literal;
+  for (const Case& c : kCases)
+    EXPECT_EQ(rows(std::string("SELECT ") + c.literal + " AS t"), Rows{{c.value}}) << c.literal;
 }
 
 TEST_F(Literals, InsertedLiteralsAreStoredAsWrittenAndFoundAgain) {
   for (const Case& c : kCases) {
-    db->execute(std::string("INSERT INTO dbo.Bundesland (Bul_Name, dcKey) VALUES (") + c.literal + ", 'X')");
-    EXPECT_EQ(rows(std::string("SELECT Bul_Name FROM dbo.Bundesland WHERE Bul_Name = ") + c.literal), Rows{{c.value}})
+    db->execute(std::string("INSERT INTO dbo.Bundesland (Bul_Name, dcKey) VALUES (") + c.literal +
+                ", 'X')");
+    EXPECT_EQ(
+        rows(std::string("SELECT Bul_Name FROM dbo.Bundesland WHERE Bul_Name = ") + c.literal),
+        Rows{{c.value}})
         << c.literal;
   }
-  EXPECT_EQ(number("SELECT COUNT(*) FROM Bundesland WHERE dcKey = 'X'"), static_cast<int64_t>(std::size(kCases)));
-  EXPECT_EQ(number("SELECT COUNT(*) FROM Land"), 32);
+  EXPECT_EQ(number("SELECT COUNT(*) FROM Bundesland WHERE dcKey = 'X'"),
+            static_cast<int64_t>(std::size(kCases)));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM Land"), 33);
 }
 
 TEST_F(Literals, ASearchPatternWithQuotesAndCommentsMatchesOnlyItsText) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "com/error.h"
+#include "installation.h"
 #include "schema/schema.h"
 #include "session/session.h"
 #include "state.h"
@@ -20,7 +21,9 @@ constexpr const char* kSource = "session";
 std::string programFolder() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) com::raise(com::err::FileNotFound, kSource, "Der Ordner des laufenden Programms ist nicht bestimmbar.");
+  if (ec)
+    com::raise(com::err::FileNotFound, kSource,
+               "Der Ordner des laufenden Programms ist nicht bestimmbar.");
   return exe.parent_path().string();
 }
 
@@ -35,7 +38,8 @@ std::string demoDatabasePath() {
   return (fs::path(programFolder()) / ".." / "demo" / "demo.sqlite").lexically_normal().string();
 }
 
-std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData) {
+std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData,
+                                               Creation how) {
   if (path != ":memory:" && fs::exists(path))
     com::raise(com::err::InvalidCall, kSource, "Die Datenbank " + path + " besteht bereits.");
   if (path != ":memory:") {
@@ -46,6 +50,7 @@ std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool wit
   auto db = tsql::Database::open(path);
   try {
     schema::create(*db, withDemoData);
+    if (how == Creation::Installed) installRelease(db, withDemoData);
   } catch (...) {
     db.reset();
     if (path != ":memory:") {
@@ -57,14 +62,16 @@ std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool wit
   return db;
 }
 
-std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData) {
-  if (path == ":memory:" || !fs::exists(path)) return createDatabase(path, withDemoData);
+std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData,
+                                             Creation how) {
+  if (path == ":memory:" || !fs::exists(path)) return createDatabase(path, withDemoData, how);
   return tsql::Database::open(path);
 }
 
 std::shared_ptr<tsql::Database> database() {
   std::lock_guard lock(state().mutex);
   State& s = state();
+  if (s.installing) return s.installing;
   if (s.db) return s.db;
   s.loadEnvironmentOnce();
   // The settings go on before the database becomes the process's: a log that cannot be

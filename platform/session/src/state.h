@@ -13,6 +13,8 @@ namespace session {
 struct State {
   std::recursive_mutex mutex;
   std::shared_ptr<tsql::Database> db;
+  // A database being made (installRelease): the process's database until it is complete.
+  std::shared_ptr<tsql::Database> installing;
   // Unset: not named by the host; the environment fills what is still unset on first use.
   std::optional<std::string> databasePath;
   std::optional<std::string> statementLog;

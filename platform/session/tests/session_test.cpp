@@ -41,25 +41,67 @@ class SessionTest : public ::testing::Test {
   static int64_t count(tsql::Database& db, const std::string& table) {
     return db.execute("SELECT COUNT(*) FROM " + table).front().rows.front().front().i;
   }
+  static std::string text(tsql::Database& db, const std::string& query) {
+    const tsql::Value v = db.execute(query).front().rows.front().front();
+    return v.kind == tsql::Value::Kind::Integer ? std::to_string(v.i) : v.text;
+  }
 
-  static constexpr const char* kVariables[] = {"TALVEX_DATABASE", "TALVEX_SQL_LOG", "TALVEX_TRACE_FLAGS",
-                                               "TALVEX_TRACE_FILE", "TALVEX_BLOCK_SIZE", "TALVEX_INSTALLATION_TYPE"};
+  static constexpr const char* kVariables[] = {"TALVEX_DATABASE",    "TALVEX_SQL_LOG",
+                                               "TALVEX_TRACE_FLAGS", "TALVEX_TRACE_FILE",
+                                               "TALVEX_BLOCK_SIZE",  "TALVEX_INSTALLATION_TYPE"};
   fs::path folder;
 };
 
-TEST_F(SessionTest, CreateDatabaseBuildsTheSchemaWithOrWithoutDemoData) {
+// Made as an installation makes it: the 21.01 schema, the update of release 21.2 through the
+// update host (every build recorded), the demo rows that need 21.2's tables.
+TEST_F(SessionTest, CreateDatabaseInstallsRelease2102WithOrWithoutDemoData) {
   auto empty = createDatabase(file("leer.sqlite"), false);
-  EXPECT_EQ(count(*empty, "Land"), 0);
+  EXPECT_EQ(text(*empty, "SELECT dcVersion FROM tSysDBVersion"), "21.02.22");
+  EXPECT_EQ(count(*empty, "tSysDBBuilds"), 22);
+  EXPECT_EQ(count(*empty, "Land"), 0);  // Northern Ireland is added only beside other countries
+  EXPECT_EQ(count(*empty, "REt_MossSteuersaetze"), 0);
   EXPECT_EQ(count(*empty, "tSteuerschluessel"), 0);
+
   auto demo = createDatabase(file("demo.sqlite"), true);
-  EXPECT_EQ(count(*demo, "Land"), 32);
+  EXPECT_EQ(text(*demo, "SELECT dcVersion FROM tSysDBVersion"), "21.02.22");
+  EXPECT_EQ(count(*demo, "Land"), 33);
+  EXPECT_EQ(text(*demo, "SELECT La_Name FROM Land WHERE dcISO2 = 'XI'"), "Nordirland");
   EXPECT_EQ(count(*demo, "Bundesland"), 16);
+  // the rate set of the update and, after it, the later set of the demo rows
+  EXPECT_EQ(
+      text(*demo,
+           "SELECT CONVERT(VARCHAR(10), r.GueltigBis, 104) FROM REt_MossSteuersaetze r "
+           "INNER JOIN Land l ON l.La_Id = r.La_Id WHERE l.dcISO2 = 'EE' AND r.Steuersatz = 14"),
+      "31.12.2023");
+  EXPECT_EQ(
+      text(*demo,
+           "SELECT COUNT(*) FROM REt_MossSteuersaetze r INNER JOIN Land l ON l.La_Id = r.La_Id "
+           "WHERE l.dcISO2 = 'EE' AND r.GueltigAb = '01.01.2024'"),
+      "3");
+}
+
+TEST_F(SessionTest, BeforeTheUpdateADatabaseStandsAt2101) {
+  auto db = createDatabase(file("alt.sqlite"), true, Creation::BeforeUpdate);
+  EXPECT_EQ(text(*db, "SELECT dcVersion FROM tSysDBVersion"), "21.01.0");
+  EXPECT_EQ(count(*db, "Land"), 32);
+  EXPECT_EQ(count(*db, "tSysDBBuilds"), 0);
+  EXPECT_EQ(text(*db, "SELECT COUNT(*) FROM sys.tables WHERE name = 'REt_MossSteuersaetze'"), "0");
+}
+
+// The update works on the database being made; the process's own database stays its own.
+TEST_F(SessionTest, MakingADatabaseLeavesTheProcesssDatabaseInPlace) {
+  auto mine = createDatabase(":memory:", false, Creation::BeforeUpdate);
+  useDatabase(mine);
+  auto made = createDatabase(file("neu.sqlite"), false);
+  EXPECT_EQ(database(), mine);
+  EXPECT_EQ(text(*mine, "SELECT dcVersion FROM tSysDBVersion"), "21.01.0");
+  EXPECT_EQ(text(*made, "SELECT dcVersion FROM tSysDBVersion"), "21.02.22");
 }
 
 TEST_F(SessionTest, CreateDatabaseNeverOverwritesAFile) {
   createDatabase(file("a.sqlite"), true).reset();
   EXPECT_NE(com::testing::errorNumberOf([&] { createDatabase(file("a.sqlite"), false); }), 0);
-  EXPECT_EQ(count(*tsql::Database::open(file("a.sqlite")), "Land"), 32);
+  EXPECT_EQ(count(*tsql::Database::open(file("a.sqlite")), "Land"), 33);
 }
 
 TEST_F(SessionTest, TheHostsDatabaseIsCreatedWhenMissingAndUsedByEveryone) {
@@ -83,13 +125,15 @@ TEST_F(SessionTest, TheEnvironmentNamesTheDatabaseWhenTheHostDoesNot) {
 
 TEST_F(SessionTest, WithoutAnyNameTheDemoDatabaseBesideTheProgramIsUsed) {
   const fs::path exe = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(demoDatabasePath(), (exe.parent_path() / ".." / "demo" / "demo.sqlite").lexically_normal().string());
+  EXPECT_EQ(demoDatabasePath(),
+            (exe.parent_path() / ".." / "demo" / "demo.sqlite").lexically_normal().string());
 }
 
 TEST_F(SessionTest, TheStatementLogHoldsEveryStatementAsComposedOnOneLine) {
   useDatabase(createDatabase(":memory:", true));
   setStatementLog(file("sql.log"));
-  database()->execute("SELECT TOP 1 Bul_Name\r\nFROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'");
+  database()->execute(
+      "SELECT TOP 1 Bul_Name\r\nFROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'");
   database()->openCursor("SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'");
   setStatementLog("");
   database()->execute("SELECT 1");
@@ -115,7 +159,8 @@ TEST_F(SessionTest, ADatabaseWhoseStatementLogCannotBeOpenedIsNotKept) {
   EXPECT_EQ(com::testing::errorNumberOf([] { database(); }), 53);
   EXPECT_EQ(com::testing::errorNumberOf([] { database(); }), 53);
   EXPECT_EQ(com::testing::errorNumberOf([&] { openDatabase(file("other.sqlite")); }), 53);
-  EXPECT_EQ(com::testing::errorNumberOf([] { useDatabase(createDatabase(":memory:", false)); }), 53);
+  EXPECT_EQ(com::testing::errorNumberOf([] { useDatabase(createDatabase(":memory:", false)); }),
+            53);
   setenv("TALVEX_SQL_LOG", file("sql.log").c_str(), 1);
   reset();
   database()->execute("SELECT COUNT(*) FROM Land");

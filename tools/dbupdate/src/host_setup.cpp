@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The database named on the command line, else the one the platform would open: the file named
-// by TALVEX_DATABASE, else the demo database.
+// The database named on the command line, else the file named by TALVEX_DATABASE, else the
+// update host's own demo database beside the platform's: the platform's demo database is made
+// at 21.2 already, this one at 21.01, so that its first run shows a real update.
 fs::path databaseOf(const Options& options) {
   if (!options.database.empty()) return options.database;
   if (const char* env = std::getenv("TALVEX_DATABASE"); env && *env) return env;
@@ -25,7 +26,9 @@ HostPaths resolvePaths(const Options& options) {
   HostPaths paths;
   fs::path named = databaseOf(options);
   paths.demoDatabase = named.empty();
-  paths.database = fs::absolute(paths.demoDatabase ? fs::path(session::demoDatabasePath()) : named);
+  paths.database = fs::absolute(
+      paths.demoDatabase ? fs::path(session::demoDatabasePath()).parent_path() / kUpdateDemoDatabase
+                         : named);
   if (!options.modulesDir.empty()) {
     if (!fs::is_directory(options.modulesDir))
       throw HostError("no such folder of update modules: " + options.modulesDir);

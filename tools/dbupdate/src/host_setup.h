@@ -12,6 +12,8 @@ namespace dbupdate {
 
 // The version of a database that the schema creates (release 21.01).
 inline constexpr int32_t kSchemaVersion = 210100;
+// The host's demo database, beside the platform's demo database; created at 21.01 when missing.
+inline constexpr const char* kUpdateDemoDatabase = "update-demo.sqlite";
 
 // A failure of the host itself (not of an update): exit status 4.
 class HostError : public std::runtime_error {
@@ -21,7 +23,7 @@ class HostError : public std::runtime_error {
 
 struct HostPaths {
   std::filesystem::path database;                    // absolute
-  bool demoDatabase = false;                         // no database named: the demo database
+  bool demoDatabase = false;                         // no database named: the host's demo database
   std::vector<std::filesystem::path> moduleFolders;  // where update modules are looked for
 };
 

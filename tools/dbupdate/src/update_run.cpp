@@ -58,7 +58,9 @@ struct PlannedModule {
 class RunDatabase {
  public:
   explicit RunDatabase(const fs::path& file) {
-    session::useDatabase(session::openOrCreate(file.string(), true));
+    // A missing database is made at 21.01, with the demo data, for the update to bring up.
+    session::useDatabase(
+        session::openOrCreate(file.string(), true, session::Creation::BeforeUpdate));
   }
   ~RunDatabase() { session::closeDatabase(); }
   RunDatabase(const RunDatabase&) = delete;

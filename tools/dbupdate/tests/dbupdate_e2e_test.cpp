@@ -66,7 +66,9 @@ class DbupdateRun : public ::testing::Test {
     return runProgram(DBUPDATE_PROGRAM, args, scratch.path());
   }
   // A demo database at 21.01.0, closed (its write-ahead log folded in).
-  void createDemoDatabase() { session::createDatabase(db.string(), true); }
+  void createDemoDatabase() {
+    session::createDatabase(db.string(), true, session::Creation::BeforeUpdate);
+  }
   SqliteFile open() { return SqliteFile(db, true); }
   int32_t versionOf(const fs::path& file) {
     return static_cast<int32_t>(
@@ -174,8 +176,8 @@ TEST_F(DbupdateRun, BadInputIsRefusedAndChangesNothing) {
   }
 }
 
-// Without a database named, the program takes the demo database beside its own folder
-// (../demo/demo.sqlite) and creates it, the folder too, when it is missing.
+// Without a database named, the program takes its own demo database beside its folder
+// (../demo/update-demo.sqlite) and creates it at 21.01, the folder too, when it is missing.
 TEST_F(DbupdateRun, TheDemoDatabaseIsCreatedWhereTheProgramLooksForIt) {
   const fs::path program = scratch.path() / "bin" / "dbupdate";
   fs::create_directories(program.parent_path());
@@ -183,10 +185,15 @@ TEST_F(DbupdateRun, TheDemoDatabaseIsCreatedWhereTheProgramLooksForIt) {
   const int32_t last = releaseLastVersion();
   auto r = runProgram(program, {"--modules", REAL_MODULES}, scratch.path());
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  const fs::path demo = scratch.path() / "demo" / "demo.sqlite";
-  EXPECT_NE(r.out.find("Created " + demo.string()), std::string::npos) << r.out;
+  const fs::path demo = scratch.path() / "demo" / "update-demo.sqlite";
+  EXPECT_NE(
+      r.out.find("Created " + demo.string() + " from the schema with the demo data at 21.01.0."),
+      std::string::npos)
+      << r.out;
   EXPECT_EQ(versionOf(demo), last);
-  EXPECT_TRUE(fs::exists(scratch.path() / "demo" / "demo.update.log"));
+  EXPECT_TRUE(fs::exists(scratch.path() / "demo" / "update-demo.update.log"));
+  EXPECT_FALSE(fs::exists(scratch.path() / "demo" / "demo.sqlite"))
+      << "the platform's stays as it is";
 }
 
 TEST_F(DbupdateRun, StatusOfAMissingDatabaseCreatesNothing) {

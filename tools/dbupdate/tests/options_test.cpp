@@ -82,10 +82,13 @@ TEST(Options, VersionsPlainAndDotted) {
 namespace dbupdate {
 namespace {
 
-TEST(Options, WithoutADatabaseTheHostTakesTheOneThePlatformWouldOpen) {
+// Without a database named, the host's own demo database beside the platform's: that one is made
+// at 21.2 already.
+TEST(Options, WithoutADatabaseTheHostTakesItsOwnDemoDatabase) {
   ::unsetenv("TALVEX_DATABASE");
-  EXPECT_EQ(resolvePaths(Options{}).database,
-            std::filesystem::absolute(session::demoDatabasePath()));
+  EXPECT_EQ(
+      resolvePaths(Options{}).database,
+      std::filesystem::absolute(session::demoDatabasePath()).parent_path() / "update-demo.sqlite");
   ::setenv("TALVEX_DATABASE", "/daten/kanzlei.sqlite", 1);
   EXPECT_EQ(resolvePaths(Options{}).database, std::filesystem::path("/daten/kanzlei.sqlite"));
   Options named;

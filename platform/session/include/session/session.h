@@ -14,13 +14,23 @@
 
 namespace session {
 
+// How far a database that the platform creates is brought.
+enum class Creation {
+  // As an installation of release 21.2 makes it: the 21.01 schema (and demo data), then the
+  // update of release 21.2 run through the update host's services (the component servers
+  // updatehost and dbpatch2102), then the demo rows that need the tables of 21.2.
+  Installed,
+  // The 21.01 schema (and demo data) only: a database for an update host to update.
+  BeforeUpdate,
+};
+
 // The database of the process, opened on first use: the one a host named (openDatabase or
 // useDatabase), else the file named by TALVEX_DATABASE, else the demo database at
 // <folder of the running program>/../demo/demo.sqlite. A file that does not exist yet is
-// created from the schema: the demo database with demo data, any other without.
+// created as installed: the demo database with demo data, any other without.
 std::shared_ptr<tsql::Database> database();
 
-// Names the database of the process (a missing file is created from the schema without demo
+// Names the database of the process (a missing file is created as installed, without demo
 // data). Replaces a database opened before.
 void openDatabase(const std::string& path);
 // Hands the process a database opened by the caller (a test's in-memory database).
@@ -28,11 +38,13 @@ void useDatabase(std::shared_ptr<tsql::Database> db);
 // Forgets the database; the next database() opens it again as described above.
 void closeDatabase();
 
-// Creates a database file from the schema (with or without demo data) and returns it opened;
-// error when the file exists already, so that nothing is overwritten.
-std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData);
-// Opens the file, creating it from the schema when it is missing.
-std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData);
+// Creates a database file (with or without demo data) and returns it opened; error when the
+// file exists already, so that nothing is overwritten. A failure leaves no file behind.
+std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData,
+                                               Creation how = Creation::Installed);
+// Opens the file, creating it when it is missing.
+std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData,
+                                             Creation how = Creation::Installed);
 
 // Where the demo database is looked for.
 std::string demoDatabasePath();
