@@ -42,6 +42,7 @@ class EventLines : public updatehost::StatusbarEvents {
 
 class SystemAreaTest : public session::testing::FreshDemoDatabase {
  protected:
+  SystemAreaTest() : FreshDemoDatabase(session::Creation::BeforeUpdate) {}
   void SetUp() override {
     FreshDemoDatabase::SetUp();
     dbu = com::createAs<updatehost::DBUDatabase>(updatehost::kDBUDatabaseProgId);

@@ -1,14 +1,6 @@
 -- Demo rows at version 21.01 that give every migration of release 21.2 something to do.
 -- Dates are day first, as the suite writes them.
 
--- Registers of the document files (2005 and 113 in the year file and the permanent file).
-INSERT INTO dbo.tDokRegister (idDokRegister, dlRegisterNr, dlAktenbereich, dcBezeichnung) VALUES
-  (1, 113, 1, 'Steuern (Dauerakte)'),
-  (2, 113, 2, 'Steuern (Jahresakte)'),
-  (3, 2005, 1, 'Steuererklärungen (Dauerakte)'),
-  (4, 2005, 2, 'Steuererklärungen (Jahresakte)')
-GO
-
 -- Four clients: a private person (0), a sole trader (1), a company (2), an association (4).
 -- Only the sole trader's accounts end up split into business and private ones.
 INSERT INTO dbo.Person_v4 (Ps_Id, Ps_Nr, Ps_KurzName, Ps_Name) VALUES

@@ -1,6 +1,7 @@
 #pragma once
 // For tests: a fresh demo database of the test's own, handed to the process's session, and the
-// session reset when the test ends.
+// session reset when the test ends. Made as installed (21.2), or at 21.01 for a test of the update
+// (a fixture passes Creation::BeforeUpdate).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,9 +14,10 @@ namespace session::testing {
 
 class FreshDemoDatabase : public ::testing::Test {
  protected:
+  explicit FreshDemoDatabase(session::Creation how = session::Creation::Installed) : how_(how) {}
   void SetUp() override {
     session::reset();
-    db = session::createDatabase(":memory:", true);
+    db = session::createDatabase(":memory:", true, how_);
     session::useDatabase(db);
   }
   void TearDown() override { session::reset(); }
@@ -30,6 +32,9 @@ class FreshDemoDatabase : public ::testing::Test {
   std::string text(const std::string& query) { return scalar(query).text; }
 
   std::shared_ptr<tsql::Database> db;
+
+ private:
+  session::Creation how_;
 };
 
 }  // namespace session::testing
