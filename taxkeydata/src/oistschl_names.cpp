@@ -2,6 +2,7 @@
 // pvProperty, of filter and order texts and of the key and property lists).
 #include "com/members.h"
 #include "dataobjects/membertable.h"
+#include "taxkeydata/oisteuersatzclass.h"
 #include "taxkeydata/oistschlclass.h"
 
 namespace taxkeydata {
@@ -45,6 +46,7 @@ const com::MemberTable& OIStSchlClass::members() const {
                              Variant* flag = a.size() > 0 && !a[0].isMissing() ? &a[0] : nullptr;
                              return c.pvSteuerart(flag);
                            }),
+       com::propertyGet<C>("poSteuersatz", [](C& c, Args) { return Variant(com::ObjectPtr(c.poSteuersatz())); }),
        com::method<C>("glSSID_Neu",
                       [](C& c, Args a) {
                         com::ByRef<int32_t> id(com::requiredArg(a, 0));

@@ -4,6 +4,7 @@
 #include "com/convert.h"
 #include "conversion/conversion.h"
 #include "dataobjects/values.h"
+#include "taxkeydata/oisteuersatzclass.h"
 
 namespace taxkeydata {
 
@@ -42,6 +43,19 @@ OIStSchlClass::~OIStSchlClass() {
     }
     moSteuersatz.reset();
   }
+}
+
+std::shared_ptr<OISteuerSatzClass> OIStSchlClass::poSteuersatz() {
+  return guarded("poSteuersatz - Get", [&] {
+    if (!moSteuersatz) moSteuersatz = std::make_shared<OISteuerSatzClass>();
+    const int32_t key = plID();
+    if (mlSteuersatzKey != key) {
+      moSteuersatz->wlSS_ID = key;
+      moSteuersatz->openSet(true);
+      mlSteuersatzKey = key;  // only once it is open, so that a failed open is tried again
+    }
+    return moSteuersatz;
+  });
 }
 
 void OIStSchlClass::checkEditAllowed(std::string_view operation) {

@@ -43,6 +43,13 @@ class StSchlTest : public ::testing::Test {
   }
 };
 
+// The texts of a key or property list.
+inline std::vector<std::string> textsOf(const Variant& list) {
+  std::vector<std::string> out;
+  for (const auto& v : list.array().elements()) out.push_back(v.stringValue());
+  return out;
+}
+
 inline const std::string kStamp = "002100020000|taxkeydata|";
 
 using test_support::errorOf;

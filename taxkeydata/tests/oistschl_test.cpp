@@ -158,12 +158,6 @@ TEST_F(StSchlTest, WriteByNameSetsSelectorsAndProperties) {
   EXPECT_EQ(o->plID(), 42);
 }
 
-std::vector<std::string> textsOf(const Variant& list) {
-  std::vector<std::string> out;
-  for (const auto& v : list.array().elements()) out.push_back(v.stringValue());
-  return out;
-}
-
 TEST_F(StSchlTest, KeyAndPropertyLists) {
   auto o = make();
   EXPECT_EQ(textsOf(o->pvGetKeys()), (std::vector<std::string>{"ID", "Nr", "Bezeichnung", "Steuerart", "KR_ID"}));

@@ -102,6 +102,7 @@ void DataObject::readRow() {
   int32_t index = 0;
   for (const Column& c : table->columns) {
     if (!c.inRow) continue;
+    mlReadColumn = index;
     if (c.fromRow) c.fromRow(*this, column(index));
     ++index;
   }

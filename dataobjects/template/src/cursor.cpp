@@ -45,7 +45,7 @@ void DataObject::keepOnlyRow0() {
 }
 
 void DataObject::mUpdateProperties() {
-  guarded(rowReadLabel(), [&] {
+  try {
     // The key-only step: a caller that walks keys gets the key alone, and the rest of the block
     // is dropped so that the next step goes to the service.
     if ((mlStatus == st::Current || mlStatus == st::Match) && !mbRead) {
@@ -54,7 +54,10 @@ void DataObject::mUpdateProperties() {
       setColumn(0, key);
     }
     readRow();
-  });
+  } catch (...) {
+    // The label is asked for only now, so that a class can name the step that failed.
+    routine_.raiseCurrent(rowReadLabel());
+  }
 }
 
 void DataObject::takeRowCount() {

@@ -3,12 +3,16 @@
 // chart of accounts, with the mapping state towards the keys of a foreign system in the relation
 // modes. Older generation of the data-object template; plain statement form.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "com/variant.h"
 #include "dataobjects/dataobject.h"
 
 namespace taxkeydata {
+
+class OISteuerSatzClass;
 
 inline constexpr const char* kStSchlProgId = "taxkeydata.OIStSchlClass";
 inline constexpr const char* kStSchlClsid = "{83037431-95E4-11D3-AE90-0080C88ADDB7}";
@@ -58,6 +62,10 @@ class OIStSchlClass final : public dataobjects::DataObject {
   // Without a flag the name of the current tax type ("Ungültig" when none); with one the table.
   com::Variant pvSteuerart(const com::Variant* vFlag = nullptr) const;
 
+  // The rates of the current key (a key-join rate object selected by wlSS_ID), the same object
+  // on every read; it is opened again only when the current key has changed since the last read.
+  std::shared_ptr<OISteuerSatzClass> poSteuersatz();
+
   // The key with the same number and type in chart lKR_ID_Neu; 0 when there is none.
   int32_t glSSID_Neu(int32_t lStSchl_ID, int32_t lKR_ID_Neu);
   // Two keys have the same number and type (both 0: True).
@@ -77,8 +85,10 @@ class OIStSchlClass final : public dataobjects::DataObject {
 
   uint8_t mbySteuerart = 0;
   com::Variant mvntSteuerarten;
-  // The tax-rate object handed out by poSteuersatz; closed and released with the key object.
-  std::shared_ptr<rowsetcore::OIInterfaceClass> moSteuersatz;
+  // The tax-rate object handed out by poSteuersatz, closed and released with the key object,
+  // and the key it was last opened for (none before the first open).
+  std::shared_ptr<OISteuerSatzClass> moSteuersatz;
+  std::optional<int32_t> mlSteuersatzKey;
 };
 
 }  // namespace taxkeydata

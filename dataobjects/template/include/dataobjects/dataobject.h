@@ -121,8 +121,9 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   virtual void listProperties(std::vector<com::Variant>& list);
   // Called first by gNew, gEdit and gDelete with their name; a class refuses by raising.
   virtual void checkEditAllowed(std::string_view operation) {}
-  // The operation name of the row read in error lines.
-  virtual std::string_view rowReadLabel() const { return "mUpdateProperties"; }
+  // The operation name of the row read in error lines; asked when readRow has failed, so that
+  // a class that numbers the steps of its read can name the one that failed.
+  virtual std::string rowReadLabel() const { return "mUpdateProperties"; }
 
   // ---- helpers for classes ----
   // Value of column `c` of the current row (error 9 outside the buffer).
@@ -166,6 +167,9 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   // it kept: the service still stands on the last row of that block. 0 after every refill.
   int32_t mlDroppedBefore = 0;
   int32_t mlDroppedAfter = 0;
+  // The row column the row read of the column table is at: a class that numbers the steps of
+  // its read names the failed one with it.
+  int32_t mlReadColumn = 0;
 
   std::string msSelect, msFrom, msWhere, msDefaultOrder, msGroupBy;
   std::string msFilter, msOrder, msGroupFilter, msSQL;
