@@ -1,5 +1,6 @@
 // Runs every example script of tools/oi/examples on a fresh demo database and compares what it
-// writes, whole, with the NAME.out (standard output) and NAME.err (standard error) beside it.
+// writes, whole, with the NAME.out (standard output) and NAME.err (standard error) beside it,
+// and, where a NAME.sql is beside it, the statement log of the run with that file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,7 +53,13 @@ class Example : public testing::TestWithParam<std::string> {
 
 TEST_P(Example, WritesWhatIsExpected) {
   const fs::path base = fs::path(OI_EXAMPLES_DIR) / GetParam();
+  const bool logged = fs::exists(base.string() + ".sql");
+  if (logged) session::setStatementLog((dir_ / "sql.log").string());
   ScriptRun r = runScript(readFile(base.string() + ".oi"), db_);
+  if (logged) {
+    session::setStatementLog("");
+    EXPECT_EQ(readFile(dir_ / "sql.log"), readFile(base.string() + ".sql"));
+  }
   EXPECT_EQ(r.out, readFile(base.string() + ".out"));
   EXPECT_EQ(r.err,
             fs::exists(base.string() + ".err") ? readFile(base.string() + ".err") : std::string());
