@@ -9,6 +9,8 @@
 
 namespace countrydata {
 
+enum class OnLookupError;
+
 class OILandClass final : public dataobjects::DataObject, public OILandClassInterface {
  public:
   OILandClass();
@@ -32,7 +34,9 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
   void psWaehrungsKuerzel(const std::string& value) override { msWaehrungsKuerzel = value; }
   double pdtMaxDate() override { return DataObject::pdtMaxDate(); }
   double pdtMinDate() override { return DataObject::pdtMinDate(); }
-  std::string gsLikeOperator(int32_t& lSearch) override { return DataObject::gsLikeOperator(lSearch); }
+  std::string gsLikeOperator(int32_t& lSearch) override {
+    return DataObject::gsLikeOperator(lSearch);
+  }
   com::Variant gvntConvertDate(double& dtDatum, bool& bForUpdateFields) override {
     return DataObject::gvntConvertDate(dtDatum, bForUpdateFields);
   }
@@ -42,7 +46,9 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
   void plLaendergruppe(int32_t) override {}  // the group is read from the details, not stored
   eLandModus weLandModus() override { return meLandModus; }
   void weLandModus(eLandModus value) override { meLandModus = value; }
-  std::string gsConvertForLike(std::string& sData) override { return DataObject::gsConvertForLike(sData); }
+  std::string gsConvertForLike(std::string& sData) override {
+    return DataObject::gsConvertForLike(sData);
+  }
   int32_t plLaendernummer() override { return mlLaendernummer; }
   void plLaendernummer(int32_t value) override { mlLaendernummer = value; }
   std::string psISO2() override { return msISO2; }
@@ -65,8 +71,10 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
   void pbOssStichtagAktiv(bool value) override { mbOssStichtagAktiv = value; }
   bool pbOssStichtagAktiv() override { return mbOssStichtagAktiv; }
   com::Variant pvOSSLaender(double& dtStichtag) override;
-  int32_t plGetOssStSatzIdFromISO2StSatz(std::string& sISO2, double& dtGueltigAb, com::Currency& cStSatz) override;
-  int32_t plGetOssStSatzIdFromLandIdStSatz(int32_t& lLandId, double& dtGueltigAb, com::Currency& cStSatz) override;
+  int32_t plGetOssStSatzIdFromISO2StSatz(std::string& sISO2, double& dtGueltigAb,
+                                         com::Currency& cStSatz) override;
+  int32_t plGetOssStSatzIdFromLandIdStSatz(int32_t& lLandId, double& dtGueltigAb,
+                                           com::Currency& cStSatz) override;
 
  private:
   void initSQL() override;
@@ -79,8 +87,14 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
 
   // Reads the details of the current country valid on mdtDetailsKeyDate.
   void mReadDetails();
-  // The OSS and MOSS lookups are not built yet: they raise E_NOTIMPL with their name.
-  [[noreturn]] void lookupNotBuilt(const std::string& operation);
+  // The frame of the OSS and MOSS lookups (land_lookups.cpp): runs `body` with a record set of
+  // its own, under the lookup's error handler.
+  template <class Body>
+  decltype(auto) lookup(std::string_view operation, OnLookupError onError, Body&& body);
+  // A trace line of a lookup, when the trace is on.
+  void traceLookup(const std::string& text);
+  // The date literal of a key day in a lookup statement; the zero date fails.
+  std::string keyDateLiteral(double day) const;
 
   std::string msBezeichnung;
   std::string msKurzbezeichnung;

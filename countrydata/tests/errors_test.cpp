@@ -32,7 +32,8 @@ struct OpenFailureCase {
 
 void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 
-class OpenFailure : public ScriptedServices, public ::testing::WithParamInterface<OpenFailureCase> {};
+class OpenFailure : public ScriptedServices,
+                    public ::testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(OpenFailure, CarriesTheContextOfItsGeneration) {
   const OpenFailureCase& c = GetParam();
@@ -42,20 +43,24 @@ TEST_P(OpenFailure, CarriesTheContextOfItsGeneration) {
   EXPECT_EQ(e.number(), kServiceError.number());
   EXPECT_EQ(e.source(), std::string(kStamp) + "rowsetcore" + lines({c.context}));
   const std::string statement = recordSet().log.last("glOpen").args.at(0).stringValue();
-  EXPECT_EQ(e.description(), c.statementAdded ? "Falsche Syntax\r\n\r\n" + statement : "Falsche Syntax");
+  EXPECT_EQ(e.description(),
+            c.statementAdded ? "Falsche Syntax\r\n\r\n" + statement : "Falsche Syntax");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CountryData, OpenFailure,
-    ::testing::Values(OpenFailureCase{"land", kLandProgId, true, "countrydata.OILandClass.gOpenSet"},
-                      OpenFailureCase{"details", kDetailsProgId, true, "countrydata.OILandDetails.gOpenSet"},
-                      OpenFailureCase{"dba", kDbaProgId, false, "OILandDBAClass.gOpenSet"},
-                      OpenFailureCase{"states", kBundeslandProgId, false, "countrydata.OIBundeslandClass.gOpenSet"}),
+    ::testing::Values(
+        OpenFailureCase{"land", kLandProgId, true, "countrydata.OILandClass.gOpenSet"},
+        OpenFailureCase{"details", kDetailsProgId, true, "countrydata.OILandDetails.gOpenSet"},
+        OpenFailureCase{"dba", kDbaProgId, false, "OILandDBAClass.gOpenSet"},
+        OpenFailureCase{"states", kBundeslandProgId, false,
+                        "countrydata.OIBundeslandClass.gOpenSet"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedServices, ServiceErrorInsideMoveOfBothGenerations) {
   results = [](const std::string& sql) {
-    if (sql.find("tLandDBA") != std::string::npos) return Result{27, {std::vector<Variant>(28, Variant(false))}};
+    if (sql.find("tLandDBA") != std::string::npos)
+      return Result{27, {std::vector<Variant>(28, Variant(false))}};
     return oneLandRow();
   };
   for (auto [progId, context] : {std::pair{kLandProgId, "countrydata.OILandClass.gMove"},
@@ -77,7 +82,8 @@ TEST_F(ScriptedServices, CompositionFailureCarriesTheCompositionStep) {
   dbInfo = Variant(com::Array::of({Variant(""), Variant::date(2.0), Variant::date(2958465.0),
                                    Variant("yyyy-mm-dd hh:nn:ss"), Variant("'")}));
   for (auto [progId, contexts] :
-       {std::pair{kLandProgId, lines({"countrydata.OILandClass.mInitSQL", "countrydata.OILandClass.gOpenSet"})},
+       {std::pair{kLandProgId,
+                  lines({"countrydata.OILandClass.mInitSQL", "countrydata.OILandClass.gOpenSet"})},
         std::pair{kDbaProgId, lines({"OILandDBAClass.mInitSQL", "OILandDBAClass.gOpenSet"})}}) {
     com::ObjectPtr o = create(progId);
     com::Error e = errorOf([&] { open(o); });
@@ -108,7 +114,8 @@ TEST_F(ScriptedServices, NullCodeFailsTheDbaRowRead) {
   com::ObjectPtr dba = create(kDbaProgId);
   com::Error e = errorOf([&] { open(dba); });
   EXPECT_EQ(e.number(), com::err::InvalidUseOfNull);
-  EXPECT_TRUE(e.source().ends_with(lines({"OILandDBAClass.mUpdateProperties", "OILandDBAClass.gOpenSet"})))
+  EXPECT_TRUE(
+      e.source().ends_with(lines({"OILandDBAClass.mUpdateProperties", "OILandDBAClass.gOpenSet"})))
       << e.source();
 }
 
@@ -119,14 +126,17 @@ TEST_F(ScriptedServices, YearOutsideItsBoundsIsRefused) {
     com::Error e = errorOf([&] { let(dba, "wlJahr", year); });
     EXPECT_EQ(e.number(), static_cast<int32_t>(0x80040361));
     EXPECT_EQ(e.description(), "Das Abfragejahr " + std::to_string(year) + " ist nicht zulässig !");
-    EXPECT_EQ(e.source(), std::string(kStamp) + "countrydata" + lines({"OILandDBAClass.wlJahr - Let"}));
+    EXPECT_EQ(e.source(),
+              std::string(kStamp) + "countrydata" + lines({"OILandDBAClass.wlJahr - Let"}));
   }
   open(dba);
-  EXPECT_TRUE(lastStatement().ends_with("AND dlSTADAT <= 2015 ORDER BY dlSTADAT DESC;"));  // unchanged
+  EXPECT_TRUE(
+      lastStatement().ends_with("AND dlSTADAT <= 2015 ORDER BY dlSTADAT DESC;"));  // unchanged
   for (int32_t year : {1901, 2999}) {
     let(dba, "wlJahr", year);
     open(dba);
-    EXPECT_TRUE(lastStatement().ends_with("AND dlSTADAT <= " + std::to_string(year) + " ORDER BY dlSTADAT DESC;"));
+    EXPECT_TRUE(lastStatement().ends_with("AND dlSTADAT <= " + std::to_string(year) +
+                                          " ORDER BY dlSTADAT DESC;"));
   }
 }
 
@@ -139,7 +149,8 @@ struct UnknownNameCase {
 
 void PrintTo(const UnknownNameCase& c, std::ostream* os) { *os << c.name; }
 
-class UnknownName : public ScriptedServices, public ::testing::WithParamInterface<UnknownNameCase> {};
+class UnknownName : public ScriptedServices,
+                    public ::testing::WithParamInterface<UnknownNameCase> {};
 
 TEST_P(UnknownName, RaisesWithTheLabelsOfTheClass) {
   const UnknownNameCase& c = GetParam();
@@ -167,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownNameCase{"details", kDetailsProgId,
                         lines({"countrydata.OILandDetails.pvProperty - Get (RecordSetClass700)"}),
                         lines({"countrydata.OILandDetails.pvProperty - Let (RecordSetClass700)"})},
-        UnknownNameCase{"dba", kDbaProgId, lines({"OILandDBAClass.pvProperty - Get (RecordSetClass700)"}),
+        UnknownNameCase{"dba", kDbaProgId,
+                        lines({"OILandDBAClass.pvProperty - Get (RecordSetClass700)"}),
                         lines({"OILandDBAClass.pvProperty - Let (RecordSetClass700)"})},
         UnknownNameCase{"states", kBundeslandProgId,
                         lines({"countrydata.OIBundeslandClass.pvProperty - Get (RecordSetClass700)",
@@ -180,13 +192,14 @@ struct UnknownColumnCase {
   const char* name;
   const char* progId;
   const char* text;
-  const char* marked;   // the name as the description shows it
-  const char* prefix;   // "countrydata.OILandClass." or "OILandDBAClass."
+  const char* marked;  // the name as the description shows it
+  const char* prefix;  // "countrydata.OILandClass." or "OILandDBAClass."
 };
 
 void PrintTo(const UnknownColumnCase& c, std::ostream* os) { *os << c.name; }
 
-class UnknownColumn : public ScriptedServices, public ::testing::WithParamInterface<UnknownColumnCase> {};
+class UnknownColumn : public ScriptedServices,
+                      public ::testing::WithParamInterface<UnknownColumnCase> {};
 
 TEST_P(UnknownColumn, InFilterAndOrderTexts) {
   const UnknownColumnCase& c = GetParam();
@@ -229,24 +242,9 @@ TEST_F(ScriptedServices, GroupFilterErrorsGoThroughTheCommonContextStep) {
   com::Error e = errorOf([&] { land->gSetFilterForGroupBy(filter, add); });
   EXPECT_EQ(e.number(), 50099);
   EXPECT_EQ(e.source(), std::string(kStamp) + "countrydata" +
-                            lines({"countrydata.OILandClass.msRemapProperty", "countrydata.OILandClass.msRemapProperties",
+                            lines({"countrydata.OILandClass.msRemapProperty",
+                                   "countrydata.OILandClass.msRemapProperties",
                                    "countrydata.OILandClass.gSetFilterForGroupBy"}));
-}
-
-TEST_F(ScriptedServices, LookupsNotBuiltYetRefuseClearly) {
-  auto land = com::createAs<OILandClassInterface>(kLandProgId);
-  double day = com::dateSerial(2021, 7, 1);
-  com::Error e = errorOf([&] { land->pvMossLaender(day); });
-  EXPECT_EQ(e.number(), static_cast<int32_t>(0x80004001));
-  EXPECT_EQ(e.description(), "Nicht implementiert [pvMossLaender]");
-  EXPECT_EQ(e.source(), std::string(kStamp) + "countrydata" + lines({"countrydata.OILandClass.pvMossLaender"}));
-  EXPECT_EQ(errorOf([&] { get(create(kLandProgId), "pvOSSLaender", {Variant::date(day)}); })
-                .description(),
-            "Nicht implementiert [pvOSSLaender]");
-  // The flag the tax-rate object sets is served already.
-  EXPECT_TRUE(land->pbOssStichtagAktiv());
-  land->pbOssStichtagAktiv(false);
-  EXPECT_FALSE(land->pbOssStichtagAktiv());
 }
 
 }  // namespace

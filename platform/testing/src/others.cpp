@@ -18,7 +18,8 @@ int32_t ScriptedTrace::plTraceFlags() {
 
 Variant ScriptedSystemList::pairs(const std::vector<std::pair<int32_t, std::string>>& entries) {
   std::vector<Variant> items;
-  for (const auto& [value, name] : entries) items.push_back(Variant(com::Array::of({Variant(value), Variant(name)})));
+  for (const auto& [value, name] : entries)
+    items.push_back(Variant(com::Array::of({Variant(value), Variant(name)})));
   return Variant(com::Array::of(std::move(items)));
 }
 
@@ -48,9 +49,10 @@ void ScriptedCRecordset::gMoveRecord(int32_t& lAction, bool& bState) {
 
 const Variant* ScriptedCRecordset::field(const std::string& name) const {
   if (row_ >= current_.size()) return nullptr;
-  auto it = current_[row_].find(name);
-  if (it == current_[row_].end() || it->second.isNull()) return nullptr;
-  return &it->second;
+  // Fields are found by name without regard to case, as the record set finds them.
+  for (const auto& [field, value] : current_[row_])
+    if (com::equalsNoCase(field, name)) return value.isNull() ? nullptr : &value;
+  return nullptr;
 }
 
 com::Currency ScriptedCRecordset::gcGetField(std::string& sField, com::Currency& cDefault) {

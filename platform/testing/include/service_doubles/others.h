@@ -62,7 +62,8 @@ class ScriptedCRecordset : public sqlbridge::CRecordset {
   std::string gsGetField(std::string& sField, std::string& sDefault) override;
 
  private:
-  // The field of the current row; nullptr when there is no row, no such field or it is Null.
+  // The field of the current row, by name without regard to case; nullptr when there is no row,
+  // no such field or it is Null.
   const com::Variant* field(const std::string& name) const;
   std::vector<Row> current_;
   size_t row_ = 0;

@@ -1,0 +1,292 @@
+// The OSS and MOSS lookups of OILandClass on a database made as the platform makes it, through
+// the real record-set services (sqlbridge, basicsvc). Expected values come from the demo data
+// (schema/): the OSS rates from 01.07.2021 with the later sets of Luxembourg, Estonia and
+// Finland, and the standard rates of the country details since 2015. The MOSS cases that the
+// demo data does not hold get rows of their own (MossCases).
+#include <gtest/gtest.h>
+
+#include "com/convert.h"
+#include "com/registry.h"
+#include "countrydata/oilandclass.h"
+#include "session/session.h"
+#include "tsql/database.h"
+
+namespace countrydata::testing {
+namespace {
+
+using com::Variant;
+
+double day(int y, int m, int d) { return com::dateSerial(y, m, d); }
+com::Currency percent(int64_t hundredths) { return com::Currency::fromScaled(hundredths * 100); }
+
+std::vector<std::string> elements(const Variant& list) {
+  std::vector<std::string> out;
+  if (!list.array().dimensioned()) return out;
+  for (const Variant& e : list.array().elements()) out.push_back(e.stringValue());
+  return out;
+}
+
+// The elements of one country (by its name field).
+std::vector<std::string> ofCountry(const std::vector<std::string>& list, const std::string& name,
+                                   int nameField) {
+  std::vector<std::string> out;
+  for (const std::string& e : list) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t bar; (bar = e.find('|', start)) != std::string::npos; start = bar + 1)
+      fields.push_back(e.substr(start, bar - start));
+    fields.push_back(e.substr(start));
+    if (fields.at(nameField) == name) out.push_back(e);
+  }
+  return out;
+}
+
+class LookupDatabase : public ::testing::Test {
+ protected:
+  static std::shared_ptr<tsql::Database> shared;
+  // Rows of the suite's own on top of the demo data.
+  static void createWith(const std::string& extraRows) {
+    session::reset();
+    shared = session::createDatabase(":memory:", true);
+    if (!extraRows.empty()) shared->execute(extraRows);
+  }
+  static void TearDownTestSuite() {
+    shared.reset();
+    session::reset();
+  }
+  void SetUp() override { session::useDatabase(shared); }
+
+  int32_t number(const std::string& query) {
+    return static_cast<int32_t>(shared->execute(query).at(0).rows.at(0).at(0).i);
+  }
+  int32_t countryId(const std::string& iso2) {
+    return number("SELECT La_Id FROM dbo.Land WHERE dcISO2 = N'" + iso2 + "'");
+  }
+  // The OSS rate of a country entered for a day with a percentage.
+  int32_t rateId(const std::string& iso2, const std::string& validFrom,
+                 const std::string& percentage) {
+    return number(
+        "SELECT r.REt_MossSteuersaetze_Id FROM dbo.REt_MossSteuersaetze r INNER JOIN dbo.Land l ON "
+        "l.La_Id = r.La_Id WHERE l.dcISO2 = N'" +
+        iso2 + "' AND r.GueltigAb = '" + validFrom + "' AND r.Steuersatz = " + percentage);
+  }
+
+  std::shared_ptr<OILandClassInterface> land = com::createAs<OILandClassInterface>(kLandProgId);
+};
+
+std::shared_ptr<tsql::Database> LookupDatabase::shared;
+
+class OssOnDemoData : public LookupDatabase {
+ protected:
+  static void SetUpTestSuite() { createWith(""); }
+
+  int32_t idByCode(std::string iso2, double validOn, com::Currency percentage) {
+    return land->plGetOssStSatzIdFromISO2StSatz(iso2, validOn, percentage);
+  }
+  int32_t idByCountry(const std::string& iso2, double validOn, com::Currency percentage) {
+    int32_t country = countryId(iso2);
+    const int32_t id = land->plGetOssStSatzIdFromLandIdStSatz(country, validOn, percentage);
+    EXPECT_EQ(idByCode(iso2, validOn, percentage), id)
+        << "the code and the country name the same rate";
+    return id;
+  }
+};
+
+TEST_F(OssOnDemoData, ListOfTheFirstDayHasEveryRateOfEveryCountryByNameThenRateDescending) {
+  double first = day(2021, 7, 1);
+  const std::vector<std::string> list = elements(land->pvOSSLaender(first));
+  const std::string de = std::to_string(countryId("DE")), fr = std::to_string(countryId("FR"));
+  EXPECT_EQ(ofCountry(list, "Deutschland", 2),
+            (std::vector<std::string>{
+                std::to_string(rateId("DE", "01.07.2021", "19")) + "|" + de + "|Deutschland|19|DE",
+                std::to_string(rateId("DE", "01.07.2021", "7")) + "|" + de + "|Deutschland|7|DE"}));
+  std::vector<std::string> france;
+  for (const char* rate : {"20", "10", "5,5", "2,1", "0"})
+    france.push_back(std::string("|Frankreich|") + rate + "|FR");
+  std::vector<std::string> listed;
+  for (const std::string& e : ofCountry(list, "Frankreich", 2))
+    listed.push_back(e.substr(e.find("|Frankreich")));
+  EXPECT_EQ(listed, france);  // a rate of 0 is listed too
+  EXPECT_EQ(ofCountry(list, "Frankreich", 2).front(),
+            std::to_string(rateId("FR", "01.07.2021", "20")) + "|" + fr + "|Frankreich|20|FR");
+  // The sets of the first day only: Luxembourg's of 2021, not those of 2023 and 2024.
+  EXPECT_EQ(ofCountry(list, "Luxemburg", 2).size(), 4u);
+  EXPECT_EQ(ofCountry(list, "Luxemburg", 2)
+                .at(1)
+                .substr(ofCountry(list, "Luxemburg", 2).at(1).find("|Lux")),
+            "|Luxemburg|14|LU");
+  EXPECT_EQ(list.front().substr(list.front().find('|', list.front().find('|') + 1)),
+            "|Belgien|21|BE");
+  EXPECT_EQ(list.size(), static_cast<size_t>(number("SELECT COUNT(*) FROM dbo.REt_MossSteuersaetze "
+                                                    "WHERE GueltigAb = '01.07.2021'")));
+}
+
+TEST_F(OssOnDemoData, ListOfALaterDayTakesEachCountrysLatestSet) {
+  double later = day(2023, 6, 1);
+  const std::vector<std::string> list = elements(land->pvOSSLaender(later));
+  std::vector<std::string> luxembourg;
+  for (const std::string& e : ofCountry(list, "Luxemburg", 2))
+    luxembourg.push_back(e.substr(e.find("|Lux")));
+  EXPECT_EQ(luxembourg, (std::vector<std::string>{"|Luxemburg|16|LU", "|Luxemburg|13|LU",
+                                                  "|Luxemburg|7|LU", "|Luxemburg|3|LU"}));
+  // A set whose end (GueltigBis, 31.12.2023) lies before the day still counts: no lookup reads it.
+  double after = day(2024, 6, 1);
+  std::vector<std::string> estonia;
+  for (const std::string& e : ofCountry(elements(land->pvOSSLaender(after)), "Estland", 2))
+    estonia.push_back(e.substr(e.find("|Est")));
+  EXPECT_EQ(estonia,
+            (std::vector<std::string>{"|Estland|22|EE", "|Estland|9|EE", "|Estland|5|EE"}));
+}
+
+TEST_F(OssOnDemoData, ListBeforeEveryRateSetIsUndimensioned) {
+  double before = day(2014, 12, 31);
+  Variant list = land->pvOSSLaender(before);
+  ASSERT_TRUE(list.isArray());
+  EXPECT_FALSE(list.array().dimensioned());
+}
+
+TEST_F(OssOnDemoData, RateIdsOfTheFirstDay) {
+  const double first = day(2021, 7, 1);
+  EXPECT_EQ(idByCountry("DE", first, percent(700)), rateId("DE", "01.07.2021", "7"));    // reduced
+  EXPECT_EQ(idByCountry("DE", first, percent(1900)), rateId("DE", "01.07.2021", "19"));  // standard
+  EXPECT_EQ(idByCountry("FR", first, percent(550)), rateId("FR", "01.07.2021", "5.5"));
+  EXPECT_EQ(idByCountry("SI", first, percent(950)), rateId("SI", "01.07.2021", "9.5"));
+  EXPECT_EQ(idByCountry("IE", first, percent(1350)), rateId("IE", "01.07.2021", "13.5"));
+  EXPECT_EQ(idByCountry("FR", first, percent(0)), rateId("FR", "01.07.2021", "0"));
+  EXPECT_EQ(idByCountry("FR", first, percent(750)), 0);  // 7.5 is registered nowhere
+  EXPECT_EQ(idByCountry("DE", first, percent(1600)), 0);
+  EXPECT_EQ(idByCode(" fr ", first, percent(550)),
+            rateId("FR", "01.07.2021", "5.5"));  // as the database compares
+  const double later = day(2021, 12, 24);
+  EXPECT_EQ(idByCountry("DE", later, percent(700)), rateId("DE", "01.07.2021", "7"));
+}
+
+TEST_F(OssOnDemoData, RateIdsOfTheLaterSets) {
+  EXPECT_EQ(idByCountry("LU", day(2023, 1, 1), percent(1600)),
+            rateId("LU", "01.01.2023", "16"));  // the day itself
+  EXPECT_EQ(idByCountry("LU", day(2022, 12, 31), percent(1600)), 0);
+  EXPECT_EQ(idByCountry("LU", day(2022, 12, 31), percent(1700)), rateId("LU", "01.07.2021", "17"));
+  // A percentage of an older set of the country only: not found.
+  EXPECT_EQ(idByCountry("LU", day(2023, 6, 1), percent(800)), 0);
+  EXPECT_EQ(idByCountry("LU", day(2024, 3, 1), percent(800)), rateId("LU", "01.01.2024", "8"));
+  EXPECT_EQ(idByCountry("EE", day(2024, 6, 1), percent(2200)), rateId("EE", "01.01.2024", "22"));
+  EXPECT_EQ(idByCountry("EE", day(2024, 6, 1), percent(2000)), 0);
+  EXPECT_EQ(idByCountry("FI", day(2024, 9, 1), percent(2550)), rateId("FI", "01.09.2024", "25.5"));
+  EXPECT_EQ(idByCountry("FI", day(2024, 8, 31), percent(2400)), rateId("FI", "01.07.2021", "24"));
+  EXPECT_EQ(idByCountry("FI", day(2024, 9, 1), percent(2400)), 0);
+}
+
+TEST_F(OssOnDemoData, RateIdsOfNoRateSet) {
+  EXPECT_EQ(idByCountry("DE", day(2014, 12, 31), percent(1900)), 0);  // before every set
+  EXPECT_EQ(idByCountry("CH", day(2021, 7, 1), percent(0)), 0);       // no OSS country
+  EXPECT_EQ(idByCode("XX", day(2021, 7, 1), percent(1900)), 0);
+}
+
+TEST_F(OssOnDemoData, CodesAreDataEvenWhenTheyLookLikeStatements) {
+  const double first = day(2021, 7, 1);
+  const int32_t countries = number("SELECT COUNT(*) FROM dbo.Land");
+  for (std::string code :
+       {"DE' OR '1'='1", "DE'; DELETE FROM dbo.Land; --", "DE' --", "'", "DE;"}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(idByCode(code, first, percent(1900)), 0);
+    EXPECT_EQ(land->plGetMossLandIdFromISO2(code), 0);
+  }
+  EXPECT_EQ(number("SELECT COUNT(*) FROM dbo.Land"), countries);
+}
+
+// ---- MOSS: the standard rates of the country details ----
+
+class MossCases : public LookupDatabase {
+ protected:
+  // Zweitland: two details rows on its latest day, and the code of Belgium as its own.
+  static void SetUpTestSuite() {
+    createWith(
+        "INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, dcLandtyp, dcISO2) VALUES (N'ZW', "
+        "N'Zweitland', 2, N'PS', N'BE')\n"
+        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
+        "dwStandardsteuersatz)\n"
+        "  SELECT La_Id, '01.01.2015', 1, 17 FROM dbo.Land WHERE La_Kurz = N'ZW'\n"
+        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
+        "dwStandardsteuersatz)\n"
+        "  SELECT La_Id, '01.01.2020', 1, 18 FROM dbo.Land WHERE La_Kurz = N'ZW'\n"
+        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
+        "dwStandardsteuersatz)\n"
+        "  SELECT La_Id, '01.01.2020', 1, 19.5 FROM dbo.Land WHERE La_Kurz = N'ZW'\n");
+  }
+
+  com::Currency rateOf(const std::string& iso2, double validOn) {
+    int32_t country = countryId(iso2);
+    return land->pcMossSteuer(country, validOn);
+  }
+  std::vector<std::string> listed(const std::string& name, double validOn) {
+    return ofCountry(elements(land->pvMossLaender(validOn)), name, 1);
+  }
+  int32_t zweitland() { return number("SELECT La_Id FROM dbo.Land WHERE La_Kurz = N'ZW'"); }
+};
+
+TEST_F(MossCases, TheRowValidOnTheDayGivesTheRate) {
+  const std::string de = std::to_string(countryId("DE"));
+  // Germany: 19 from 2015, 16 from 01.07.2020, 19 from 01.01.2021.
+  EXPECT_EQ(listed("Deutschland", day(2020, 9, 1)),
+            std::vector<std::string>{de + "|Deutschland|16|DE"});
+  EXPECT_EQ(listed("Deutschland", day(2020, 7, 1)),
+            std::vector<std::string>{de + "|Deutschland|16|DE"});
+  EXPECT_EQ(listed("Deutschland", day(2020, 6, 30)),
+            std::vector<std::string>{de + "|Deutschland|19|DE"});
+  EXPECT_EQ(rateOf("DE", day(2020, 9, 1)), percent(1600));
+  EXPECT_EQ(rateOf("DE", day(2020, 7, 1)), percent(1600));  // the day of the change
+  EXPECT_EQ(rateOf("DE", day(2020, 6, 30)), percent(1900));
+  // Finland's fractional rate from 01.09.2024.
+  EXPECT_EQ(listed("Finnland", day(2024, 9, 1)),
+            std::vector<std::string>{std::to_string(countryId("FI")) + "|Finnland|25,5|FI"});
+  EXPECT_EQ(rateOf("FI", day(2024, 9, 1)), percent(2550));
+}
+
+TEST_F(MossCases, AValidRateOfZeroLeavesTheCountryOut) {
+  // The United Kingdom: 20 from 2015, 0 from 2021.
+  EXPECT_EQ(listed("Vereinigtes Königreich", day(2016, 1, 1)).size(), 1u);
+  EXPECT_TRUE(listed("Vereinigtes Königreich", day(2021, 7, 1)).empty());
+  EXPECT_EQ(rateOf("GB", day(2016, 1, 1)), percent(2000));
+  EXPECT_EQ(rateOf("GB", day(2021, 7, 1)), com::Currency{});
+  EXPECT_EQ(rateOf("CH", day(2021, 7, 1)), com::Currency{});  // never above 0
+  EXPECT_EQ(rateOf("VA", day(2021, 7, 1)), com::Currency{});  // no details at all
+}
+
+TEST_F(MossCases, TwoRowsOnTheLatestDay) {
+  const std::string id = std::to_string(zweitland());
+  EXPECT_EQ(listed("Zweitland", day(2021, 7, 1)),
+            (std::vector<std::string>{id + "|Zweitland|18|BE", id + "|Zweitland|19,5|BE"}));
+  int32_t country = zweitland();
+  double validOn = day(2021, 7, 1);
+  EXPECT_EQ(land->pcMossSteuer(country, validOn), com::Currency{});  // no single rate
+  validOn = day(2019, 7, 1);
+  EXPECT_EQ(land->pcMossSteuer(country, validOn), percent(1700));
+}
+
+TEST_F(MossCases, ListOrderAndADayBeforeEveryRow) {
+  double validOn = day(2021, 7, 1);
+  const std::vector<std::string> list = elements(land->pvMossLaender(validOn));
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), std::to_string(countryId("BE")) + "|Belgien|21|BE");
+  double before = day(2014, 12, 31);
+  Variant none = land->pvMossLaender(before);
+  ASSERT_TRUE(none.isArray());
+  EXPECT_FALSE(none.array().dimensioned());
+}
+
+TEST_F(MossCases, CountryOfACode) {
+  std::string padded = "  AT ", austria = "AT", shared = "BE", never = "CH", blank = "  ",
+              unknown = "QQ";
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(padded), countryId("AT"));
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(austria), countryId("AT"));
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(shared), 0);  // Belgium and Zweitland
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(never), 0);   // Switzerland never had a rate above 0
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(blank), 0);
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(unknown), 0);
+  // Any details row above 0 counts, whatever its day: the United Kingdom's of 2015.
+  std::string gb = "GB";
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(gb), countryId("GB"));
+}
+
+}  // namespace
+}  // namespace countrydata::testing
