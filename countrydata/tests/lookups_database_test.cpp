@@ -1,8 +1,10 @@
 // The OSS and MOSS lookups of OILandClass on a database made as the platform makes it, through
 // the real record-set services (sqlbridge, basicsvc). Expected values come from the demo data
-// (schema/): the OSS rates from 01.07.2021 with the later sets of Luxembourg, Estonia and
-// Finland, and the standard rates of the country details since 2015. The MOSS cases that the
-// demo data does not hold get rows of their own (MossCases).
+// (schema/) and the update of release 21.2: the OSS rates from 01.07.2021 for the member states
+// and Northern Ireland, the standard rates of the country details copied as rate sets of their
+// days, the later sets of Luxembourg, Estonia and Finland; the standard rates of the country
+// details since 2015. The MOSS cases that the demo data does not hold get rows of their own
+// (MossCases).
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
@@ -38,6 +40,13 @@ std::vector<std::string> ofCountry(const std::vector<std::string>& list, const s
     fields.push_back(e.substr(start));
     if (fields.at(nameField) == name) out.push_back(e);
   }
+  return out;
+}
+
+// The elements without their leading id fields (rate id and country id).
+std::vector<std::string> withoutIds(const std::vector<std::string>& list) {
+  std::vector<std::string> out;
+  for (const std::string& e : list) out.push_back(e.substr(e.find('|', e.find('|') + 1) + 1));
   return out;
 }
 
@@ -95,47 +104,46 @@ class OssOnDemoData : public LookupDatabase {
 TEST_F(OssOnDemoData, ListOfTheFirstDayHasEveryRateOfEveryCountryByNameThenRateDescending) {
   double first = day(2021, 7, 1);
   const std::vector<std::string> list = elements(land->pvOSSLaender(first));
-  const std::string de = std::to_string(countryId("DE")), fr = std::to_string(countryId("FR"));
+  ASSERT_FALSE(list.empty());
+  const std::string de = std::to_string(countryId("DE")), xi = std::to_string(countryId("XI"));
   EXPECT_EQ(ofCountry(list, "Deutschland", 2),
             (std::vector<std::string>{
                 std::to_string(rateId("DE", "01.07.2021", "19")) + "|" + de + "|Deutschland|19|DE",
                 std::to_string(rateId("DE", "01.07.2021", "7")) + "|" + de + "|Deutschland|7|DE"}));
-  std::vector<std::string> france;
-  for (const char* rate : {"20", "10", "5,5", "2,1", "0"})
-    france.push_back(std::string("|Frankreich|") + rate + "|FR");
-  std::vector<std::string> listed;
-  for (const std::string& e : ofCountry(list, "Frankreich", 2))
-    listed.push_back(e.substr(e.find("|Frankreich")));
-  EXPECT_EQ(listed, france);  // a rate of 0 is listed too
-  EXPECT_EQ(ofCountry(list, "Frankreich", 2).front(),
-            std::to_string(rateId("FR", "01.07.2021", "20")) + "|" + fr + "|Frankreich|20|FR");
-  // The sets of the first day only: Luxembourg's of 2021, not those of 2023 and 2024.
-  EXPECT_EQ(ofCountry(list, "Luxemburg", 2).size(), 4u);
-  EXPECT_EQ(ofCountry(list, "Luxemburg", 2)
-                .at(1)
-                .substr(ofCountry(list, "Luxemburg", 2).at(1).find("|Lux")),
-            "|Luxemburg|14|LU");
-  EXPECT_EQ(list.front().substr(list.front().find('|', list.front().find('|') + 1)),
-            "|Belgien|21|BE");
+  // Northern Ireland is a country of its own for the OSS.
+  EXPECT_EQ(ofCountry(list, "Nordirland", 2),
+            (std::vector<std::string>{
+                std::to_string(rateId("XI", "01.07.2021", "20")) + "|" + xi + "|Nordirland|20|XI",
+                std::to_string(rateId("XI", "01.07.2021", "5")) + "|" + xi + "|Nordirland|5|XI"}));
+  // A rate of 0 is listed too; fractional rates as the regional settings write them.
+  EXPECT_EQ(withoutIds(ofCountry(list, "Frankreich", 2)),
+            (std::vector<std::string>{"Frankreich|20|FR", "Frankreich|10|FR", "Frankreich|5,5|FR",
+                                      "Frankreich|2,1|FR", "Frankreich|0|FR"}));
+  // The set of the first day only: Luxembourg's of 2021, not those of 2023 and 2024.
+  EXPECT_EQ(withoutIds(ofCountry(list, "Luxemburg", 2)),
+            (std::vector<std::string>{"Luxemburg|17|LU", "Luxemburg|14|LU", "Luxemburg|8|LU",
+                                      "Luxemburg|3|LU"}));
+  EXPECT_EQ(withoutIds({list.front()}), std::vector<std::string>{"Belgien|21|BE"});
+  // Every rate entered for 01.07.2021, and the standard rate of the United Kingdom copied from
+  // its details of 2015: that set ends (GueltigBis) on 31.12.2020, which no lookup reads.
+  EXPECT_EQ(
+      ofCountry(list, "Vereinigtes Königreich", 2),
+      std::vector<std::string>{std::to_string(rateId("GB", "01.01.2015", "20")) + "|" +
+                               std::to_string(countryId("GB")) + "|Vereinigtes Königreich|20|GB"});
   EXPECT_EQ(list.size(), static_cast<size_t>(number("SELECT COUNT(*) FROM dbo.REt_MossSteuersaetze "
-                                                    "WHERE GueltigAb = '01.07.2021'")));
+                                                    "WHERE GueltigAb = '01.07.2021'")) +
+                             1);
 }
 
 TEST_F(OssOnDemoData, ListOfALaterDayTakesEachCountrysLatestSet) {
   double later = day(2023, 6, 1);
-  const std::vector<std::string> list = elements(land->pvOSSLaender(later));
-  std::vector<std::string> luxembourg;
-  for (const std::string& e : ofCountry(list, "Luxemburg", 2))
-    luxembourg.push_back(e.substr(e.find("|Lux")));
-  EXPECT_EQ(luxembourg, (std::vector<std::string>{"|Luxemburg|16|LU", "|Luxemburg|13|LU",
-                                                  "|Luxemburg|7|LU", "|Luxemburg|3|LU"}));
-  // A set whose end (GueltigBis, 31.12.2023) lies before the day still counts: no lookup reads it.
+  EXPECT_EQ(withoutIds(ofCountry(elements(land->pvOSSLaender(later)), "Luxemburg", 2)),
+            (std::vector<std::string>{"Luxemburg|16|LU", "Luxemburg|13|LU", "Luxemburg|7|LU",
+                                      "Luxemburg|3|LU"}));
+  // The set of 2021 ends (GueltigBis) on 31.12.2023; the set of 2024 replaces it.
   double after = day(2024, 6, 1);
-  std::vector<std::string> estonia;
-  for (const std::string& e : ofCountry(elements(land->pvOSSLaender(after)), "Estland", 2))
-    estonia.push_back(e.substr(e.find("|Est")));
-  EXPECT_EQ(estonia,
-            (std::vector<std::string>{"|Estland|22|EE", "|Estland|9|EE", "|Estland|5|EE"}));
+  EXPECT_EQ(withoutIds(ofCountry(elements(land->pvOSSLaender(after)), "Estland", 2)),
+            (std::vector<std::string>{"Estland|22|EE", "Estland|9|EE", "Estland|5|EE"}));
 }
 
 TEST_F(OssOnDemoData, ListBeforeEveryRateSetIsUndimensioned) {
@@ -153,6 +161,8 @@ TEST_F(OssOnDemoData, RateIdsOfTheFirstDay) {
   EXPECT_EQ(idByCountry("SI", first, percent(950)), rateId("SI", "01.07.2021", "9.5"));
   EXPECT_EQ(idByCountry("IE", first, percent(1350)), rateId("IE", "01.07.2021", "13.5"));
   EXPECT_EQ(idByCountry("FR", first, percent(0)), rateId("FR", "01.07.2021", "0"));
+  EXPECT_EQ(idByCountry("XI", first, percent(2000)), rateId("XI", "01.07.2021", "20"));
+  EXPECT_EQ(idByCountry("XI", first, percent(1900)), 0);
   EXPECT_EQ(idByCountry("FR", first, percent(750)), 0);  // 7.5 is registered nowhere
   EXPECT_EQ(idByCountry("DE", first, percent(1600)), 0);
   EXPECT_EQ(idByCode(" fr ", first, percent(550)),
