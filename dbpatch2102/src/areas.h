@@ -47,11 +47,23 @@ class CDBUpdate_System : public CDBUpdateArea {
   void mCreateTableDsaGuidB22();
 };
 
-// Office organisation.
+// Office organisation: builds 1, 3 and 7 (area_korg*.cpp).
 class CDBUpdate_KOrg : public CDBUpdateArea {
  public:
   CDBUpdate_KOrg() : CDBUpdateArea("CDBUpdate_KOrg") {}
   const com::MemberTable& members() const override;
+
+ private:
+  // Build 1: the invoice text templates with their standard ones; the aliases of the
+  // responsibility fields in the browser views.
+  void mCreateTableRechnungTextVorlagenB1();
+  void mChangeDatatBrowserViews_B1();
+  // Builds 3 and 7: the client's text template and its relation, made "set null" in build 7.
+  void mChangeTableMandantZusatz_B3();
+  void mChangeTableMandantZusatz_B7();
+  // Runs one call of a table step; a change that is there already or cannot be made (50500,
+  // 50503, 50504, 50016) is passed over and the step goes on.
+  static void mStructural(const std::function<void()>& call);
 };
 
 // Taxes: build 1 has no step.
@@ -61,11 +73,14 @@ class CDBUpdate_Steuern : public CDBUpdateArea {
   const com::MemberTable& members() const override;
 };
 
-// Accounting: build 1 has no step.
+// Accounting: build 1 has no step; build 6 stores the year-spanning setting.
 class CDBUpdate_Rewe : public CDBUpdateArea {
  public:
   CDBUpdate_Rewe() : CDBUpdateArea("CDBUpdate_Rewe") {}
   const com::MemberTable& members() const override;
+
+ private:
+  void mChangeDataEinstellungenV2102_B06();
 };
 
 }  // namespace dbpatch

@@ -4,6 +4,7 @@
 #include "calendar.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "com/convert.h"
 #include "com/error.h"
@@ -64,6 +65,13 @@ double dateSerial(int year, int month, int day) {
 
 double timeSerial(int hour, int minute, int second) {
   return (static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60 + second) / 86400.0;
+}
+
+double today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return dateSerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
 DateParts dateParts(double days) {

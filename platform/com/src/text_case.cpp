@@ -1,5 +1,6 @@
-// Case folding of UTF-8 text: ASCII letters and the letters of the Latin-1 supplement (among
-// them the German umlauts), which is what the system's texts contain.
+// Case folding of UTF-8 text, and the comparison, search and replacement without regard to case
+// built on it: ASCII letters and the letters of the Latin-1 supplement (among them the German
+// umlauts), which is what the system's texts contain.
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,24 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+size_t findNoCase(std::string_view text, std::string_view what, size_t from) {
+  // Folding keeps the byte length, so a place in the folded text is the same place in `text`.
+  return lowerCase(text).find(lowerCase(what), from);
+}
+
+std::string replaceNoCase(std::string_view text, std::string_view what, std::string_view with) {
+  if (what.empty()) return std::string(text);
+  const std::string folded = lowerCase(text), needle = lowerCase(what);
+  std::string out;
+  size_t done = 0;
+  for (size_t at = folded.find(needle); at != std::string::npos;
+       at = folded.find(needle, done)) {
+    out.append(text.substr(done, at - done)).append(with);
+    done = at + what.size();
+  }
+  return out.append(text.substr(done));
 }
 
 }  // namespace com

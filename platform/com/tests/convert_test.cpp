@@ -307,5 +307,31 @@ TEST(CaseTest, GermanLettersFold) {
   EXPECT_EQ(upperCase("grün öl ß"), "GRÜN ÖL ß");
 }
 
+TEST(CaseTest, FindWithoutRegardToCase) {
+  EXPECT_EQ(findNoCase("<a>ZUSTÄNDIG</a>", "zuständig"), 3u);
+  EXPECT_EQ(findNoCase("zuständig, Zuständig", "ZUSTÄNDIG", 1), 12u);
+  EXPECT_EQ(findNoCase("zustandig", "zuständig"), std::string::npos) << "ä is not a";
+  EXPECT_EQ(findNoCase("Ü", "ü"), 0u);
+  EXPECT_EQ(findNoCase("abc", ""), 0u);
+}
+
+TEST(CaseTest, ReplaceWithoutRegardToCaseKeepsTheRestAsItIs) {
+  struct Case {
+    const char* text;
+    const char* what;
+    const char* with;
+    const char* expected;
+  } cases[] = {
+      {"<A>Grün</A><a>GRÜN</a>", "<a>grün</a>", "<a>rot</a>", "<a>rot</a><a>rot</a>"},
+      {"x Öl y öL z", "öl", "Ä", "x Ä y Ä z"},
+      {"aaa", "aa", "b", "ba"},  // left to right, no overlap
+      {"abc", "ä", "x", "abc"},
+      {"abc", "", "x", "abc"},
+      {"Maße", "MASSE", "x", "Maße"},  // ß has no capital to fold to
+      {"", "a", "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(replaceNoCase(c.text, c.what, c.with), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace com

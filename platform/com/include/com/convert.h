@@ -42,6 +42,11 @@ bool equals(const Variant& a, const Variant& b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string lowerCase(std::string_view text);  // LCase, German letters included
 std::string upperCase(std::string_view text);  // UCase, German letters included
+// InStr and Replace with text comparison: the position of the first `what` in `text` at or after
+// byte `from` (npos when there is none), and `text` with every `what` replaced by `with`, left to
+// right without overlaps; both compare without regard to case, German letters folded too.
+size_t findNoCase(std::string_view text, std::string_view what, size_t from = 0);
+std::string replaceNoCase(std::string_view text, std::string_view what, std::string_view with);
 
 // Whole-number rounding of the platform (half to even): 2.5 -> 2, 3.5 -> 4.
 double roundHalfEven(double x);
@@ -49,6 +54,8 @@ double roundHalfEven(double x);
 // Dates: days since 30.12.1899 from a calendar date and time, and back.
 double dateSerial(int year, int month, int day);
 double timeSerial(int hour, int minute, int second);
+// Date: the current day of the local clock, without a time.
+double today();
 struct DateParts {
   int year, month, day, hour, minute, second;
 };
