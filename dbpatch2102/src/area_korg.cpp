@@ -27,16 +27,16 @@ constexpr int32_t kRelationSetNull = 6;
 const com::MemberTable& CDBUpdate_KOrg::members() const {
   using K = CDBUpdate_KOrg;
   // Build 1 announces one task but reports a step for each of its two steps.
-  static const com::MemberTable table = makeMembers<K>(
-      "CDBUpdate_KOrg",
-      {
-          {1,
-           1,
-           {step<K>(kPrefixUpdateTables, &K::mCreateTableRechnungTextVorlagenB1),
-            step<K>(kPrefixUpdateData, &K::mChangeDatatBrowserViews_B1)}},
-          {3, 1, {step<K>(kPrefixUpdateTables, &K::mChangeTableMandantZusatz_B3)}},
-          {7, 1, {step<K>(kPrefixUpdateTables, &K::mChangeTableMandantZusatz_B7)}},
-      });
+  static const com::MemberTable table =
+      makeMembers<K>("CDBUpdate_KOrg",
+                     {
+                         {1,
+                          1,
+                          {step<K>(kPrefixUpdateTables, &K::mCreateTableRechnungTextVorlagenB1),
+                           step<K>(kPrefixUpdateData, &K::mChangeDatatBrowserViews_B1)}},
+                         {3, 1, {step<K>(kPrefixUpdateTables, &K::mChangeTableMandantZusatz_B3)}},
+                         {7, 1, {step<K>(kPrefixUpdateTables, &K::mChangeTableMandantZusatz_B7)}},
+                     });
   return table;
 }
 
@@ -49,8 +49,8 @@ void CDBUpdate_KOrg::mChangeTableMandantZusatz_B3() {
     mStatusDetail("MandantZusatz");
     if (moDBU()->gbColumnExists("MandantZusatz", "flTextVorlage")) return;
     mStructural([&] {
-      moDBU()->gAddColumns(
-          "MandantZusatz", {columnDef("flTextVorlage", kTypeLong, kColumnNull, 0, "",
+      moDBU()->gAddColumns("MandantZusatz",
+                           {columnDef("flTextVorlage", kTypeLong, kColumnNull, 0, "",
                                       "ID der Textvorlage in der Tabelle RechnungTextVorlagen")});
     });
     mStructural([&] {

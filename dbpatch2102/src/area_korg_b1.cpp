@@ -56,8 +56,8 @@ void CDBUpdate_KOrg::mCreateTableRechnungTextVorlagenB1() {
     // The texts hold no apostrophe: they go into the statement as they are.
     for (const InvoiceTemplate& t : standardInvoiceTemplates()) {
       const std::string type = std::to_string(t.type);
-      sql = std::string("SELECT ID_RgTextVorlagen from ") + kTemplatesTable + " WHERE dltyp=" +
-            type + " and dbstandard = -1";
+      sql = std::string("SELECT ID_RgTextVorlagen from ") + kTemplatesTable +
+            " WHERE dltyp=" + type + " and dbstandard = -1";
       if (moDBU()->gbRecordExists(sql)) continue;
       sql = std::string("INSERT INTO ") + kTemplatesTable +
             " (dlTyp, dbStandard, dsTitel, dsBetreff, dsInhalt) " + "VALUES (" + type + ", " +
@@ -80,9 +80,9 @@ void CDBUpdate_KOrg::mChangeDatatBrowserViews_B1() {
     const int32_t first = views.lbound(2), last = views.ubound(2);
     const std::string count = std::to_string(last - first + 1);
     for (int32_t row = first; row <= last; ++row) {
-      mRaiseStatusbar(kStatusDetail, com::Variant("Aktualisiere Datensatz " +
-                                                  std::to_string(row - first + 1) + " von " +
-                                                  count));
+      mRaiseStatusbar(kStatusDetail,
+                      com::Variant("Aktualisiere Datensatz " + std::to_string(row - first + 1) +
+                                   " von " + count));
       // A view without a configuration has no alias to rename.
       const com::Variant& configuration = views.at({1, row});
       if (configuration.isNull()) continue;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "dbu_basics.h"
 
@@ -12,14 +13,26 @@ namespace dbpatch {
 
 namespace {
 
-std::string joinedLines(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  bool first = true;
-  for (std::string_view line : lines) {
-    if (!first) out += kCrLf;
-    out += line;
-    first = false;
-  }
+// The letter of the e-mail and XRechnung templates: the sentence about the file, and the lines
+// that come before the invoice's figures, differ; the lines are joined by CR LF.
+std::string letter(std::string_view aboutTheFile,
+                   std::initializer_list<std::string_view> beforeTheFigures) {
+  std::vector<std::string_view> lines{
+      "<BA>,", "", "anbei erhalten Sie die Rechnung Nr. <RN> vom <RD>.", "", aboutTheFile, "",
+  };
+  lines.insert(lines.end(), beforeTheFigures);
+  lines.insert(lines.end(), {
+                                "Rechnungsnummer:    <RN>",
+                                "Rechnungsdatum:     <RD>",
+                                "Kundennummer:       <KN>",
+                                "Rechnungsbetrag:    <RB>",
+                                "",
+                                "Mit freundlichen Grüßen",
+                                "",
+                                "<KA>",
+                            });
+  std::string out(lines.front());
+  for (size_t i = 1; i < lines.size(); ++i) out.append(kCrLf).append(lines[i]);
   return out;
 }
 
@@ -28,41 +41,13 @@ std::string joinedLines(std::initializer_list<std::string_view> lines) {
 const std::array<InvoiceTemplate, 3>& standardInvoiceTemplates() {
   static const std::array<InvoiceTemplate, 3> templates = {
       InvoiceTemplate{1, ""},
-      InvoiceTemplate{
-          2, joinedLines({"<BA>,",
-                          "",
-                          "anbei erhalten Sie die Rechnung Nr. <RN> vom <RD>.",
-                          "",
-                          "Die Rechnung ist im PDF-Format erstellt worden. Sollten Sie Fragen "
-                          "haben, stehen wir Ihnen jederzeit gerne zur Verfügung.",
-                          "",
-                          "Rechnungsnummer:    <RN>",
-                          "Rechnungsdatum:     <RD>",
-                          "Kundennummer:       <KN>",
-                          "Rechnungsbetrag:    <RB>",
-                          "",
-                          "Mit freundlichen Grüßen",
-                          "",
-                          "<KA>"})},
-      InvoiceTemplate{
-          3, joinedLines({"<BA>,",
-                          "",
-                          "anbei erhalten Sie die Rechnung Nr. <RN> vom <RD>.",
-                          "",
-                          "Die Rechnung ist im XRechnung-Format als XML-Datei erstellt worden. "
-                          "Sollten Sie Fragen haben, stehen wir Ihnen jederzeit gerne zur "
-                          "Verfügung.",
-                          "",
-                          "Leitweg-ID:    <LI>",
-                          "",
-                          "Rechnungsnummer:    <RN>",
-                          "Rechnungsdatum:     <RD>",
-                          "Kundennummer:       <KN>",
-                          "Rechnungsbetrag:    <RB>",
-                          "",
-                          "Mit freundlichen Grüßen",
-                          "",
-                          "<KA>"})},
+      InvoiceTemplate{2, letter("Die Rechnung ist im PDF-Format erstellt worden. Sollten Sie "
+                                "Fragen haben, stehen wir Ihnen jederzeit gerne zur Verfügung.",
+                                {})},
+      InvoiceTemplate{3, letter("Die Rechnung ist im XRechnung-Format als XML-Datei erstellt "
+                                "worden. Sollten Sie Fragen haben, stehen wir Ihnen jederzeit "
+                                "gerne zur Verfügung.",
+                                {"Leitweg-ID:    <LI>", ""})},
   };
   return templates;
 }

@@ -86,24 +86,32 @@ TEST(AreaFrame, BuildsWithoutStepsOfSteuernAndReweSucceedSilently) {
     EXPECT_EQ(com::toLong(com::getProperty(*area, "plTasksBuild1")), 0);
     com::Variant param;
     EXPECT_TRUE(com::toBoolean(runBuild(*area, "gbUpdateBuild1", param)));
-    EXPECT_EQ(area->members().names(), (Lines{"plTasksBuild1", "gbUpdateBuild1"}));
   }
   EXPECT_TRUE(host.log->calls().empty());
-  EXPECT_TRUE(CDBUpdate_KOrg().members().names().empty());
 }
 
-TEST(AreaFrame, TheSystemAreaPublishesItsBuildsWithTheirTaskCounts) {
-  CDBUpdate_System system;
-  Lines names;
-  std::vector<int32_t> tasks;
-  for (int build : {1, 2, 3, 4, 5, 6, 22}) {
-    const std::string n = std::to_string(build);
-    names.push_back("plTasksBuild" + n);
-    names.push_back("gbUpdateBuild" + n);
-    tasks.push_back(com::toLong(com::getProperty(system, "plTasksBuild" + n)));
+TEST(AreaFrame, EachAreaPublishesItsBuildsWithTheirTaskCounts) {
+  struct Case {
+    std::shared_ptr<com::Object> area;
+    std::vector<std::pair<int, int32_t>> builds;  // build, task count
+  } cases[] = {
+      {std::make_shared<CDBUpdate_System>(),
+       {{1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 1}, {6, 2}, {22, 1}}},
+      {std::make_shared<CDBUpdate_KOrg>(), {{1, 1}, {3, 1}, {7, 1}}},
+      {std::make_shared<CDBUpdate_Steuern>(), {{1, 0}}},
+      {std::make_shared<CDBUpdate_Rewe>(), {{1, 0}, {6, 1}}},
+  };
+  for (const Case& c : cases) {
+    Lines names;
+    for (const auto& [build, tasks] : c.builds) {
+      const std::string n = std::to_string(build);
+      names.push_back("plTasksBuild" + n);
+      names.push_back("gbUpdateBuild" + n);
+      EXPECT_EQ(com::toLong(com::getProperty(*c.area, "plTasksBuild" + n)), tasks)
+          << c.area->typeName() << " " << n;
+    }
+    EXPECT_EQ(c.area->members().names(), names) << c.area->typeName();
   }
-  EXPECT_EQ(system.members().names(), names);
-  EXPECT_EQ(tasks, (std::vector<int32_t>{4, 3, 2, 1, 1, 2, 1}));
 }
 
 TEST(AreaFrame, ConstructionCreatesOwnServiceObjectOnce) {

@@ -14,13 +14,14 @@ using testing::RecordingHost;
 using Lines = std::vector<std::string>;
 
 // The unit tests embed scripts for builds 1 (three statements), 5 (comments only, no statement)
-// and 22 (one), so that the last build of the module is 22 as in the release; Steuern and Rewe
-// add build 1 without steps. The System and KOrg areas, whose builds are migrations of their
+// and 22 (one), so that the last build of the module is 22 as in the release; Steuern adds
+// build 1 without steps. The System, KOrg and Rewe areas, whose builds are migrations of their
 // own, are replaced by areas without builds, so that the counts here are the driver's.
 AreaMakers driverAreas() {
   AreaMakers makers = AreaMakers::standard();
   makers.system = [] { return std::make_shared<testing::CDBUpdate_NoBuilds>("CDBUpdate_System"); };
   makers.korg = [] { return std::make_shared<testing::CDBUpdate_NoBuilds>("CDBUpdate_KOrg"); };
+  makers.rewe = [] { return std::make_shared<testing::CDBUpdate_NoBuilds>("CDBUpdate_Rewe"); };
   return makers;
 }
 

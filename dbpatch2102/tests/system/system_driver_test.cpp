@@ -5,20 +5,10 @@
 #include "cdbupdate.h"
 #include "system_area_fixture.h"
 #include "test_areas.h"
-#include "updatehost/updatestatus.h"
+#include "update_log.h"
 
 namespace dbpatch::testing {
 namespace {
-
-// The texts of the "--> OK" entries of the update log.
-class LogEntries : public updatehost::UpdateStatus {
- public:
-  void gSetStatusbar(int32_t eEvent, const com::Variant& vParam) override {
-    if (eEvent == updatehost::kStatusLogEntry && com::toString(vParam.array().at({2})) == "--> OK")
-      ok.push_back(com::toString(vParam.array().at({1})));
-  }
-  Lines ok;
-};
 
 class SystemDriverTest : public SystemAreaTest {
  protected:

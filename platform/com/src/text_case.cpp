@@ -68,8 +68,7 @@ std::string replaceNoCase(std::string_view text, std::string_view what, std::str
   const std::string folded = lowerCase(text), needle = lowerCase(what);
   std::string out;
   size_t done = 0;
-  for (size_t at = folded.find(needle); at != std::string::npos;
-       at = folded.find(needle, done)) {
+  for (size_t at = folded.find(needle); at != std::string::npos; at = folded.find(needle, done)) {
     out.append(text.substr(done, at - done)).append(with);
     done = at + what.size();
   }

@@ -330,7 +330,8 @@ TEST(CaseTest, ReplaceWithoutRegardToCaseKeepsTheRestAsItIs) {
       {"Maße", "MASSE", "x", "Maße"},  // ß has no capital to fold to
       {"", "a", "b", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(replaceNoCase(c.text, c.what, c.with), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(replaceNoCase(c.text, c.what, c.with), c.expected) << c.text;
 }
 
 }  // namespace
