@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "com/registry.h"
 #include "session/session.h"
+#include "version_text.h"
 
 namespace dbupdate {
 
@@ -34,8 +34,7 @@ HostPaths resolvePaths(const Options& options) {
       throw HostError("no such folder of update modules: " + options.modulesDir);
     paths.moduleFolders.push_back(fs::absolute(options.modulesDir));
   } else {
-    for (const auto& folder : com::Registry::instance().searchPath())
-      paths.moduleFolders.emplace_back(folder);
+    paths.moduleFolders = serverFolders();
   }
   return paths;
 }

@@ -54,6 +54,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   app.add_flag("--no-backup", o.noBackup, "Do not copy the database before updating it");
   app.add_flag("--dry-run", o.dryRun,
                "Run the update on a temporary copy; the database stays as it is");
+  app.add_flag("--version", o.version,
+               "Show the release, the builds of the update modules found and the versions of the "
+               "T-SQL layer and SQLite");
   auto* status = app.add_subcommand(
       "status", "Show the database's version and the builds each module would run");
   app.require_subcommand(0, 1);

@@ -15,7 +15,8 @@ struct Options {
   std::optional<int32_t> installationType;  // empty: the platform's setting (environment, else 0)
   bool noBackup = false;
   bool dryRun = false;
-  bool status = false;  // "dbupdate status": report only
+  bool status = false;   // "dbupdate status": report only
+  bool version = false;  // "--version": the versions only
 };
 
 struct ParseResult {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "com/error.h"
 #include "display.h"
 #include "exit_codes.h"
@@ -10,6 +12,7 @@
 #include "options.h"
 #include "status_report.h"
 #include "update_run.h"
+#include "version_text.h"
 
 namespace dbupdate {
 
@@ -20,6 +23,18 @@ int runCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return *parsed.exitCode;
   }
   const Options& options = parsed.options;
+  if (options.version) {
+    if (!options.modulesDir.empty() && !std::filesystem::is_directory(options.modulesDir)) {
+      fmt::print(err, "dbupdate: no such folder of update modules: {}\n", options.modulesDir);
+      return exitcode::HostFailure;
+    }
+    fmt::print(
+        out, "{}",
+        versionText("dbupdate", options.modulesDir.empty()
+                                    ? serverFolders()
+                                    : std::vector<std::filesystem::path>{options.modulesDir}));
+    return exitcode::Ok;
+  }
   auto display = makeDisplay(out);
   try {
     const HostPaths paths = resolvePaths(options);

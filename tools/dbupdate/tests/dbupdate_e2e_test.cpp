@@ -1,5 +1,6 @@
 // The dbupdate program end to end, as its own process, on fresh demo databases.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -194,6 +195,29 @@ TEST_F(DbupdateRun, TheDemoDatabaseIsCreatedWhereTheProgramLooksForIt) {
   EXPECT_TRUE(fs::exists(scratch.path() / "demo" / "update-demo.update.log"));
   EXPECT_FALSE(fs::exists(scratch.path() / "demo" / "demo.sqlite"))
       << "the platform's stays as it is";
+}
+
+// --version names the release, the builds of each module found (by default in the folders of
+// the component servers) and the layer under them, and touches no database.
+TEST_F(DbupdateRun, VersionNamesTheReleaseTheModulesBuildsAndTheLayer) {
+  const std::string layer =
+      std::string("T-SQL layer 21.2.0 on SQLite ") + sqlite3_libversion() + "\n";
+  auto release = run({"--version"});
+  EXPECT_EQ(release.status, 0) << release.err;
+  EXPECT_EQ(release.out, "dbupdate 21.2.0\nUpdate module dbpatch2102: builds 21.02.1 to " +
+                             dottedVersion(releaseLastVersion()) + "\n" + layer);
+  auto test = run({"--modules", TEST_MODULES, "--version", "--database", db.string()});
+  EXPECT_EQ(test.status, 0) << test.err;
+  EXPECT_TRUE(std::regex_match(
+      test.out, std::regex("dbupdate 21\\.2\\.0\nUpdate module dbpatch9901: builds 99\\.01\\.1 to "
+                           "99\\.01\\.[0-9]+\n" +
+                           std::regex_replace(layer, std::regex("\\."), "\\."))))
+      << test.out;
+  const fs::path empty = folder.path() / "leer";
+  fs::create_directory(empty);
+  auto none = run({"--version", "--modules", empty.string()});
+  EXPECT_EQ(none.out, "dbupdate 21.2.0\nUpdate modules: none found\n" + layer);
+  EXPECT_FALSE(fs::exists(db));
 }
 
 TEST_F(DbupdateRun, StatusOfAMissingDatabaseCreatesNothing) {

@@ -11,6 +11,7 @@
 #include "options.h"
 #include "printer.h"
 #include "session/session.h"
+#include "version_text.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
   oi::ParsedOptions parsed = oi::parseOptions(argc, argv);
   if (parsed.exitNow) return *parsed.exitNow;
   const oi::Options& o = parsed.options;
+  if (o.version) {
+    std::cout << dbupdate::versionText("oi", dbupdate::serverFolders());
+    return oi::exit_status::Ok;
+  }
 
   std::string text;
   if (!o.script.empty()) {

@@ -26,6 +26,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
          "SCRIPT", o.script,
          "Script to run; without it oi reads standard input, at a prompt when that is a terminal")
       ->option_text("FILE");
+  app.add_flag("--version", o.version,
+               "Show the release, the builds of the update modules found and the versions of the "
+               "T-SQL layer and SQLite");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -10,6 +10,7 @@ struct Options {
   bool demoData = true;      // for a database file that oi creates
   std::string statementLog;  // empty: no log
   std::string script;        // empty: standard input
+  bool version = false;      // --version: print the versions and end
 };
 
 // Exit statuses of oi.

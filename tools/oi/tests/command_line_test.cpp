@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -133,6 +134,19 @@ TEST_F(CommandLine, WithoutADatabaseTheDemoDatabaseIsCreatedOnFirstUse) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "12\nn\n12\n");
   EXPECT_TRUE(fs::exists(demo));
+}
+
+// --version names the release, the update module found beside the servers and the layer, and
+// runs nothing (standard input is not read).
+TEST_F(CommandLine, VersionNamesTheReleaseTheModuleAndTheLayer) {
+  OiRun r = oi("--version", "Print 1\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("oi 21\\.2\\.0\n"
+                                                 "Update module dbpatch2102: builds 21\\.02\\.1 to "
+                                                 "21\\.02\\.[0-9]+\n"
+                                                 "T-SQL layer 21\\.2\\.0 on SQLite 3\\.[0-9.]+\n")))
+      << r.out;
+  EXPECT_NE(oi("--help").out.find("--version"), std::string::npos);
 }
 
 TEST_F(CommandLine, LogsTheStatementsThatReachTheDatabase) {
