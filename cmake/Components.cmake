@@ -36,13 +36,29 @@ function(talvex_add_test name)
     PROPERTIES ENVIRONMENT "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib")
 endfunction()
 
+# talvex_publish_interface(TARGET): TARGET is an interface that host programs build against:
+# its headers (the calling folder's include/) are installed, and the target is part of the CMake
+# package of an installed tree (see packaging/CMakeLists.txt).
+function(talvex_publish_interface target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  else()
+    set(scope PUBLIC)
+  endif()
+  target_include_directories(${target} ${scope}
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+  install(DIRECTORY include/ DESTINATION include COMPONENT headers)
+  set_property(GLOBAL APPEND PROPERTY TALVEX_PUBLISHED_TARGETS ${target})
+endfunction()
+
 # talvex_add_service(NAME [LIBS ...]): a platform service in the calling folder. NAME_api is the
-# interface its callers include (include/); the service itself is the component server NAME
+# interface its callers include (include/), published; the service itself is the component server NAME
 # built from src/*.cpp once it has sources; tests/ is added when present.
 function(talvex_add_service name)
   cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
   add_library(${name}_api INTERFACE)
-  target_include_directories(${name}_api INTERFACE include)
+  talvex_publish_interface(${name}_api)
   target_link_libraries(${name}_api INTERFACE com)
   file(GLOB sources CONFIGURE_DEPENDS src/*.cpp)
   if(sources)
@@ -51,4 +67,18 @@ function(talvex_add_service name)
   if(TALVEX_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
+endfunction()
+
+# talvex_add_program_docs(PROGRAM): installs the manual page PROGRAM.1 of the calling folder
+# (compressed, to share/man/man1) and its bash completion PROGRAM.bash-completion (to
+# share/bash-completion/completions, under the program's name, where bash-completion loads it).
+function(talvex_add_program_docs program)
+  set(page ${CMAKE_CURRENT_SOURCE_DIR}/${program}.1)
+  set(packed ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz)
+  add_custom_command(OUTPUT ${packed} COMMAND gzip -9 -n -c ${page} > ${packed} DEPENDS ${page}
+                     COMMENT "Compressing the manual page ${program}.1")
+  add_custom_target(${program}_manual ALL DEPENDS ${packed})
+  install(FILES ${packed} DESTINATION share/man/man1)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${program}.bash-completion
+          DESTINATION share/bash-completion/completions RENAME ${program})
 endfunction()

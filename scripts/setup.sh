@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing.
 set -euo pipefail
+# dpkg-dev (dpkg-shlibdeps) and file make the Debian package; man-db and gzip open and pack the
+# manual pages.
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
-          libbenchmark-dev libfmt-dev libcli11-dev libreadline-dev)
+          libbenchmark-dev libfmt-dev libcli11-dev libreadline-dev dpkg-dev file man-db gzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

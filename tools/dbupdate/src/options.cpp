@@ -39,18 +39,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   CLI::App app{"Brings a suite database up to date with the update modules found.", "dbupdate"};
   app.fallthrough();  // options of the main command may follow "status"
   std::string target;
+  // The texts are those of the manual (dbupdate.1), where each option is told more fully.
   app.add_option(
-      "--database", o.database,
-      "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)");
+         "--database", o.database,
+         "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)")
+      ->option_text("FILE");
   app.add_option("--target", target,
-                 "Version to record up to, 210222 or 21.02.22 (default: the last build)");
+                 "Version to record up to, 210222 or 21.02.22 (default: the last build)")
+      ->option_text("VERSION");
   app.add_option(
-      "--modules", o.modulesDir,
-      "Folder of the update modules (default: the folders component servers are found in)");
-  app.add_option("--log", o.logFile, "Update log file (default: beside the database)");
+         "--modules", o.modulesDir,
+         "Folder of the update modules (default: the folders component servers are found in)")
+      ->option_text("DIR");
+  app.add_option("--log", o.logFile, "Update log file (default: beside the database)")
+      ->option_text("FILE");
   app.add_option(
-      "--installation-type", o.installationType,
-      "Installation type of this installation (default: $TALVEX_INSTALLATION_TYPE, else 0)");
+         "--installation-type", o.installationType,
+         "Installation type of this installation (default: $TALVEX_INSTALLATION_TYPE, else 0)")
+      ->option_text("N");
   app.add_flag("--no-backup", o.noBackup, "Do not copy the database before updating it");
   app.add_flag("--dry-run", o.dryRun,
                "Run the update on a temporary copy; the database stays as it is");

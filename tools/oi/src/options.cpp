@@ -10,7 +10,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   CLI::App app{
       "oi, the component shell: creates objects by program id or class identifier, sets and reads "
       "their properties and calls their members, from SCRIPT, from standard input, or at a "
-      "prompt."};
+      "prompt.",
+      "oi"};
+  // The texts are those of the manual (oi.1), where each option is told more fully.
   auto* database =
       app.add_option("--database", o.database,
                      "Database file; a file that does not exist is created with the suite schema "
@@ -25,7 +27,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   app.add_option(
          "SCRIPT", o.script,
          "Script to run; without it oi reads standard input, at a prompt when that is a terminal")
-      ->option_text("FILE");
+      ->type_name("");
   app.add_flag("--version", o.version,
                "Show the release, the builds of the update modules found and the versions of the "
                "T-SQL layer and SQLite");

@@ -10,26 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "test_support/shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kBuild = TALVEX_BUILD_DIR;
-
-// Runs `command` through the shell; its standard output, and the exit status in `status`.
-std::string run(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) {
-    status = -1;
-    return out;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  status = pclose(p);
-  return out;
-}
 
 // One install for all checks: the tree is large, and each test runs in a process of its own.
 TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
@@ -41,21 +28,19 @@ TEST(InstalledTree, WorksWithoutAnySettingAndHoldsNoTestServer) {
     fs::path p;
     ~RemovedAtEnd() { fs::remove_all(p); }
   } removed{prefix};  // also when a check fails
-  int status = 0;
-  std::string log = run("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() +
-                            "' --prefix '" + prefix.string() + "' 2>&1",
-                        status);
-  ASSERT_EQ(status, 0) << log;
+  auto installed = test_support::shell("'" TALVEX_CMAKE_COMMAND "' --install '" + kBuild.string() +
+                                       "' --prefix '" + prefix.string() + "' 2>&1");
+  ASSERT_EQ(installed.status, 0) << installed.out;
 
   fs::path script = prefix / "create.oi";
   std::ofstream(script)
       << "Print TypeName(CreateObject(\"dbpatch2102.CDBUpdate\"))\n"
          "Print TypeName(CreateObject(\"{f8f923db-210a-457f-a07d-a1d51fdcb034}\"))\n";
-  std::string out = run("cd / && env -u TALVEX_SERVER_PATH '" + (prefix / "bin" / "oi").string() +
-                            "' '" + script.string() + "' 2>&1",
-                        status);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(out, "CDBUpdate\nCDBUpdate\n");
+  auto created =
+      test_support::shell("cd / && env -u TALVEX_SERVER_PATH '" + (prefix / "bin" / "oi").string() +
+                          "' '" + script.string() + "' 2>&1");
+  EXPECT_EQ(created.status, 0) << created.out;
+  EXPECT_EQ(created.out, "CDBUpdate\nCDBUpdate\n");
 
   EXPECT_TRUE(fs::exists(prefix / "lib" / "libcom.so"));
   EXPECT_TRUE(fs::exists(prefix / "lib" / "dbpatch2102.so"));
