@@ -217,6 +217,16 @@ TEST_F(DbupdateRun, VersionNamesTheReleaseTheModulesBuildsAndTheLayer) {
   fs::create_directory(empty);
   auto none = run({"--version", "--modules", empty.string()});
   EXPECT_EQ(none.out, "dbupdate 21.2.0\nUpdate modules: none found\n" + layer);
+  // A module that does not load is named with the reason; the versions are told all the same.
+  std::ofstream(empty / "dbpatch2199.so") << "kein Modul";
+  auto broken = run({"--version", "--modules", empty.string()});
+  EXPECT_EQ(broken.status, 0) << broken.err;
+  EXPECT_TRUE(
+      broken.out.starts_with("dbupdate 21.2.0\nUpdate module dbpatch2199: cannot be loaded "
+                             "from " +
+                             (empty / "dbpatch2199.so").string() + ": "))
+      << broken.out;
+  EXPECT_TRUE(broken.out.ends_with(layer)) << broken.out;
   EXPECT_FALSE(fs::exists(db));
 }
 
