@@ -10,16 +10,8 @@ namespace dbpatch {
 namespace {
 
 using testing::RecordingHost;
+using testing::rowsOf;
 using Lines = std::vector<std::string>;
-
-// A (column, row) array with the rows given.
-com::Variant rowsOf(std::vector<std::vector<com::Variant>> rows) {
-  com::Array a({com::bounds(0, static_cast<int32_t>(rows[0].size()) - 1),
-                com::bounds(0, static_cast<int32_t>(rows.size()) - 1)});
-  for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r)
-    for (int32_t c = 0; c < static_cast<int32_t>(rows[r].size()); ++c) a.cell(c, r) = rows[r][c];
-  return com::Variant(std::move(a));
-}
 
 class SystemStatements : public ::testing::Test {
  protected:

@@ -8,6 +8,14 @@ namespace dbpatch::testing {
 
 using com::Variant;
 
+com::Variant rowsOf(const std::vector<std::vector<com::Variant>>& rows) {
+  com::Array a({com::bounds(0, static_cast<int32_t>(rows[0].size()) - 1),
+                com::bounds(0, static_cast<int32_t>(rows.size()) - 1)});
+  for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r)
+    for (int32_t c = 0; c < static_cast<int32_t>(rows[r].size()); ++c) a.cell(c, r) = rows[r][c];
+  return com::Variant(std::move(a));
+}
+
 std::string RecordingDatabase::key(const std::string& table, const std::string& column) {
   return com::lowerCase(table) + "." + com::lowerCase(column);
 }

@@ -10,6 +10,9 @@
 
 namespace dbpatch::testing {
 
+// An answer of gvntGetRows: a (column, row) array holding the rows given.
+com::Variant rowsOf(const std::vector<std::vector<com::Variant>>& rows);
+
 class RecordingDatabase : public updatehost::DBUDatabase, public Recorder {
  public:
   explicit RecordingDatabase(std::shared_ptr<CallLog> log)

@@ -101,6 +101,15 @@ TEST_F(DbupdateRun, AFreshDemoDatabaseGetsEveryBuildOnceAndStatusChangesNothing)
       << first.out;
   expectBuildEntries(okEntries(fileBytes(log)), 210200, last);
   EXPECT_EQ(versionOf(db), last);
+  // Each build's tasks: the steps of its areas, the statements of its script, the version task.
+  std::vector<std::string> tasks;
+  for (const LogEntry& e : okEntries(fileBytes(log)))
+    tasks.push_back(e.text.substr(e.text.rfind(" - ") + 3));
+  std::vector<std::string> expected{"8 Aufgaben", "6 Aufgaben", "5 Aufgaben", "2 Aufgaben",
+                                    "2 Aufgaben", "6 Aufgaben", "3 Aufgaben"};
+  expected.insert(expected.end(), 13, "1 Aufgabe");  // builds 8 to 20
+  expected.insert(expected.end(), {"9 Aufgaben", "31 Aufgaben"});
+  EXPECT_EQ(tasks, expected);
   {
     SqliteFile file = open();
     EXPECT_EQ(file.number("SELECT COUNT(*) FROM tSysDBBuilds"), last - 210200);
