@@ -53,7 +53,8 @@ void CDBUpdate_KOrg::mCreateTableRechnungTextVorlagenB1() {
         moDBU()->gCreateIndex(kTemplatesTable, {{"ID_RgTextVorlagen", 0}}, kIndexPrimaryKey);
       });
     }
-    // The texts hold no apostrophe: they go into the statement as they are.
+    // The texts hold no apostrophe today; quoted all the same, so that a changed text cannot
+    // break the statement.
     for (const InvoiceTemplate& t : standardInvoiceTemplates()) {
       const std::string type = std::to_string(t.type);
       sql = std::string("SELECT ID_RgTextVorlagen from ") + kTemplatesTable +
@@ -61,8 +62,8 @@ void CDBUpdate_KOrg::mCreateTableRechnungTextVorlagenB1() {
       if (moDBU()->gbRecordExists(sql)) continue;
       sql = std::string("INSERT INTO ") + kTemplatesTable +
             " (dlTyp, dbStandard, dsTitel, dsBetreff, dsInhalt) " + "VALUES (" + type + ", " +
-            std::to_string(-1) + ", '" + kStandardTemplateTitle + "', '" +
-            kStandardTemplateSubject + "', '" + t.content + "')";
+            std::to_string(-1) + ", " + sqlText(kStandardTemplateTitle) + ", " +
+            sqlText(kStandardTemplateSubject) + ", " + sqlText(t.content) + ")";
       mStructural([&] { moDBU()->gExecute(sql); });
     }
   });
