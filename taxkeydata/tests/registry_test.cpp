@@ -35,4 +35,23 @@ TEST(TaxkeydataServer, CreatesTheTaxKeyClassByProgramIdAndClassIdentifier) {
   EXPECT_EQ(services.recordSets.created().size(), 2u);  // each object owns its record set
 }
 
+TEST(TaxkeydataServer, PublishesTheForeignKeyAndMappingClassesByProgramIdAndClassIdentifier) {
+  service_doubles::Services services;
+  struct Published {
+    const char* progId;
+    const char* clsid;
+    const char* type;
+  };
+  for (const Published& p :
+       {Published{"taxkeydata.OIStSchlFremdClass", "{83037434-95e4-11d3-ae90-0080c88addb7}",
+                  "OIStSchlFremdClass"},
+        Published{"taxkeydata.OIStSchlZuordClass", "{8303742E-95E4-11D3-AE90-0080C88ADDB7}",
+                  "OIStSchlZuordClass"}}) {
+    EXPECT_EQ(com::createObject(p.progId)->typeName(), p.type);
+    com::ObjectPtr byClsid = com::createObject(p.clsid);
+    EXPECT_EQ(byClsid->typeName(), p.type);
+    EXPECT_TRUE(com::query<rowsetcore::OIInterfaceClass>(byClsid));
+  }
+}
+
 }  // namespace
