@@ -7,15 +7,6 @@ namespace taxkeydata {
 
 namespace {
 
-const std::string kColumns =
-    "tSteuerschluesselForeign.StSchF_ID AS plID, "
-    "tSteuerschluesselForeign.StSchF_KR AS psKontenrahmen, "
-    "tSteuerschluesselForeign.StSchF_Art AS pbySteuerart, "
-    "tSteuerschluesselForeign.StSchF_Nr AS plNr, "
-    "tSteuerschluesselForeign.StSchF_Bezeichnung AS psBezeichnung, "
-    "tSteuerschluesselForeign.StSchF_System AS peSystem, "
-    "tSteuerschluesselForeign.dlSachverhalt13b AS plSachverhalt13b";
-
 // Every foreign key with its mappings and their own keys; a key without mapping stays in it.
 const std::string kJoined =
     "tSteuerschluessel RIGHT JOIN (tSteuerschluesselForeign LEFT JOIN tSteuerschluesselRelation "
@@ -33,6 +24,7 @@ const std::string kTypeAndNumber =
 }  // namespace
 
 void OIStSchlFremdClass::initSQL() {
+  const std::string columns = selectList();
   const std::string chart = std::to_string(wlKr_ID);
   // The chart of accounts is data: a text literal, every quote in it doubled.
   const std::string system =
@@ -49,19 +41,19 @@ void OIStSchlFremdClass::initSQL() {
 
   switch (weModus) {
     case eStSchlFModus_DEFAULT:
-      msSelect = kColumns;
+      msSelect = columns;
       msFrom = "tSteuerschluesselForeign";
       break;
     case eStSchlFModus_RELATION:
-      msSelect = kColumns + ", 1 AS pbyZuordExist";
+      msSelect = columns + ", 1 AS pbyZuordExist";
       msFrom = kJoined;
       msWhere = system + " AND tSteuerschluessel.Kr_Id = " + chart + kMapped;
       msDefaultOrder = kTypeAndNumber;
       break;
     case eStSchlFModus_NORELATION:
       // Unmapped keys, then keys mapped only to own keys of other charts.
-      msSelect = "DISTINCT " + kColumns + ", 0 as pbyZuordExist" + unmappedSelect +
-                 " UNION SELECT DISTINCT " + kColumns + ", 0 as pbyZuordExist";
+      msSelect = "DISTINCT " + columns + ", 0 as pbyZuordExist" + unmappedSelect +
+                 " UNION SELECT DISTINCT " + columns + ", 0 as pbyZuordExist";
       msFrom = kJoined;
       msWhere = system + kMapped + " AND tSteuerschluessel.Kr_Id <> " + chart +
                 " AND tSteuerschluesselForeign.StSchF_ID Not In " + " " + mappedToChart;
@@ -77,18 +69,18 @@ void OIStSchlFremdClass::initSQL() {
       break;
     case eStSchlFModus_LISTE:
       // Keys mapped to the chart (1), keys mapped only to other charts (0), unmapped keys (0).
-      msSelect = "DISTINCT " + kColumns + ", 1 AS pbyZuordExist" + " FROM " + kJoined + " WHERE " +
+      msSelect = "DISTINCT " + columns + ", 1 AS pbyZuordExist" + " FROM " + kJoined + " WHERE " +
                  system + " AND tSteuerschluessel.Kr_Id= " + chart + kMapped +
-                 " UNION SELECT DISTINCT " + kColumns + ", 0 as pbyZuordExist" + " FROM " +
-                 kJoined + " WHERE " + system + kMapped + " AND tSteuerschluessel.Kr_Id<> " +
-                 chart + " AND tSteuerschluesselForeign.StSchF_ID Not In " + mappedToChart +
-                 " UNION SELECT DISTINCT " + kColumns + ", 0 as pbyZuordExist";
+                 " UNION SELECT DISTINCT " + columns + ", 0 as pbyZuordExist" + " FROM " + kJoined +
+                 " WHERE " + system + kMapped + " AND tSteuerschluessel.Kr_Id<> " + chart +
+                 " AND tSteuerschluesselForeign.StSchF_ID Not In " + mappedToChart +
+                 " UNION SELECT DISTINCT " + columns + ", 0 as pbyZuordExist";
       msFrom = kUnmappedJoin;
       msWhere = system + kUnmapped;
       msDefaultOrder = "pbySteuerart, plNr";
       break;
     default:
-      msSelect = kColumns;
+      msSelect = columns;
       msFrom = "tSteuerschluesselForeign";
       msWhere = system;
       if (wlKr_ID != 0) {

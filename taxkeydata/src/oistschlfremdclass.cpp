@@ -1,9 +1,8 @@
-// OIStSchlFremdClass: creation, rows, editing by mode, the mapping flag and the tax type.
+// OIStSchlFremdClass: creation, editing by mode, the mapping flag and the tax type.
 #include "taxkeydata/oistschlfremdclass.h"
 
 #include "com/convert.h"
 #include "conversion/conversion.h"
-#include "dataobjects/values.h"
 #include "taxtypes.h"
 
 namespace taxkeydata {
@@ -28,38 +27,29 @@ dataobjects::ClassTraits fremdTraits() {
 OIStSchlFremdClass::OIStSchlFremdClass()
     : DataObject(fremdTraits()), mvntSteuerarten(copyOfTaxTypes()) {}
 
+OIStSchlFremdClass::Shape OIStSchlFremdClass::shape() const {
+  switch (weModus) {
+    case eStSchlFModus_DEFAULT:
+    case eStSchlFModus_STLISTE:
+      return Shape::Editable;
+    case eStSchlFModus_RELATION:
+      return Shape::Relation;
+    case eStSchlFModus_NORELATION:
+    case eStSchlFModus_LISTE:
+      return Shape::Union;
+    case eStSchlFModus_KRLISTE:
+      return Shape::ChartList;
+    default:
+      return Shape::Refused;  // read as the key list
+  }
+}
+
 bool OIStSchlFremdClass::marksMapping() const {
-  return weModus == eStSchlFModus_RELATION || weModus == eStSchlFModus_NORELATION ||
-         weModus == eStSchlFModus_LISTE;
-}
-
-bool OIStSchlFremdClass::editable() const {
-  return weModus == eStSchlFModus_DEFAULT || weModus == eStSchlFModus_STLISTE;
-}
-
-void OIStSchlFremdClass::readRow() {
-  dataobjects::assignText(psKontenrahmen, column(1));
-  if (weModus == eStSchlFModus_KRLISTE) return;  // the chart list has no other column
-  mbySteuerart = com::toByte(column(2));
-  plNr = com::toLong(column(3));
-  dataobjects::assignText(psBezeichnung, column(4));
-  peSystem = com::toLong(column(5));
-  plSachverhalt13b = com::toLong(column(6));
-  if (marksMapping()) mbyZuordExist = dataobjects::byteOf(column(7));
-}
-
-void OIStSchlFremdClass::writeRow() {
-  if (!editable()) return;
-  setColumn(1, psKontenrahmen);
-  setColumn(2, mbySteuerart);
-  setColumn(3, plNr);
-  setColumn(4, psBezeichnung);
-  setColumn(5, peSystem);
-  setColumn(6, plSachverhalt13b);
+  return shape() == Shape::Relation || shape() == Shape::Union;
 }
 
 void OIStSchlFremdClass::checkEditAllowed(std::string_view operation) {
-  if (!editable()) dataobjects::raiseNotAvailable(traits().program, operation);
+  if (shape() != Shape::Editable) dataobjects::raiseNotAvailable(traits().program, operation);
 }
 
 void OIStSchlFremdClass::pbySteuerart(uint8_t value) {

@@ -1,9 +1,11 @@
-// OIStSchlZuordClass by name: its member table, the names of pvProperty, the property list and
-// the names of filter and order texts.
+// OIStSchlZuordClass by name: its member table and its columns, declared once (the select list,
+// the row read and the write of the two key columns, the names of pvProperty, of filter and
+// order texts and of the property list).
 #include "com/members.h"
 #include "dataobjects/membertable.h"
-#include "dataobjects/nametables.h"
+#include "direct_cells.h"
 #include "taxkeydata/oistschlzuordclass.h"
+#include "template_members.h"
 
 namespace taxkeydata {
 
@@ -12,9 +14,11 @@ namespace {
 using com::Args;
 using com::Variant;
 using Z = OIStSchlZuordClass;
-using dataobjects::reads;
-using dataobjects::writes;
 
+// A joined column: read, never written (the row write leaves it unset).
+dataobjects::Column joined(dataobjects::Column c) {
+  return c.writesRowAs([](Z&) { return Variant(); });
+}
 // The reverse-charge case for display: the special cases -1 and -2 show blank.
 Variant reverseChargeForDisplay(Z& z) {
   const int32_t c = z.plForeignSachverhalt13b;
@@ -26,117 +30,133 @@ Variant reverseChargeForDisplay(Z& z) {
 const com::MemberTable& OIStSchlZuordClass::members() const {
   static const com::MemberTable table = dataobjects::memberTable(
       "_OIStSchlZuordClass",
-      {com::field<Z>("wlKr_ID", &Z::wlKr_ID),
-       com::field<Z>("wsKontenrahmen", &Z::wsKontenrahmen),
-       com::field<Z>("weSystem", &Z::weSystem),
-       com::field<Z>("weModus", &Z::weModus),
-       com::field<Z>("plTalvexID", &Z::plTalvexID),
-       com::field<Z>("plForeignID", &Z::plForeignID),
-       com::field<Z>("plTalvexKRID", &Z::plTalvexKRID),
-       com::field<Z>("pbyTalvexArt", &Z::pbyTalvexArt),
-       com::field<Z>("plTalvexNr", &Z::plTalvexNr),
-       com::field<Z>("psTalvexBezeichnung", &Z::psTalvexBezeichnung),
-       com::field<Z>("psForeignKontenrahmen", &Z::psForeignKontenrahmen),
-       com::field<Z>("pbyForeignArt", &Z::pbyForeignArt),
-       com::field<Z>("plForeignNr", &Z::plForeignNr),
-       com::field<Z>("psForeignBezeichnung", &Z::psForeignBezeichnung),
-       com::field<Z>("peForeignSystem", &Z::peForeignSystem),
-       com::field<Z>("plForeignSachverhalt13b", &Z::plForeignSachverhalt13b),
-       com::propertyGet<Z>("psTalvexArt", [](Z& z, Args) { return Variant(z.psTalvexArt()); }),
-       com::propertyGet<Z>("psForeignArt", [](Z& z, Args) { return Variant(z.psForeignArt()); }),
-       com::propertyGet<Z>("psForeignSystem",
-                           [](Z& z, Args) { return Variant(z.psForeignSystem()); }),
-       com::method<Z>("gFindForeignStSchl",
-                      [](Z& z, Args a) {
-                        z.gFindForeignStSchl(com::toLong(com::requiredArg(a, 0)),
-                                             com::toByte(com::requiredArg(a, 1)));
-                        return Variant();
-                      }),
-       com::method<Z>("gFindForeignStSchl2",
-                      [](Z& z, Args a) {
-                        z.gFindForeignStSchl2(com::toLong(com::requiredArg(a, 0)),
-                                              com::toByte(com::requiredArg(a, 1)),
-                                              com::toLong(com::requiredArg(a, 2)));
-                        return Variant();
-                      }),
-       dataobjects::interfaceProperties(),
-       "plID",
-       "pdtMinDate",
-       "pdtMaxDate",
-       dataobjects::interfaceMethods(),
-       "gInitRecord",
-       "gSetFilterForGroupBy",
-       "gsLikeOperator",
-       "gvntConvertDate",
-       "gsConvertForLike",
-       dataobjects::twinProperties(),
-       dataobjects::twinMethods()});
+      withTemplateMembers({
+          com::field<Z>("wlKr_ID", &Z::wlKr_ID),
+          com::field<Z>("wsKontenrahmen", &Z::wsKontenrahmen),
+          com::field<Z>("weSystem", &Z::weSystem),
+          com::field<Z>("weModus", &Z::weModus),
+          com::field<Z>("plTalvexID", &Z::plTalvexID),
+          com::field<Z>("plForeignID", &Z::plForeignID),
+          com::field<Z>("plTalvexKRID", &Z::plTalvexKRID),
+          com::field<Z>("pbyTalvexArt", &Z::pbyTalvexArt),
+          com::field<Z>("plTalvexNr", &Z::plTalvexNr),
+          com::field<Z>("psTalvexBezeichnung", &Z::psTalvexBezeichnung),
+          com::field<Z>("psForeignKontenrahmen", &Z::psForeignKontenrahmen),
+          com::field<Z>("pbyForeignArt", &Z::pbyForeignArt),
+          com::field<Z>("plForeignNr", &Z::plForeignNr),
+          com::field<Z>("psForeignBezeichnung", &Z::psForeignBezeichnung),
+          com::field<Z>("peForeignSystem", &Z::peForeignSystem),
+          com::field<Z>("plForeignSachverhalt13b", &Z::plForeignSachverhalt13b),
+          com::propertyGet<Z>("psTalvexArt", [](Z& z, Args) { return Variant(z.psTalvexArt()); }),
+          com::propertyGet<Z>("psForeignArt", [](Z& z, Args) { return Variant(z.psForeignArt()); }),
+          com::propertyGet<Z>("psForeignSystem",
+                              [](Z& z, Args) { return Variant(z.psForeignSystem()); }),
+          com::method<Z>("gFindForeignStSchl",
+                         [](Z& z, Args a) {
+                           z.gFindForeignStSchl(com::toLong(com::requiredArg(a, 0)),
+                                                com::toByte(com::requiredArg(a, 1)));
+                           return Variant();
+                         }),
+          com::method<Z>("gFindForeignStSchl2",
+                         [](Z& z, Args a) {
+                           z.gFindForeignStSchl2(com::toLong(com::requiredArg(a, 0)),
+                                                 com::toByte(com::requiredArg(a, 1)),
+                                                 com::toLong(com::requiredArg(a, 2)));
+                           return Variant();
+                         }),
+      }));
   return table;
 }
 
-std::optional<Variant> OIStSchlZuordClass::readByName(const std::string& name) {
-  static const dataobjects::ReadTable<Z> table = {
-      {{"pbyTalvexArt"}, reads(&Z::pbyTalvexArt)},
-      {{"pbyForeignArt"}, reads(&Z::pbyForeignArt)},
-      {{"psTalvexArt"}, [](Z& z) { return Variant(z.psTalvexArt()); }},
-      {{"psForeignArt"}, [](Z& z) { return Variant(z.psForeignArt()); }},
-      {{"plTalvexNr"}, reads(&Z::plTalvexNr)},
-      {{"plForeignNr"}, reads(&Z::plForeignNr)},
-      {{"peForeignSystem"}, reads(&Z::peForeignSystem)},
-      {{"plForeignSachverhalt13b"}, reads(&Z::plForeignSachverhalt13b)},
-      {{"psTalvexBezeichnung"}, reads(&Z::psTalvexBezeichnung)},
-      {{"psForeignBezeichnung"}, reads(&Z::psForeignBezeichnung)},
-      {{"psForeignSystem"}, [](Z& z) { return Variant(z.psForeignSystem()); }},
-      {{"plForeignSachverhalt13b_ui"}, reverseChargeForDisplay},
-  };
-  return dataobjects::readNamed(table, *this, name);
-}
-
-bool OIStSchlZuordClass::writeByName(const std::string& name, const Variant& value) {
-  static const dataobjects::WriteTable<Z> table = {
-      {{"pbyTalvexArt"}, writes(&Z::pbyTalvexArt)},
-      {{"plTalvexNr"}, writes(&Z::plTalvexNr)},
-      {{"pbyForeignArt"}, writes(&Z::pbyForeignArt)},
-      {{"plForeignNr"}, writes(&Z::plForeignNr)},
-      {{"plForeignSachverhalt13b", "plForeignSachverhalt13b_ui"},
-       writes(&Z::plForeignSachverhalt13b)},
-      {{"peForeignSystem"}, writes(&Z::peForeignSystem)},
-      {{"plTalvexID"}, writes(&Z::plTalvexID)},
-      {{"plForeignID"}, writes(&Z::plForeignID)},
-      {{"wlKrID"}, writes(&Z::wlKr_ID)},
-      {{"wsKontenrahmen"}, writes(&Z::wsKontenrahmen)},
-      {{"weSystem"}, writes(&Z::weSystem)},
-  };
-  return dataobjects::writeNamed(table, *this, name, value);
+const dataobjects::ColumnTable* OIStSchlZuordClass::columnTable() const {
+  using dataobjects::column;
+  using dataobjects::named;
+  // The tax types are reached in markers through their text properties; "pbyTalvexArt",
+  // "pbyForeignArt" and "peForeignSystem" mark nothing.
+  static const dataobjects::ColumnTable table{
+      .columns =
+          {
+              column("tSteuerschluesselRelation.Rel_ID AS plID, ")
+                  .markers({"plID"}, "tSteuerschluesselRelation.Rel_ID"),
+              column("tSteuerschluesselRelation.Rel_TalvexID AS plTalvexID, ", &Z::plTalvexID)
+                  .readsRowAs(directly(&Z::plTalvexID))
+                  .writes({"plTalvexID"})
+                  .markers({"plTalvexID"}, "tSteuerschluesselRelation.Rel_TalvexID"),
+              column("tSteuerschluesselRelation.Rel_ForeignID AS plForeignID, ", &Z::plForeignID)
+                  .readsRowAs(directly(&Z::plForeignID))
+                  .writes({"plForeignID"})
+                  .markers({"plForeignID"}, "tSteuerschluesselRelation.Rel_ForeignID"),
+              joined(column("tSteuerschluessel.Kr_Id AS plTalvexKrID, ")
+                         .readsRowAs(directly(&Z::plTalvexKRID))
+                         .markers({"plTalvexKrID"}, "tSteuerschluessel.Kr_Id")),
+              joined(column("tSteuerschluessel.StSchl_Art AS pbyTalvexArt, ", &Z::pbyTalvexArt)
+                         .readsRowAs(directly(&Z::pbyTalvexArt))
+                         .reads({"pbyTalvexArt"})
+                         .writes({"pbyTalvexArt"})
+                         .markers({"psTalvexArt"}, "tSteuerschluessel.StSchl_Art")
+                         .listed()),
+              joined(column("tSteuerschluessel.StSchl_Nr AS plTalvexNr, ", &Z::plTalvexNr)
+                         .readsRowAs(directly(&Z::plTalvexNr))
+                         .names({"plTalvexNr"})
+                         .marker("tSteuerschluessel.StSchl_Nr")
+                         .listed()),
+              joined(column("tSteuerschluessel.StSchl_Bezeichnung AS psTalvexBezeichnung, ",
+                            &Z::psTalvexBezeichnung)
+                         .reads({"psTalvexBezeichnung"})
+                         .markers({"psTalvexBezeichnung"}, "tSteuerschluessel.StSchl_Bezeichnung")
+                         .listed()),
+              joined(column("tSteuerschluesselForeign.StSchF_KR AS psForeignKontenrahmen, ",
+                            &Z::psForeignKontenrahmen)
+                         .markers({"psForeignKontenrahmen"}, "tSteuerschluesselForeign.StSchF_KR")),
+              joined(column("tSteuerschluesselForeign.StSchF_Art AS pbyForeignArt, ",
+                            &Z::pbyForeignArt)
+                         .readsRowAs(directly(&Z::pbyForeignArt))
+                         .reads({"pbyForeignArt"})
+                         .writes({"pbyForeignArt"})
+                         .markers({"psForeignArt"}, "tSteuerschluesselForeign.StSchF_Art")
+                         .listed()),
+              joined(column("tSteuerschluesselForeign.StSchF_Nr AS plForeignNr, ", &Z::plForeignNr)
+                         .readsRowAs(directly(&Z::plForeignNr))
+                         .names({"plForeignNr"})
+                         .marker("tSteuerschluesselForeign.StSchF_Nr")
+                         .listed()),
+              joined(column("tSteuerschluesselForeign.StSchF_Bezeichnung AS psForeignBezeichnung, ",
+                            &Z::psForeignBezeichnung)
+                         .reads({"psForeignBezeichnung"})
+                         .markers({"psForeignBezeichnung"},
+                                  "tSteuerschluesselForeign.StSchF_Bezeichnung")
+                         .listed()),
+              joined(column("tSteuerschluesselForeign.StSchF_System AS peForeignSystem, ",
+                            &Z::peForeignSystem)
+                         .readsRowAs(directly(&Z::peForeignSystem))
+                         .reads({"peForeignSystem"})
+                         .writes({"peForeignSystem"})
+                         .listed()),
+              joined(column("tSteuerschluesselForeign.dlSachverhalt13b AS plForeignSachverhalt13b",
+                            &Z::plForeignSachverhalt13b)
+                         .readsRowAs(directly(&Z::plForeignSachverhalt13b))
+                         .reads({"plForeignSachverhalt13b"})
+                         .writes({"plForeignSachverhalt13b", "plForeignSachverhalt13b_ui"})
+                         .markers({"plForeignSachverhalt13b", "plForeignSachverhalt13b_ui"},
+                                  "tSteuerschluesselForeign.dlSachverhalt13b")
+                         .listed()),
+              named()
+                  .reads({"plForeignSachverhalt13b_ui"})
+                  .readsAs(reverseChargeForDisplay)
+                  .listed(),
+              named().reads({"psTalvexArt"}).readsAs([](Z& z) { return z.psTalvexArt(); }),
+              named().reads({"psForeignArt"}).readsAs([](Z& z) { return z.psForeignArt(); }),
+              named().reads({"psForeignSystem"}).readsAs([](Z& z) { return z.psForeignSystem(); }),
+              named(&Z::wlKr_ID).writes({"wlKrID"}),
+              named(&Z::wsKontenrahmen).writes({"wsKontenrahmen"}),
+              named(&Z::weSystem).writes({"weSystem"}),
+          },
+      .writesRow = true};
+  return &table;
 }
 
 void OIStSchlZuordClass::listProperties(std::vector<Variant>& list) {
-  guarded("pvGetProperties (OISteuerRelationClass)", [&] {
-    for (const char* n : {"pbyTalvexArt", "plTalvexNr", "psTalvexBezeichnung", "pbyForeignArt",
-                          "plForeignNr", "psForeignBezeichnung", "peForeignSystem",
-                          "plForeignSachverhalt13b", "plForeignSachverhalt13b_ui"})
-      list.emplace_back(n);
-  });
-}
-
-std::optional<std::string> OIStSchlZuordClass::columnFor(const std::string& name) {
-  // The tax types are reached through their text properties; the numeric names are not here.
-  static const dataobjects::ColumnTable table = {
-      {{"plID"}, "tSteuerschluesselRelation.Rel_ID"},
-      {{"plTalvexID"}, "tSteuerschluesselRelation.Rel_TalvexID"},
-      {{"psTalvexArt"}, "tSteuerschluessel.StSchl_Art"},
-      {{"plTalvexNr"}, "tSteuerschluessel.StSchl_Nr"},
-      {{"psTalvexBezeichnung"}, "tSteuerschluessel.StSchl_Bezeichnung"},
-      {{"plTalvexKrID"}, "tSteuerschluessel.Kr_Id"},
-      {{"plForeignID"}, "tSteuerschluesselRelation.Rel_ForeignID"},
-      {{"psForeignKontenrahmen"}, "tSteuerschluesselForeign.StSchF_KR"},
-      {{"psForeignArt"}, "tSteuerschluesselForeign.StSchF_Art"},
-      {{"plForeignNr"}, "tSteuerschluesselForeign.StSchF_Nr"},
-      {{"psForeignBezeichnung"}, "tSteuerschluesselForeign.StSchF_Bezeichnung"},
-      {{"plForeignSachverhalt13b", "plForeignSachverhalt13b_ui"},
-       "tSteuerschluesselForeign.dlSachverhalt13b"},
-  };
-  return dataobjects::columnNamed(table, name);
+  guarded("pvGetProperties (OISteuerRelationClass)", [&] { DataObject::listProperties(list); });
 }
 
 }  // namespace taxkeydata

@@ -1,5 +1,5 @@
-// OIStSchlZuordClass: creation, its statement, rows, the finds of a foreign key's mapping and
-// the texts of the tax types and the foreign system.
+// OIStSchlZuordClass: creation, its statement, the finds of a foreign key's mapping and the
+// texts of the tax types and the foreign system.
 #include "taxkeydata/oistschlzuordclass.h"
 
 #include "com/convert.h"
@@ -29,21 +29,6 @@ com::Variant systemsOfTheSuite() {
   return com::createAs<rowsetcore::SystemList>(rowsetcore::kSystemListProgId)->pvSystems();
 }
 
-const std::string kSelect =
-    "tSteuerschluesselRelation.Rel_ID AS plID, "
-    "tSteuerschluesselRelation.Rel_TalvexID AS plTalvexID, "
-    "tSteuerschluesselRelation.Rel_ForeignID AS plForeignID, "
-    "tSteuerschluessel.Kr_Id AS plTalvexKrID, "
-    "tSteuerschluessel.StSchl_Art AS pbyTalvexArt, "
-    "tSteuerschluessel.StSchl_Nr AS plTalvexNr, "
-    "tSteuerschluessel.StSchl_Bezeichnung AS psTalvexBezeichnung, "
-    "tSteuerschluesselForeign.StSchF_KR AS psForeignKontenrahmen, "
-    "tSteuerschluesselForeign.StSchF_Art AS pbyForeignArt, "
-    "tSteuerschluesselForeign.StSchF_Nr AS plForeignNr, "
-    "tSteuerschluesselForeign.StSchF_Bezeichnung AS psForeignBezeichnung, "
-    "tSteuerschluesselForeign.StSchF_System AS peForeignSystem, "
-    "tSteuerschluesselForeign.dlSachverhalt13b AS plForeignSachverhalt13b";
-
 // A mapping whose own or foreign key is gone is not listed.
 const std::string kFrom =
     "tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation "
@@ -58,7 +43,7 @@ OIStSchlZuordClass::OIStSchlZuordClass()
       mvntSystems(systemsOfTheSuite()) {}
 
 void OIStSchlZuordClass::initSQL() {
-  msSelect = kSelect;
+  msSelect = selectList();
   msFrom = kFrom;
   if (wlKr_ID == 0) return;  // every mapping, unordered
   msWhere = "tSteuerschluessel.Kr_Id = " + std::to_string(wlKr_ID);
@@ -72,28 +57,6 @@ void OIStSchlZuordClass::initSQL() {
   msDefaultOrder =
       "tSteuerschluessel.StSchl_Art, tSteuerschluessel.StSchl_Nr, "
       "tSteuerschluesselForeign.StSchF_Art, tSteuerschluesselForeign.StSchF_Nr";
-}
-
-void OIStSchlZuordClass::readRow() {
-  plTalvexID = com::toLong(column(1));
-  plForeignID = com::toLong(column(2));
-  plTalvexKRID = com::toInteger(column(3));
-  pbyTalvexArt = com::toByte(column(4));
-  plTalvexNr = com::toLong(column(5));
-  dataobjects::assignText(psTalvexBezeichnung, column(6));
-  dataobjects::assignText(psForeignKontenrahmen, column(7));
-  pbyForeignArt = com::toByte(column(8));
-  plForeignNr = com::toLong(column(9));
-  dataobjects::assignText(psForeignBezeichnung, column(10));
-  peForeignSystem = com::toLong(column(11));
-  plForeignSachverhalt13b = com::toLong(column(12));
-}
-
-void OIStSchlZuordClass::writeRow() {
-  setColumn(1, plTalvexID);
-  setColumn(2, plForeignID);
-  // The joined columns stay unset, so that only the two keys reach tSteuerschluesselRelation.
-  for (int32_t c = 3; c <= 12; ++c) setColumn(c, com::Variant());
 }
 
 std::string OIStSchlZuordClass::msGetSteuerArt(uint8_t type) const {

@@ -55,18 +55,17 @@ class OIStSchlFremdClass final : public dataobjects::DataObject {
 
  private:
   void initSQL() override;
-  void readRow() override;
-  void writeRow() override;
-  std::optional<std::string> columnFor(const std::string& name) override;
-  std::optional<com::Variant> readByName(const std::string& name) override;
-  bool writeByName(const std::string& name, const com::Variant& value) override;
+  const dataobjects::ColumnTable* columnTable() const override;
   void listProperties(std::vector<com::Variant>& list) override;
   void checkEditAllowed(std::string_view operation) override;
 
+  // The columns as the modes of one shape (what they read, write and mark) see them.
+  enum class Shape { Editable, Refused, Relation, Union, ChartList };
+  static dataobjects::ColumnTable tableOf(Shape shape);
+  Shape shape() const;
+
   // The modes whose rows carry the mapping flag (column 7).
   bool marksMapping() const;
-  // The two modes that list and edit plain rows of the table.
-  bool editable() const;
 
   uint8_t mbySteuerart = 0;
   uint8_t mbyZuordExist = 0;

@@ -63,11 +63,7 @@ class OIStSchlZuordClass final : public dataobjects::DataObject {
 
  private:
   void initSQL() override;
-  void readRow() override;
-  void writeRow() override;
-  std::optional<std::string> columnFor(const std::string& name) override;
-  std::optional<com::Variant> readByName(const std::string& name) override;
-  bool writeByName(const std::string& name, const com::Variant& value) override;
+  const dataobjects::ColumnTable* columnTable() const override;
   void listProperties(std::vector<com::Variant>& list) override;
 
   std::string msGetSteuerArt(uint8_t type) const;
