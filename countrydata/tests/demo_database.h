@@ -4,14 +4,13 @@
 // objects reach it through the real record-set service of rowsetcore.so.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "com/members.h"
 #include "rowsetcore/oiinterface.h"
 #include "session/session.h"
+#include "session/testing.h"
 #include "tsql/database.h"
 
 namespace countrydata::testing {
@@ -23,14 +22,7 @@ class DemoDatabase : public ::testing::Test {
   static std::shared_ptr<tsql::Database> shared;
   std::shared_ptr<tsql::Database> db;
 
-  static void SetUpTestSuite() {
-    shared = session::createDatabase(":memory:", true);
-    std::ifstream in(COUNTRYDATA_TEST_FIXTURES);
-    ASSERT_TRUE(in) << COUNTRYDATA_TEST_FIXTURES;
-    std::stringstream fixtures;
-    fixtures << in.rdbuf();
-    shared->execute(fixtures.str());
-  }
+  static void SetUpTestSuite() { shared = session::testing::demoDatabaseWith(COUNTRYDATA_TEST_FIXTURES); }
   static void TearDownTestSuite() { shared.reset(); }
 
   void SetUp() override {

@@ -8,15 +8,11 @@
 // 10 (19), 11 (94).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "com/convert.h"
 #include "com/members.h"
 #include "com/registry.h"
 #include "rowsetcore/oiinterface.h"
-#include "schema/schema.h"
-#include "session/session.h"
+#include "session/testing.h"
 #include "taxkeydata/oistschlfremdclass.h"
 #include "taxkeydata/oistschlzuordclass.h"
 #include "test_support/error_of.h"
@@ -38,13 +34,7 @@ class ForeignOnDemo : public ::testing::Test {
   static std::shared_ptr<tsql::Database> shared;
 
   static void SetUpTestSuite() {
-    shared = tsql::Database::open(":memory:");
-    schema::create(*shared, true);
-    std::ifstream in(TAXKEYDATA_TEST_FIXTURES);
-    ASSERT_TRUE(in) << TAXKEYDATA_TEST_FIXTURES;
-    std::stringstream fixtures;
-    fixtures << in.rdbuf();
-    shared->execute(fixtures.str());
+    shared = session::testing::demoDatabaseWith(TAXKEYDATA_TEST_FIXTURES);
   }
   static void TearDownTestSuite() { shared.reset(); }
 

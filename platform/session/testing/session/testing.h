@@ -4,7 +4,9 @@
 // (a fixture passes Creation::BeforeUpdate).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "session/session.h"
@@ -36,5 +38,17 @@ class FreshDemoDatabase : public ::testing::Test {
  private:
   session::Creation how_;
 };
+
+// An in-memory demo database made as installed, with the T-SQL of the file `fixtures` run on
+// it: the test rows of a suite that shares one database between its tests.
+inline std::shared_ptr<tsql::Database> demoDatabaseWith(const std::string& fixtures) {
+  std::ifstream in(fixtures);
+  EXPECT_TRUE(in) << fixtures;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::shared_ptr<tsql::Database> db = session::createDatabase(":memory:", true);
+  db->execute(text.str());
+  return db;
+}
 
 }  // namespace session::testing
