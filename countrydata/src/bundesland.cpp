@@ -10,19 +10,12 @@ namespace {
 
 using B = OIBundeslandClass;
 
-const dataobjects::ClassTraits& classTraits() {
-  static const dataobjects::ClassTraits traits{.className = "OIBundeslandClass",
-                                               .program = dataobjects::thisProgramFile(),
-                                               .generation = dataobjects::Generation::Newer,
-                                               .statementInOpenError = false,
-                                               .propertyGetLabel = "pvProperty - Get",
-                                               .propertyLetLabel = "pvProperty - Let"};
-  return traits;
-}
-
 }  // namespace
 
-OIBundeslandClass::OIBundeslandClass() : DataObject(classTraits()) {}
+OIBundeslandClass::OIBundeslandClass()
+    : DataObject(dataobjects::traitsOf("OIBundeslandClass", dataobjects::Generation::Newer)
+                     .withoutStatementInOpenError()
+                     .withLabels("pvProperty - Get", "pvProperty - Let")) {}
 
 const dataobjects::ColumnTable* OIBundeslandClass::columnTable() const {
   using dataobjects::column;

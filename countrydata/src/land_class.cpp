@@ -1,42 +1,83 @@
+// OILandClass: its traits, its column table, its statement by mode and its date-dependent reads
+// (through a short-lived OILandDetails).
 #include "land_class.h"
 
 #include "com/convert.h"
-#include "dataobjects/nametables.h"
 #include "dataobjects/values.h"
 #include "land_details.h"
 
 namespace countrydata {
 
-namespace {
+OILandClass::OILandClass()
+    : Published(dataobjects::traitsOf("OILandClass", dataobjects::Generation::Newer)
+                    .withAssembly(dataobjects::Assembly::Grouped)
+                    .withLabels("pvProperty - Get", "pvProperty - Let")) {}
 
-const dataobjects::ClassTraits& classTraits() {
-  static const dataobjects::ClassTraits traits = [] {
-    dataobjects::ClassTraits t;
-    t.className = "OILandClass";
-    t.program = dataobjects::thisProgramFile();
-    t.generation = dataobjects::Generation::Newer;
-    t.statementInOpenError = true;
-    t.assembly = dataobjects::Assembly::Grouped;
-    t.propertyGetLabel = "pvProperty - Get";
-    t.propertyLetLabel = "pvProperty - Let";
-    return t;
-  }();
-  return traits;
+const dataobjects::ColumnTable* OILandClass::columnTable() const {
+  using dataobjects::column;
+  using dataobjects::named;
+  using L = OILandClass;
+  static const dataobjects::ColumnTable table{
+      .columns =
+          {
+              column("Land.La_Id AS plID, ").markers({"plID", "ID"}, "Land.La_Id"),
+              column("Land.La_Kurz AS psKurzzugriff, ").markers({"psKurzzugriff"}, "Land.La_Kurz"),
+              column("Land.La_Name AS psBezeichnung, ", &L::msBezeichnung)
+                  .names({"psBezeichnung", "Bezeichnung"})
+                  .marker("Land.La_Name"),
+              column("Land.La_KZ as pbyKZ, ", &L::mbyKZ)
+                  .names({"pbyKZ", "Länderkennzeichen"})
+                  .marker("Land.La_KZ"),
+              column("Land.La_WaehrungBez as psWaehrungsBez, ", &L::msWaehrungsBez)
+                  .names({"psWaehrungsBez", "Währungsbezeichnung"})
+                  .marker("Land.La_WaehrungBez"),
+              column("Land.La_WaehrungKz as psWaehrungsKuerzel, ", &L::msWaehrungsKuerzel)
+                  .names({"psWaehrungsKuerzel", "Währungkürzel"})
+                  .marker("Land.La_WaehrungKz"),
+              column("Land.La_EUR_Kurs as pfEuroKurs, ", &L::mfEuroKurs)
+                  .names({"pfEuroKurs", "Umrechnungskurs zum Euro"})
+                  .marker("Land.La_EUR_Kurs"),
+              column("Land.dcLandtyp as pcLandtyp, ", &L::mcLandtyp)
+                  .names({"pcLandtyp", "Landtyp"})
+                  .marker("Land.dcLandtyp"),
+              column("Land.dcKFZ as psKurzbezeichnung, ", &L::msKurzbezeichnung)
+                  .names({"psKurzbezeichnung", "Kurzbezeichnung"})
+                  .marker("Land.dcKFZ"),
+              column("Land.dcISO2 as pcISO2, ", &L::msISO2)
+                  .names({"pcISO2", "ISO2"})
+                  .marker("Land.dcISO2"),
+              column("Land.dlLaendernummer as plLaendernummer, ", &L::mlLaendernummer)
+                  .names({"plLaendernummer", "Ländernummer"})
+                  .marker("Land.dlLaendernummer"),
+              column("Land.dcKurzbez as pcKurzbez", &L::msKurzbez)
+                  .names({"pcKurzbez", "Kurzbez"})
+                  .marker("Land.dcKurzbez"),
+              // The group belongs to the details: read from them; written, it is converted, then
+              // discarded.
+              named()
+                  .names({"plLaendergruppe", "Laendergruppe"})
+                  .readsAs([](L& c) { return c.plLaendergruppe(); })
+                  .writesAs([](L&, const com::Variant& v) { (void)com::toLong(v); })
+                  .marker("Land.dlLaendergruppe"),
+              named(&L::mdtGueltig)
+                  .writes({"wdtGueltig"})
+                  .writesAs([](L& c, const com::Variant& v) { c.mdtGueltig = com::toDate(v); }),
+          },
+      // Both lists follow the order of the class's name table, not its columns; the key list
+      // has no "ID" entry.
+      .keys = std::vector<std::string>{"Kurzbezeichnung", "Bezeichnung", "Länderkennzeichen",
+                                       "Währungsbezeichnung", "Währungkürzel",
+                                       "Umrechnungskurs zum Euro", "Laendergruppe", "Landtyp"},
+      .properties =
+          std::vector<std::string>{"psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez",
+                                   "psWaehrungsKuerzel", "pfEuroKurs", "plLaendergruppe",
+                                   "pcLandtyp", "pcISO2", "plLaendernummer", "pcKurzbez"},
+      .keysWithoutID = true};
+  return &table;
 }
 
-constexpr const char* kSelect =
-    "DISTINCT Land.La_Id AS plID, Land.La_Kurz AS psKurzzugriff, Land.La_Name AS psBezeichnung, "
-    "Land.La_KZ as pbyKZ, Land.La_WaehrungBez as psWaehrungsBez, Land.La_WaehrungKz as "
-    "psWaehrungsKuerzel, "
-    "Land.La_EUR_Kurs as pfEuroKurs, Land.dcLandtyp as pcLandtyp, Land.dcKFZ as psKurzbezeichnung, "
-    "Land.dcISO2 as pcISO2, Land.dlLaendernummer as plLaendernummer, Land.dcKurzbez as pcKurzbez";
-
-}  // namespace
-
-OILandClass::OILandClass() : DataObject(classTraits()) {}
-
 void OILandClass::initSQL() {
-  msSelect = kSelect;
+  msSelect = "DISTINCT " + selectList();
   msFrom = "Land";
   msDefaultOrder = "Land.La_Name";
   if (mlId != 0) {
@@ -72,96 +113,6 @@ void OILandClass::initSQL() {
   msWhere = filter;
 }
 
-void OILandClass::readRow() {
-  using dataobjects::textOf;
-  msBezeichnung = textOf(column(2));
-  mbyKZ = dataobjects::byteOf(column(3));
-  msWaehrungsBez = textOf(column(4));
-  msWaehrungsKuerzel = textOf(column(5));
-  // The rate goes through its text, read under the regional number settings.
-  const std::string rate = textOf(column(6));
-  mfEuroKurs = rate.empty() ? 0.0f : com::toSingle(com::Variant(rate));
-  mcLandtyp = textOf(column(7));
-  msKurzbezeichnung = textOf(column(8));
-  msISO2 = textOf(column(9));
-  mlLaendernummer = dataobjects::longOf(column(10));
-  msKurzbez = textOf(column(11));
-}
-
-std::optional<std::string> OILandClass::columnFor(const std::string& name) {
-  static const dataobjects::MarkerTable columns = {
-      {{"plID", "ID"}, "Land.La_Id"},
-      {{"psKurzzugriff"}, "Land.La_Kurz"},
-      {{"psKurzbezeichnung", "Kurzbezeichnung"}, "Land.dcKFZ"},
-      {{"psBezeichnung", "Bezeichnung"}, "Land.La_Name"},
-      {{"pbyKZ", "Länderkennzeichen"}, "Land.La_KZ"},
-      {{"psWaehrungsBez", "Währungsbezeichnung"}, "Land.La_WaehrungBez"},
-      {{"psWaehrungsKuerzel", "Währungkürzel"}, "Land.La_WaehrungKz"},
-      {{"pfEuroKurs", "Umrechnungskurs zum Euro"}, "Land.La_EUR_Kurs"},
-      {{"plLaendergruppe", "Laendergruppe"}, "Land.dlLaendergruppe"},
-      {{"pcLandtyp", "Landtyp"}, "Land.dcLandtyp"},
-      {{"pcISO2", "ISO2"}, "Land.dcISO2"},
-      {{"plLaendernummer", "Ländernummer"}, "Land.dlLaendernummer"},
-      {{"pcKurzbez", "Kurzbez"}, "Land.dcKurzbez"},
-  };
-  return dataobjects::columnNamed(columns, name);
-}
-
-std::optional<com::Variant> OILandClass::readByName(const std::string& name) {
-  using L = OILandClass;
-  using com::Variant;
-  static const dataobjects::ReadTable<L> reads = {
-      {{"psKurzbezeichnung", "Kurzbezeichnung"}, dataobjects::reads(&L::msKurzbezeichnung)},
-      {{"psBezeichnung", "Bezeichnung"}, dataobjects::reads(&L::msBezeichnung)},
-      {{"pbyKZ", "Länderkennzeichen"}, dataobjects::reads(&L::mbyKZ)},
-      {{"psWaehrungsBez", "Währungsbezeichnung"}, dataobjects::reads(&L::msWaehrungsBez)},
-      {{"psWaehrungsKuerzel", "Währungkürzel"}, dataobjects::reads(&L::msWaehrungsKuerzel)},
-      {{"pfEuroKurs", "Umrechnungskurs zum Euro"}, dataobjects::reads(&L::mfEuroKurs)},
-      {{"plLaendergruppe", "Laendergruppe"}, [](L& c) { return Variant(c.plLaendergruppe()); }},
-      {{"pcLandtyp", "Landtyp"}, dataobjects::reads(&L::mcLandtyp)},
-      {{"pcISO2", "ISO2"}, dataobjects::reads(&L::msISO2)},
-      {{"plLaendernummer", "Ländernummer"}, dataobjects::reads(&L::mlLaendernummer)},
-      {{"pcKurzbez", "Kurzbez"}, dataobjects::reads(&L::msKurzbez)},
-  };
-  return dataobjects::readNamed(reads, *this, name);
-}
-
-bool OILandClass::writeByName(const std::string& name, const com::Variant& value) {
-  using L = OILandClass;
-  static const dataobjects::WriteTable<L> writes = {
-      {{"psKurzbezeichnung", "Kurzbezeichnung"}, dataobjects::writes(&L::msKurzbezeichnung)},
-      {{"psBezeichnung", "Bezeichnung"}, dataobjects::writes(&L::msBezeichnung)},
-      {{"pbyKZ", "Länderkennzeichen"}, dataobjects::writes(&L::mbyKZ)},
-      {{"psWaehrungsBez", "Währungsbezeichnung"}, dataobjects::writes(&L::msWaehrungsBez)},
-      {{"psWaehrungsKuerzel", "Währungkürzel"}, dataobjects::writes(&L::msWaehrungsKuerzel)},
-      {{"pfEuroKurs", "Umrechnungskurs zum Euro"}, dataobjects::writes(&L::mfEuroKurs)},
-      // The group belongs to the details: the value is converted, then discarded.
-      {{"plLaendergruppe", "Laendergruppe"},
-       [](L&, const com::Variant& v) { (void)com::toLong(v); }},
-      {{"pcLandtyp", "Landtyp"}, dataobjects::writes(&L::mcLandtyp)},
-      {{"pcISO2", "ISO2"}, dataobjects::writes(&L::msISO2)},
-      {{"plLaendernummer", "Ländernummer"}, dataobjects::writes(&L::mlLaendernummer)},
-      {{"pcKurzbez", "Kurzbez"}, dataobjects::writes(&L::msKurzbez)},
-      {{"wdtGueltig"}, [](L& c, const com::Variant& v) { c.mdtGueltig = com::toDate(v); }},
-  };
-  return dataobjects::writeNamed(writes, *this, name, value);
-}
-
-void OILandClass::listKeys(std::vector<com::Variant>& list) {
-  // This class's key list has no "ID" entry.
-  list = {com::Variant("Kurzbezeichnung"),   com::Variant("Bezeichnung"),
-          com::Variant("Länderkennzeichen"), com::Variant("Währungsbezeichnung"),
-          com::Variant("Währungkürzel"),     com::Variant("Umrechnungskurs zum Euro"),
-          com::Variant("Laendergruppe"),     com::Variant("Landtyp")};
-}
-
-void OILandClass::listProperties(std::vector<com::Variant>& list) {
-  for (const char* name :
-       {"psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez", "psWaehrungsKuerzel",
-        "pfEuroKurs", "plLaendergruppe", "pcLandtyp", "pcISO2", "plLaendernummer", "pcKurzbez"})
-    list.emplace_back(name);
-}
-
 // ---- date-dependent reads ----
 
 int32_t OILandClass::plLaendergruppe() { return plLaendergruppeZ(nullptr); }
@@ -184,15 +135,15 @@ double OILandClass::pdtGueltigAbZ(double& vntGueltig) {
 
 void OILandClass::mReadDetails() {
   guarded("mReadDetails - Get", [&] {
-    auto details = std::make_shared<OILandDetails>();
-    // Before the first open there is no row and so no country.
-    details->wlLandId = mvntRows.isArray() ? DataObject::plID() : 0;
-    details->wdtGueltig = mdtDetailsKeyDate;
-    bool read = true;
-    details->gOpenSet(read);
-    mlDetailsGroup = details->plLaendergruppe;
-    mdtDetailsValidFrom = details->pdtGueltigAb;
-    details->gCloseSet();
+    dataobjects::withAuxiliary(std::make_shared<OILandDetails>(), [&](OILandDetails& details) {
+      // Before the first open there is no row and so no country.
+      details.wlLandId = mvntRows.isArray() ? DataObject::plID() : 0;
+      details.wdtGueltig = mdtDetailsKeyDate;
+      details.openSet(true);
+      mlDetailsGroup = details.plLaendergruppe;
+      mdtDetailsValidFrom = details.pdtGueltigAb;
+      details.gCloseSet();
+    });
   });
 }
 

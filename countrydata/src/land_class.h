@@ -5,25 +5,22 @@
 #include <string>
 
 #include "countrydata/oilandclass.h"
-#include "dataobjects/dataobject.h"
+#include "dataobjects/published.h"
 
 namespace countrydata {
 
 enum class OnLookupError;
 
-class OILandClass final : public dataobjects::DataObject, public OILandClassInterface {
+class OILandClass final : public dataobjects::Published<OILandClassInterface> {
  public:
   OILandClass();
   const com::MemberTable& members() const override;
 
-  // ---- _OILandClass, in slot order ----
+  // ---- _OILandClass, in slot order (the template's members forwarded by Published) ----
   std::string psBezeichnung() override { return msBezeichnung; }
   void psBezeichnung(const std::string& value) override { msBezeichnung = value; }
   std::string psKurzbezeichnung() override { return msKurzbezeichnung; }
   void psKurzbezeichnung(const std::string& value) override { msKurzbezeichnung = value; }
-  int32_t plID() override { return DataObject::plID(); }
-  void plID(int32_t value) override { DataObject::plID(value); }
-  void gInitRecord() override { DataObject::gInitRecord(); }
   uint8_t pbyKZ() override { return mbyKZ; }
   void pbyKZ(uint8_t value) override { mbyKZ = value; }
   float pfEuroKurs() override { return mfEuroKurs; }
@@ -32,23 +29,12 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
   void psWaehrungsBez(const std::string& value) override { msWaehrungsBez = value; }
   std::string psWaehrungsKuerzel() override { return msWaehrungsKuerzel; }
   void psWaehrungsKuerzel(const std::string& value) override { msWaehrungsKuerzel = value; }
-  double pdtMaxDate() override { return DataObject::pdtMaxDate(); }
-  double pdtMinDate() override { return DataObject::pdtMinDate(); }
-  std::string gsLikeOperator(int32_t& lSearch) override {
-    return DataObject::gsLikeOperator(lSearch);
-  }
-  com::Variant gvntConvertDate(double& dtDatum, bool& bForUpdateFields) override {
-    return DataObject::gvntConvertDate(dtDatum, bForUpdateFields);
-  }
   std::string pcLandtyp() override { return mcLandtyp; }
   void pcLandtyp(const std::string& value) override { mcLandtyp = value; }
   int32_t plLaendergruppe() override;
   void plLaendergruppe(int32_t) override {}  // the group is read from the details, not stored
   eLandModus weLandModus() override { return meLandModus; }
   void weLandModus(eLandModus value) override { meLandModus = value; }
-  std::string gsConvertForLike(std::string& sData) override {
-    return DataObject::gsConvertForLike(sData);
-  }
   int32_t plLaendernummer() override { return mlLaendernummer; }
   void plLaendernummer(int32_t value) override { mlLaendernummer = value; }
   std::string psISO2() override { return msISO2; }
@@ -62,9 +48,6 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
   int32_t plLaendergruppeZ(com::Variant* vntGueltig = nullptr) override;
   double wdtGueltig() override { return mdtGueltig; }
   void wdtGueltig(double value) override { mdtGueltig = value; }
-  void gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd) override {
-    DataObject::gSetFilterForGroupBy(sFilter, bFilterAdd);
-  }
   com::Variant pvMossLaender(double& dtStichtag) override;
   com::Currency pcMossSteuer(int32_t& dlLaID, double& dtStichtag) override;
   int32_t plGetMossLandIdFromISO2(std::string& sISO2) override;
@@ -78,12 +61,7 @@ class OILandClass final : public dataobjects::DataObject, public OILandClassInte
 
  private:
   void initSQL() override;
-  void readRow() override;
-  std::optional<std::string> columnFor(const std::string& name) override;
-  std::optional<com::Variant> readByName(const std::string& name) override;
-  bool writeByName(const std::string& name, const com::Variant& value) override;
-  void listKeys(std::vector<com::Variant>& list) override;
-  void listProperties(std::vector<com::Variant>& list) override;
+  const dataobjects::ColumnTable* columnTable() const override;
 
   // Reads the details of the current country valid on mdtDetailsKeyDate.
   void mReadDetails();

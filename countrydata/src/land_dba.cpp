@@ -1,3 +1,5 @@
+// OILandDBAClass: its traits, its column table (the yes/no codes among them), its statement and
+// its member table.
 #include "land_dba.h"
 
 #include <algorithm>
@@ -9,21 +11,6 @@
 namespace countrydata {
 
 namespace {
-
-const dataobjects::ClassTraits& classTraits() {
-  static const dataobjects::ClassTraits traits = [] {
-    dataobjects::ClassTraits t;
-    t.className = "OILandDBAClass";
-    t.program = dataobjects::thisProgramFile();
-    t.generation = dataobjects::Generation::Older;
-    t.statementInOpenError = false;
-    t.assembly = dataobjects::Assembly::Plain;
-    t.statementEnd = ";";
-    t.initialColBound = OILandDBAClass::kLastCode;
-    return t;
-  }();
-  return traits;
-}
 
 constexpr int32_t kInvalidYear = static_cast<int32_t>(0x80040361);
 
@@ -38,30 +25,25 @@ int32_t columnOfCode(std::string_view code) {
   return OILandDBAClass::kFirstCode + static_cast<int32_t>(it - kCodes.begin());
 }
 
-std::string dbaSelectList() {
-  std::string s =
-      "TOP 1 idLandDBA AS plID, flLand AS plLandID, La_Kurz AS psLandkurz, dlSTADAT as plSTADAT, "
-      "dlSTABSJ as plSTABSJ, dlSTABSS as plSTABSS, dlSTAFPR as plSTAFPR";
-  for (const char* code : kCodes) s += std::string(", db") + code + " as pb" + code;
-  return s;
-}
-
 }  // namespace
 
-OILandDBAClass::OILandDBAClass() : DataObject(classTraits()) {}
+OILandDBAClass::OILandDBAClass()
+    : DataObject(dataobjects::traitsOf("OILandDBAClass", dataobjects::Generation::Older)
+                     .withoutStatementInOpenError()
+                     .withStatementEnd(";")
+                     .withColBound(kLastCode)) {}
 
 void OILandDBAClass::wlJahr(int32_t year) {
   guarded("wlJahr - Let", [&] {
     if (year <= 1900 || year >= 3000)
-      dataobjects::raiseOwn(classTraits().program, kInvalidYear,
+      dataobjects::raiseOwn(traits().program, kInvalidYear,
                             "Das Abfragejahr " + std::to_string(year) + " ist nicht zulässig !");
     mlJahr = year;
   });
 }
 
 void OILandDBAClass::initSQL() {
-  static const std::string select = dbaSelectList();
-  msSelect = select;
+  msSelect = "TOP 1 " + selectList();
   msFrom = "Land LEFT JOIN tLandDBA ON Land.La_Id = tLandDBA.flLand";
   msDefaultOrder = "dlSTADAT DESC";
   const std::string w = gsLikeOperator(0);
@@ -69,15 +51,29 @@ void OILandDBAClass::initSQL() {
             " AND dlSTADAT <= " + std::to_string(mlJahr);
 }
 
-void OILandDBAClass::readRow() {
-  using dataobjects::longOf;
-  plLand_Id = longOf(column(1));
-  msLandkurz = dataobjects::textOf(column(2));
-  plSTADAT = longOf(column(3));
-  plSTABSJ = longOf(column(4));
-  plSTABSS = longOf(column(5));
-  plSTAFPR = longOf(column(6));
-  for (int32_t c = kFirstCode; c <= kLastCode; ++c) mbCodes[c] = com::toBoolean(column(c));
+const dataobjects::ColumnTable* OILandDBAClass::columnTable() const {
+  using dataobjects::column;
+  using D = OILandDBAClass;
+  static const dataobjects::ColumnTable table{.columns = [] {
+    std::vector<dataobjects::Column> columns = {
+        column("idLandDBA AS plID, "),
+        column("flLand AS plLandID, ", &D::plLand_Id),
+        column("La_Kurz AS psLandkurz, ", &D::msLandkurz),
+        column("dlSTADAT as plSTADAT, ", &D::plSTADAT),
+        column("dlSTABSJ as plSTABSJ, ", &D::plSTABSJ),
+        column("dlSTABSS as plSTABSS, ", &D::plSTABSS),
+        column("dlSTAFPR as plSTAFPR", &D::plSTAFPR),
+    };
+    int32_t c = kFirstCode;
+    for (const char* code : kCodes) {
+      columns.push_back(
+          column(std::string(", db") + code + " as pb" + code)
+              .readsRowAs([c](D& d, const com::Variant& v) { d.mbCodes[c] = com::toBoolean(v); }));
+      ++c;
+    }
+    return columns;
+  }()};
+  return &table;
 }
 
 const com::MemberTable& OILandDBAClass::members() const {

@@ -31,8 +31,8 @@ class OILandDBAClass final : public dataobjects::DataObject {
   bool pbSTAAFI() const { return msLandkurz == "F"; }
 
  private:
+  const dataobjects::ColumnTable* columnTable() const override;
   void initSQL() override;
-  void readRow() override;
 
   std::array<bool, kLastCode + 1> mbCodes{};
   std::string msLandkurz;

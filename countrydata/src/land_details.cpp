@@ -1,3 +1,4 @@
+// OILandDetails: its traits, its column table, its statement and its member table.
 #include "land_details.h"
 
 #include "com/convert.h"
@@ -6,47 +7,40 @@
 
 namespace countrydata {
 
-namespace {
+OILandDetails::OILandDetails()
+    : DataObject(
+          dataobjects::traitsOf("OILandDetails", dataobjects::Generation::Newer).withColBound(3)) {}
 
-const dataobjects::ClassTraits& classTraits() {
-  static const dataobjects::ClassTraits traits = [] {
-    dataobjects::ClassTraits t;
-    t.className = "OILandDetails";
-    t.program = dataobjects::thisProgramFile();
-    t.generation = dataobjects::Generation::Newer;
-    t.statementInOpenError = true;
-    t.assembly = dataobjects::Assembly::Plain;
-    t.initialColBound = 3;
-    return t;
-  }();
-  return traits;
+const dataobjects::ColumnTable* OILandDetails::columnTable() const {
+  using dataobjects::column;
+  using D = OILandDetails;
+  static const dataobjects::ColumnTable table{
+      .columns = {
+          column("flLand AS plID, "),
+          // The day number rounds half to even (a valid-from time of 12:00 goes to the even
+          // day); a Null day fails the read.
+          column("ddGueltigAb AS pdtGueltigab, ").readsRowAs([](D& d, const com::Variant& v) {
+            d.pdtGueltigAb = com::toLong(v);
+          }),
+          column("dlLaendergruppe as plLaendergruppe, ", &D::plLaendergruppe),
+          // Currency, or the Integer 0 when the column has no value.
+          column("dwStandardsteuersatz as MossProzentsatz")
+              .readsRowAs([](D& d, const com::Variant& v) {
+                d.pcMossSteuersatz = dataobjects::textOf(v).empty()
+                                         ? com::Variant(int16_t{0})
+                                         : com::Variant(com::toCurrency(v));
+              }),
+      }};
+  return &table;
 }
 
-}  // namespace
-
-OILandDetails::OILandDetails() : DataObject(classTraits()) {}
-
 void OILandDetails::initSQL() {
-  msSelect =
-      "TOP 1 flLand AS plID, ddGueltigAb AS pdtGueltigab, dlLaendergruppe as plLaendergruppe, "
-      "dwStandardsteuersatz as MossProzentsatz";
+  msSelect = "TOP 1 " + selectList();
   msFrom = "tLandDetails";
   msDefaultOrder = "ddGueltigAb DESC";
   msWhere = "tLandDetails.flLand=" + std::to_string(wlLandId);
   if (wdtGueltig != 0)
     msWhere += " AND ddGueltigAb <= " + com::toString(gvntConvertDate(wdtGueltig, false));
-}
-
-void OILandDetails::readRow() {
-  // The day number rounds half to even (a valid-from time of 12:00 goes to the even day); a
-  // Null day fails the read.
-  pdtGueltigAb = com::toLong(column(1));
-  plLaendergruppe = dataobjects::longOf(column(2));
-  const com::Variant& rate = column(3);
-  if (dataobjects::textOf(rate).empty())
-    pcMossSteuersatz = com::Variant(int16_t{0});
-  else
-    pcMossSteuersatz = com::Variant(com::toCurrency(rate));
 }
 
 const com::MemberTable& OILandDetails::members() const {

@@ -20,8 +20,8 @@ class OILandDetails final : public dataobjects::DataObject {
   com::Variant pcMossSteuersatz;  // Currency, or the Integer 0 when the column has no value
 
  private:
+  const dataobjects::ColumnTable* columnTable() const override;
   void initSQL() override;
-  void readRow() override;
 };
 
 }  // namespace countrydata

@@ -1,60 +1,34 @@
-// OIStSchlClass: creation, rows, the tax-type table, and the two key comparisons.
+// OIStSchlClass: creation, the refusal by mode, the tax-type table, and the two key comparisons.
 #include "taxkeydata/oistschlclass.h"
 
 #include "com/convert.h"
-#include "conversion/conversion.h"
+#include "dataobjects/codetable.h"
 #include "dataobjects/values.h"
 #include "taxkeydata/oisteuersatzclass.h"
 
 namespace taxkeydata {
 
-namespace {
+OIStSchlClass::OIStSchlClass()
+    : DataObject(dataobjects::traitsOf("OIStSchlClass", dataobjects::Generation::Older)
+                     .withoutStatementInOpenError()
+                     .withColBound(8)
+                     .withLabels("pvProperty", "pvProperty - Let")),
+      mvntSteuerarten(dataobjects::codeTable({{com::Variant(uint8_t{Umsatzsteuer}), "Umsatzsteuer"},
+                                              {com::Variant(uint8_t{Vorsteuer}), "Vorsteuer"}})) {}
 
-dataobjects::ClassTraits stSchlTraits() {
-  dataobjects::ClassTraits t;
-  t.className = "OIStSchlClass";
-  t.program = BS_THIS_PROGRAM_FILE;
-  t.generation = dataobjects::Generation::Older;
-  t.statementInOpenError = false;
-  t.assembly = dataobjects::Assembly::Plain;
-  t.initialColBound = 8;
-  t.propertyGetLabel = "pvProperty";
-  t.propertyLetLabel = "pvProperty - Let";
-  return t;
-}
-
-com::Variant taxTypeTable() {
-  using com::Variant;
-  return Variant(com::Array::of(
-      {Variant(com::Array::of({Variant(uint8_t(Umsatzsteuer)), Variant("Umsatzsteuer")})),
-       Variant(com::Array::of({Variant(uint8_t(Vorsteuer)), Variant("Vorsteuer")}))}));
-}
-
-}  // namespace
-
-OIStSchlClass::OIStSchlClass() : DataObject(stSchlTraits()), mvntSteuerarten(taxTypeTable()) {}
-
-OIStSchlClass::~OIStSchlClass() {
-  if (moSteuersatz) {
-    try {
-      moSteuersatz->gCloseSet();
-    } catch (const com::Error&) {
-      // Nothing can be raised from here; the object is released all the same.
-    }
-    moSteuersatz.reset();
-  }
-}
+// Defined where the tax-rate class is complete: the kept rate object is closed here.
+OIStSchlClass::~OIStSchlClass() = default;
 
 std::shared_ptr<OISteuerSatzClass> OIStSchlClass::poSteuersatz() {
   return guarded("poSteuersatz - Get", [&] {
-    if (!moSteuersatz) moSteuersatz = std::make_shared<OISteuerSatzClass>();
+    if (!moSteuersatz) moSteuersatz.reset(std::make_shared<OISteuerSatzClass>());
     const int32_t key = plID();
     if (mlSteuersatzKey != key) {
       moSteuersatz->wlSS_ID = key;
       moSteuersatz->openSet(true);
       mlSteuersatzKey = key;  // only once it is open, so that a failed open is tried again
     }
-    return moSteuersatz;
+    return moSteuersatz.shared();
   });
 }
 
@@ -63,41 +37,20 @@ void OIStSchlClass::checkEditAllowed(std::string_view operation) {
 }
 
 void OIStSchlClass::pbySteuerart(uint8_t value) {
-  if (!bs::OI_gbValueInList(com::Variant(value), mvntSteuerarten))
-    dataobjects::raiseOwn(traits().program, dataobjects::errnum::InvalidValue,
-                          "Ungültiger Wert für Property [pbySteuerart]");
+  dataobjects::checkCode(mvntSteuerarten, com::Variant(value), traits().program, "pbySteuerart");
   mbySteuerart = value;
 }
 
 com::Variant OIStSchlClass::pvSteuerart(const com::Variant* vFlag) const {
   if (vFlag) return mvntSteuerarten;
-  try {
-    const com::Array& table = mvntSteuerarten.array();
-    for (int32_t i = table.lbound(); i <= table.ubound(); ++i) {
-      const com::Array& entry = table.at({i}).array();
-      if (com::equals(entry.at({0}), com::Variant(mbySteuerart))) return entry.at({1});
-    }
-  } catch (const com::Error&) {
-    // A damaged table names no type.
-  }
-  return com::Variant("Ungültig");
+  return dataobjects::textOfCode(mvntSteuerarten, com::Variant(mbySteuerart))
+      .value_or(com::Variant("Ungültig"));
 }
 
 std::pair<int32_t, uint8_t> OIStSchlClass::numberAndTypeOf(int32_t id) {
-  setFilter("#plID#=" + std::to_string(id), false);
-  openSet(true);
-  std::pair<int32_t, uint8_t> found{0, 0};
-  if (plCount() == 1) found = {plNr, mbySteuerart};
-  gCloseSet();
-  return found;
-}
-
-void OIStSchlClass::closeAfterError() {
-  try {
-    gCloseSet();
-  } catch (const com::Error&) {
-    // The error that brought us here is the one the caller gets.
-  }
+  return withSet("#plID#=" + std::to_string(id), false, [&] {
+    return plCount() == 1 ? std::pair{plNr, mbySteuerart} : std::pair<int32_t, uint8_t>{0, 0};
+  });
 }
 
 int32_t OIStSchlClass::glSSID_Neu(int32_t lStSchl_ID, int32_t lKR_ID_Neu) {
@@ -106,13 +59,10 @@ int32_t OIStSchlClass::glSSID_Neu(int32_t lStSchl_ID, int32_t lKR_ID_Neu) {
     if (number <= 0) return 0;
     wlKr_ID = lKR_ID_Neu;
     wbySteuerart = type == 3 ? 1 : type;
-    setFilter("#plNr#=" + std::to_string(number), true);
-    openSet(true);
-    int32_t result = plCount() == 1 ? plID() : 0;
-    gCloseSet();
-    return result;
+    return withSet("#plNr#=" + std::to_string(number), true,
+                   [&] { return plCount() == 1 ? plID() : 0; });
   };
-  return guarded("glSSID_Neu", body, [&](com::Error&) { closeAfterError(); });
+  return guarded("glSSID_Neu", body);
 }
 
 bool OIStSchlClass::gbSSGleich(int32_t lSS_ID1, int32_t lSS_ID2) {
@@ -123,7 +73,7 @@ bool OIStSchlClass::gbSSGleich(int32_t lSS_ID1, int32_t lSS_ID2) {
     // Not exactly one row for the second key gives number 0, which differs from the first's.
     return numberAndTypeOf(lSS_ID2) == first;
   };
-  return guarded("gbSSGleich", body, [&](com::Error&) { closeAfterError(); });
+  return guarded("gbSSGleich", body);
 }
 
 }  // namespace taxkeydata

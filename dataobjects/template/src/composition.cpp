@@ -2,8 +2,8 @@
 // the two assembly forms.
 #include <fmt/format.h>
 
-#include "com/format.h"
 #include "com/convert.h"
+#include "com/format.h"
 #include "dataobjects/dataobject.h"
 
 namespace dataobjects {
@@ -55,10 +55,13 @@ void DataObject::assemble() {
 
 void DataObject::gSetFilter(std::string& sFilter, bool& bFilterAdd) {
   guarded("gSetFilter", [&] {
+    // A filter that fails to translate leaves the filter state as it was.
+    if (!sFilter.empty()) {
+      std::string translated = msRemapProperties(sFilter);
+      sFilter = translated;
+      msFilter = std::move(translated);
+    }
     mbFilterAdd = bFilterAdd;
-    if (sFilter.empty()) return;
-    sFilter = msRemapProperties(sFilter);
-    msFilter = sFilter;
   });
 }
 
@@ -72,10 +75,12 @@ void DataObject::gSetOrder(std::string& sSortOrder) {
 
 void DataObject::gSetFilterForGroupBy(std::string& sFilter, bool& bFilterAdd) {
   try {
+    if (!sFilter.empty()) {
+      std::string translated = msRemapProperties(sFilter);
+      sFilter = translated;
+      msGroupFilter = std::move(translated);
+    }
     mbGroupFilterAdd = bFilterAdd;
-    if (sFilter.empty()) return;
-    sFilter = msRemapProperties(sFilter);
-    msGroupFilter = sFilter;
   } catch (...) {
     // This one reports through the common context step, whatever the class's generation.
     bs::BS_gAddContext(traits_.program, "gSetFilterForGroupBy", traits_.className);
@@ -105,7 +110,8 @@ std::string DataObject::msRemapProperties(std::string text) {
 std::string DataObject::msRemapProperty(const std::string& name) {
   return guarded("msRemapProperty", [&] {
     std::optional<std::string> c = columnFor(name);
-    if (!c) raiseOwn(traits_.program, errnum::UnknownProperty, "unbekannte Property [" + name + "]");
+    if (!c)
+      raiseOwn(traits_.program, errnum::UnknownProperty, "unbekannte Property [" + name + "]");
     return *c;
   });
 }
@@ -118,8 +124,9 @@ void DataObject::unknownColumn(const std::string& name) {
 }
 
 std::string DataObject::gsLikeOperator(int32_t lSearch) const {
-  return com::toString(mvntDbInfo.array().at({lSearch == 1 ? rowsetcore::dbinfo::LikeOperatorSearch1
-                                                            : rowsetcore::dbinfo::LikeOperatorOther}));
+  return com::toString(
+      mvntDbInfo.array().at({lSearch == 1 ? rowsetcore::dbinfo::LikeOperatorSearch1
+                                          : rowsetcore::dbinfo::LikeOperatorOther}));
 }
 
 std::string DataObject::gsConvertForLike(const std::string& sData) {
@@ -133,15 +140,20 @@ std::string DataObject::gsConvertForLike(const std::string& sData) {
 com::Variant DataObject::gvntConvertDate(double dtDatum, bool bForUpdateFields) const {
   if (dtDatum == 0) return com::Variant::null();
   const com::Array& info = mvntDbInfo.array();
-  std::string text = com::format(com::Variant::date(dtDatum), com::toString(info.at({rowsetcore::dbinfo::DateFormat})),
+  std::string text = com::format(com::Variant::date(dtDatum),
+                                 com::toString(info.at({rowsetcore::dbinfo::DateFormat})),
                                  com::FirstDayOfWeek::Sunday, com::FirstWeekOfYear::Jan1);
   if (bForUpdateFields) return com::Variant(text);
   std::string delimiter = com::toString(info.at({rowsetcore::dbinfo::DateDelimiter}));
   return com::Variant(delimiter + text + delimiter);
 }
 
-double DataObject::pdtMinDate() const { return com::toDate(mvntDbInfo.array().at({rowsetcore::dbinfo::MinDate})); }
+double DataObject::pdtMinDate() const {
+  return com::toDate(mvntDbInfo.array().at({rowsetcore::dbinfo::MinDate}));
+}
 
-double DataObject::pdtMaxDate() const { return com::toDate(mvntDbInfo.array().at({rowsetcore::dbinfo::MaxDate})); }
+double DataObject::pdtMaxDate() const {
+  return com::toDate(mvntDbInfo.array().at({rowsetcore::dbinfo::MaxDate}));
+}
 
 }  // namespace dataobjects

@@ -24,21 +24,41 @@ void DataObject::gClearProperties() {
 void DataObject::mCheckStatus() {
   guarded("mCheckStatus", [&] {
     switch (mlStatus) {
-      case st::Current: mbBOF = mbEOF = mbMatch = mbNoRecord = false; break;
-      case st::Empty: mbBOF = mbEOF = mbNoRecord = true; break;
-      case st::BOF: mbBOF = true; mbNoRecord = false; break;
-      case st::EOF_: mbEOF = true; mbNoRecord = false; break;
-      case st::Match: mbBOF = mbEOF = false; mbMatch = true; break;
-      case st::NoMatch: mbMatch = false; break;
-      default: break;
+      case st::Current:
+        mbBOF = mbEOF = mbMatch = mbNoRecord = false;
+        break;
+      case st::Empty:
+        mbBOF = mbEOF = mbNoRecord = true;
+        break;
+      case st::BOF:
+        mbBOF = true;
+        mbNoRecord = false;
+        break;
+      case st::EOF_:
+        mbEOF = true;
+        mbNoRecord = false;
+        break;
+      case st::Match:
+        mbBOF = mbEOF = false;
+        mbMatch = true;
+        break;
+      case st::NoMatch:
+        mbMatch = false;
+        break;
+      default:
+        break;
     }
   });
 }
 
-void DataObject::keepOnlyRow0() {
+void DataObject::dropAroundCurrentRow() {
   // Counted: the service keeps its position, and the next step must start from the kept row.
   mlDroppedBefore += mlRow;
   mlDroppedAfter += mlRowCount - 1 - mlRow;
+}
+
+void DataObject::keepOnlyRow0() {
+  dropAroundCurrentRow();
   mvntRows = com::Array({com::bounds(0, mlColBound), com::bounds(0, 0)});
   mlRow = 0;
   mlRowCount = 1;
@@ -63,6 +83,7 @@ void DataObject::mUpdateProperties() {
 void DataObject::takeRowCount() {
   mlRowCount = mvntRows.array().ubound(2) + 1;
   mlDroppedBefore = mlDroppedAfter = 0;  // buffer and service block agree again
+  mbRowRemoved = false;
 }
 
 void DataObject::takeBlock() {
@@ -105,7 +126,8 @@ void DataObject::gOpenSet(bool& bRead, com::Variant* vntNullFlag) {
 void DataObject::gRefreshSet(bool& bRead) {
   guarded("gRefreshSet", [&] {
     com::Variant refreshFlag(true);
-    mlStatus = moRecordSet->glOpen(msSQL, mvntRows, bRead, mlColBound, mvntNullFlag ? &refreshFlag : nullptr);
+    mlStatus = moRecordSet->glOpen(msSQL, mvntRows, bRead, mlColBound,
+                                   mvntNullFlag ? &refreshFlag : nullptr);
     takeBlock();
     readOrClear();
   });
@@ -126,6 +148,7 @@ void DataObject::gCloseSet() {
     mlRow = 0;
     mlRowCount = 1;
     mlDroppedBefore = mlDroppedAfter = 0;
+    mbRowRemoved = false;
   }
   trace("gCloseSet");
 }
@@ -142,10 +165,11 @@ void DataObject::gMove(int32_t& lAction, bool& bRead) {
     } else if (backward && mlRow > 0) {
       --mlRow;
       mlStatus = st::Current;
-    } else if ((forward || backward) && rowsDropped()) {
-      // The service still stands on the block the key-only step dropped; a plain step would
-      // start from that block's edge and skip the dropped rows.
-      int32_t offset = (forward ? 1 : -1) - serviceAhead();
+    } else if ((forward || backward) && (rowsDropped() || mbRowRemoved)) {
+      // The service still stands on the block the buffer dropped (the key-only step, an insert,
+      // a delete); a plain step would start from that block's edge and skip the dropped rows.
+      // A deleted current row leaves a gap: the next row has taken its place.
+      int32_t offset = (forward ? 1 : -1) - serviceAhead() - (forward && mbRowRemoved ? 1 : 0);
       mlStatus = moRecordSet->glMoveRelative(offset, mvntRows, mbRead);
       takeBlock();
     } else {
@@ -164,7 +188,7 @@ void DataObject::gMoveRelative(int32_t& lPosition, bool& bRead) {
       return;
     }
     mbRead = bRead;
-    int32_t offset = lPosition - serviceAhead();
+    int32_t offset = lPosition - serviceAhead() - (lPosition > 0 && mbRowRemoved ? 1 : 0);
     mlStatus = moRecordSet->glMoveRelative(offset, mvntRows, mbRead);
     takeBlock();
     readOrClear();
@@ -175,7 +199,8 @@ void DataObject::gMoveRelative(int32_t& lPosition, bool& bRead) {
 void DataObject::gFind(int32_t& lAction, std::string& sCondition, bool& bRead) {
   guarded("gFind", [&] {
     mbRead = bRead;
-    int32_t row = serviceRow();
+    // Searching on after a deleted current row starts with the row that took its place.
+    int32_t row = serviceRow() - (lAction == rowsetcore::action::Next && mbRowRemoved ? 1 : 0);
     mlStatus = moRecordSet->glFind(lAction, sCondition, mvntRows, mbRead, row);
     takeBlock();
     if (mbMatch)

@@ -1,6 +1,7 @@
 // Editing through the record set: insert, update, delete and transactions.
 #include "com/convert.h"
 #include "dataobjects/dataobject.h"
+#include "dataobjects/values.h"
 
 namespace dataobjects {
 
@@ -17,6 +18,7 @@ void DataObject::gNew() {
       for (int32_t c = 1; c <= mlColBound; ++c) rows.at({c, 0}) = rows.at({c, mlRow});
     }
     guarded("gNew", [&] { mlStatus = moRecordSet->glInsert(mvntRows, mlRow); });
+    dropAroundCurrentRow();
     mvntRows.array().redimPreserve({com::bounds(0, mlColBound), com::bounds(0, 0)});
     mlRow = 0;
     mlRowCount = 1;
@@ -38,6 +40,10 @@ void DataObject::gDelete(com::Variant* vntID) {
     checkEditAllowed("gDelete");
     int32_t key = com::toLong(vntID ? *vntID : column(0));
     guarded("gDelete", [&] { moRecordSet->gDeleteByID(key); });
+    if (mbOpen) {
+      mbRowRemoved = mbRowRemoved || longOf(column(0)) == key;
+      dropAroundCurrentRow();
+    }
     gClearProperties();
   });
 }

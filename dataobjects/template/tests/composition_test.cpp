@@ -5,7 +5,8 @@
 namespace sample {
 namespace {
 
-constexpr const char* kBase = "Select S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S";
+constexpr const char* kBase =
+    "Select S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S";
 
 struct ConditionCase {
   int32_t wlNumber;  // 0: the class has no condition of its own
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Conditions,
     ::testing::Values(ConditionCase{0, "", true, ""}, ConditionCase{0, "", false, ""},
                       ConditionCase{4, "", true, " WHERE S.Nr = 4"},
-                      ConditionCase{4, "", false, ""},  // an empty filter without add drops the own condition
+                      ConditionCase{4, "", false,
+                                    ""},  // an empty filter without add drops the own condition
                       ConditionCase{4, "#psName#='a'", true, " WHERE S.Nr = 4 AND (S.Name='a')"},
                       ConditionCase{4, "#psName#='a'", false, " WHERE S.Name='a'"},
                       ConditionCase{0, "#Name#='a'", true, " WHERE S.Name='a'"}));
@@ -76,7 +78,8 @@ TEST_F(SampleTest, VerticalTabMarkersLeaveLoneHashSignsAlone) {
   auto o = make();
   o->setFilter("\v#psName\v# = '#plNumber#' AND x = '#'", true);
   o->openSet();
-  EXPECT_EQ(o->statement(), std::string(kBase) + " WHERE S.Name = '#plNumber#' AND x = '#' ORDER BY S.Name");
+  EXPECT_EQ(o->statement(),
+            std::string(kBase) + " WHERE S.Name = '#plNumber#' AND x = '#' ORDER BY S.Name");
 }
 
 TEST_F(SampleTest, UnpairedMarkerStaysInTheText) {
@@ -97,17 +100,20 @@ TEST_F(SampleTest, GroupedFormPutsTheFilterAfterHaving) {
   o->setFilter("#psName# <> ''", true);
   o->openSet();
   EXPECT_EQ(o->statement(),
-            "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr > 0 GROUP BY S.Name "
+            "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr > 0 "
+            "GROUP BY S.Name "
             "HAVING S.Nr = 4 AND (S.Name <> '') ORDER BY S.Name");
   // The group filter stays, the grouping is emptied; without grouping it never shows.
   o->wsGroupBy.clear();
   o->openSet();
-  EXPECT_EQ(o->statement(), "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr = 4 "
-                            "ORDER BY S.Name");
+  EXPECT_EQ(o->statement(),
+            "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr = 4 "
+            "ORDER BY S.Name");
   o->wsGroupBy = "S.Name";
   o->openSet();
-  EXPECT_EQ(o->statement(), "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr > 0 "
-                            "GROUP BY S.Name HAVING S.Nr = 4 ORDER BY S.Name");
+  EXPECT_EQ(o->statement(),
+            "SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S WHERE S.Nr > 0 "
+            "GROUP BY S.Name HAVING S.Nr = 4 ORDER BY S.Name");
 }
 
 TEST_F(SampleTest, AFailedOpenLeavesNoConditionForTheNextComposition) {
@@ -136,11 +142,31 @@ TEST_F(SampleTest, UnknownMarkedNameRaises50099AndLeavesTheFilter) {
   com::Error e = errorOf([&] { o->gSetFilter(filter, add); });
   EXPECT_EQ(e.number(), 50099);
   EXPECT_EQ(e.description(), "unbekannte Property [Unknown]");
-  EXPECT_EQ(e.source(), stamp() + "sampledata\r\nOISampleClass.msRemapProperty\r\nOISampleClass.msRemapProperties"
-                                  "\r\nOISampleClass.gSetFilter");
+  EXPECT_EQ(e.source(),
+            stamp() +
+                "sampledata\r\nOISampleClass.msRemapProperty\r\nOISampleClass.msRemapProperties"
+                "\r\nOISampleClass.gSetFilter");
   EXPECT_EQ(filter, "#plNumber# = 1 AND #Unknown# = 2");
   o->openSet();
   EXPECT_EQ(o->statement(), std::string(kBase) + " WHERE S.Name = 'a' ORDER BY S.Name");
+}
+
+TEST_F(SampleTest, AFilterThatFailsToTranslateKeepsTheClassConditionAndTheGroupFilter) {
+  auto o = make(newerTraits());
+  o->wlNumber = 4;
+  o->wsGroupBy = "S.Name";
+  std::string group = "#plNumber# > 0";
+  bool add = true;
+  o->gSetFilterForGroupBy(group, add);
+  std::string filter = "#Unknown# = 2";
+  add = false;  // would drop the class's own condition, had the filter translated
+  EXPECT_EQ(errorOf([&] { o->gSetFilter(filter, add); }).number(), 50099);
+  std::string badGroup = "#Unknown# = 3";
+  EXPECT_EQ(errorOf([&] { o->gSetFilterForGroupBy(badGroup, add); }).number(), 50099);
+  o->openSet();
+  EXPECT_EQ(o->statement(),
+            std::string("SELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S") +
+                " WHERE S.Nr > 0 GROUP BY S.Name HAVING S.Nr = 4 ORDER BY S.Name");
 }
 
 TEST_F(SampleTest, UnknownNameInAnOrderOrAGroupFilterRaises50099) {
@@ -148,8 +174,11 @@ TEST_F(SampleTest, UnknownNameInAnOrderOrAGroupFilterRaises50099) {
   std::string order = "#Nope#";
   com::Error e = errorOf([&] { o->gSetOrder(order); });
   EXPECT_EQ(e.number(), 50099);
-  EXPECT_EQ(e.source(), stamp() + "sampledata\r\nsampledata.OISampleClass.msRemapProperty"
-                                  "\r\nsampledata.OISampleClass.msRemapProperties\r\nsampledata.OISampleClass.gSetOrder");
+  EXPECT_EQ(
+      e.source(),
+      stamp() +
+          "sampledata\r\nsampledata.OISampleClass.msRemapProperty"
+          "\r\nsampledata.OISampleClass.msRemapProperties\r\nsampledata.OISampleClass.gSetOrder");
   bool add = true;
   e = errorOf([&] { o->gSetFilterForGroupBy(order, add); });
   EXPECT_EQ(e.description(), "unbekannte Property [Nope]");
@@ -167,8 +196,9 @@ TEST_F(SampleTest, DateLiteralsFollowTheSettingsArray) {
 
 TEST_F(SampleTest, LikeHelpersAndDateLimitsComeFromTheSettingsArray) {
   services.recordSets.setup([](service_doubles::ScriptedRecordSet& r) {
-    r.setDbInfo(Variant(com::Array::of({Variant(), Variant("01.01.1900"), Variant::date(2958465), Variant("dd.mm.yyyy"),
-                                        Variant("#"), Variant("?"), Variant("*"), Variant("*["), Variant("]*")})));
+    r.setDbInfo(Variant(com::Array::of({Variant(), Variant("01.01.1900"), Variant::date(2958465),
+                                        Variant("dd.mm.yyyy"), Variant("#"), Variant("?"),
+                                        Variant("*"), Variant("*["), Variant("]*")})));
   });
   auto o = make();
   EXPECT_EQ(o->gsLikeOperator(1), "?");

@@ -25,8 +25,12 @@ TEST_F(SampleTest, NewOnRow3CopiesTheRowToRow0AndKeepsOneRow) {
   EXPECT_EQ(o->plID(), 4711);
   EXPECT_EQ(o->psName, "Neu");  // the properties are not read back
   rs().log.clear();
-  o->move(rowsetcore::action::Next);  // the block is gone
-  EXPECT_EQ(rs().log.count("glMove"), 1u);
+  // The block is gone; the service stands on its row 7, four rows past the row the insert
+  // was made from, and the next row is the one after that.
+  o->move(rowsetcore::action::Next);
+  EXPECT_EQ(rs().log.names(), std::vector<std::string>{"glMoveRelative"});
+  EXPECT_EQ(com::toLong(rs().log.last("glMoveRelative").args[0]), -3);
+  EXPECT_EQ(o->plID(), 105);
 }
 
 TEST_F(SampleTest, EditWritesThePropertiesIntoTheCurrentRow) {
@@ -87,7 +91,8 @@ TEST_F(SampleTest, RefusedEditingWritesNothingAndCarriesOneLine) {
   com::Error e = errorOf([&] { o->gDelete(); });
   EXPECT_EQ(e.description(), "In diesem Modus nicht verfügbar [gDelete]");
   EXPECT_EQ(e.source(), stamp() + "sampledata\r\nOISampleClass.gDelete");
-  EXPECT_EQ(rs().log.count("glInsert") + rs().log.count("glUpdate") + rs().log.count("gDeleteByID"), 0u);
+  EXPECT_EQ(rs().log.count("glInsert") + rs().log.count("glUpdate") + rs().log.count("gDeleteByID"),
+            0u);
   EXPECT_EQ(o->mlRowCount, 8);
   EXPECT_EQ(o->column(1).stringValue(), "Name2");
 }
@@ -101,7 +106,8 @@ TEST_F(SampleTest, FailingInsertCarriesTwoNewLines) {
   EXPECT_EQ(e.description(), "Verletzung");
   EXPECT_EQ(e.source(), stamp() + "rowsetcore\r\nOISampleClass.gNew\r\nOISampleClass.gNew");
   EXPECT_EQ(o->mlRowCount, 8);  // not re-dimensioned
-  EXPECT_EQ(o->mvntRows.array().at({1, 0}).stringValue(), "Name2");  // but row 1 was copied to row 0
+  EXPECT_EQ(o->mvntRows.array().at({1, 0}).stringValue(),
+            "Name2");  // but row 1 was copied to row 0
 }
 
 // A service failure inside an editing step: the step's own line, then the operation's (the
@@ -112,7 +118,8 @@ struct ServiceFailure {
   std::string lines;  // context lines after the service's source
 };
 
-class EditingServiceFailure : public SampleTest, public ::testing::WithParamInterface<ServiceFailure> {};
+class EditingServiceFailure : public SampleTest,
+                              public ::testing::WithParamInterface<ServiceFailure> {};
 
 TEST_P(EditingServiceFailure, CarriesTheInnerAndTheOuterLine) {
   const ServiceFailure& c = GetParam();
@@ -126,16 +133,16 @@ TEST_P(EditingServiceFailure, CarriesTheInnerAndTheOuterLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, EditingServiceFailure,
-    ::testing::Values(
-        ServiceFailure{"glUpdate", [](OISampleClass& o) { o.gEdit(); }, "\r\nOISampleClass.gEdit\r\nOISampleClass.gEdit"},
-        ServiceFailure{"gDeleteByID", [](OISampleClass& o) { o.gDelete(); },
-                       "\r\nOISampleClass.gDelete\r\nOISampleClass.gDelete"},
-        ServiceFailure{"gbTransaction",
-                       [](OISampleClass& o) {
-                         int32_t begin = rowsetcore::transaction::Begin;
-                         o.gTransaction(begin);
-                       },
-                       "\r\nOISampleClass.gTransaction"}));
+    ::testing::Values(ServiceFailure{"glUpdate", [](OISampleClass& o) { o.gEdit(); },
+                                     "\r\nOISampleClass.gEdit\r\nOISampleClass.gEdit"},
+                      ServiceFailure{"gDeleteByID", [](OISampleClass& o) { o.gDelete(); },
+                                     "\r\nOISampleClass.gDelete\r\nOISampleClass.gDelete"},
+                      ServiceFailure{"gbTransaction",
+                                     [](OISampleClass& o) {
+                                       int32_t begin = rowsetcore::transaction::Begin;
+                                       o.gTransaction(begin);
+                                     },
+                                     "\r\nOISampleClass.gTransaction"}));
 
 TEST_F(SampleTest, FailingWriteOfThePropertiesNamesTheWriteStepFirst) {
   auto o = opened(20, 8);

@@ -66,6 +66,7 @@ class OISampleClass final : public dataobjects::DataObject {
   using DataObject::mlRowCount;
   using DataObject::mlStatus;
   using DataObject::mvntRows;
+  using DataObject::withSet;
 
  private:
   void initSQL() override {

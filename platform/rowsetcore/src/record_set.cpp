@@ -19,7 +19,8 @@ com::Array makeBlock(int32_t columns, int32_t rows) {
 bool sameShape(const com::Variant& v, int32_t columns, int32_t rows) {
   if (!v.isArray()) return false;
   const auto& b = v.array().bounds();
-  return b.size() == 2 && b[0].lower == 0 && b[0].count == columns && b[1].lower == 0 && b[1].count == rows;
+  return b.size() == 2 && b[0].lower == 0 && b[0].count == columns && b[1].lower == 0 &&
+         b[1].count == rows;
 }
 
 }  // namespace
@@ -39,10 +40,13 @@ const BaseTable& RecordSet::base() {
 
 const com::Array& RecordSet::rowBuffer(const com::Variant& vntRows, int32_t row) const {
   if (!vntRows.isArray() || vntRows.array().rank() != 2)
-    com::raise(com::err::TypeMismatch, kSource, "Der Zeilenpuffer ist kein zweidimensionales Feld.");
+    com::raise(com::err::TypeMismatch, kSource,
+               "Der Zeilenpuffer ist kein zweidimensionales Feld.");
   const com::Array& a = vntRows.array();
-  if (row < a.lbound(2) || row > a.ubound(2) || a.lbound(1) != 0 || a.ubound(1) < result_->columnCount() - 1)
-    com::raise(com::err::SubscriptOutOfRange, kSource, "Die Zeile " + std::to_string(row) + " liegt nicht im Zeilenpuffer.");
+  if (row < a.lbound(2) || row > a.ubound(2) || a.lbound(1) != 0 ||
+      a.ubound(1) < result_->columnCount() - 1)
+    com::raise(com::err::SubscriptOutOfRange, kSource,
+               "Die Zeile " + std::to_string(row) + " liegt nicht im Zeilenpuffer.");
   return a;
 }
 
@@ -103,8 +107,10 @@ int32_t RecordSet::glOpen(std::string& sSQL, com::Variant& vntRows, bool& bRead,
 int32_t RecordSet::glMove(int32_t& lAction, com::Variant& vntRows, bool& bRead) {
   ResultStream& r = open();
   switch (lAction) {
-    case action::First: return moveTo(1, vntRows, bRead);
-    case action::Last: return moveTo(r.count(), vntRows, bRead);
+    case action::First:
+      return moveTo(1, vntRows, bRead);
+    case action::Last:
+      return moveTo(r.count(), vntRows, bRead);
     case action::Next:
     case action::NextBlock:
       if (where_ == Where::After) return after(vntRows);
@@ -117,21 +123,23 @@ int32_t RecordSet::glMove(int32_t& lAction, com::Variant& vntRows, bool& bRead) 
       if (where_ == Where::After) return after(vntRows);
       return moveTo(last_, vntRows, bRead);
     default:
-      com::raise(com::err::InvalidCall, kSource, "Unbekannter Bewegungscode " + std::to_string(lAction) + ".");
+      com::raise(com::err::InvalidCall, kSource,
+                 "Unbekannter Bewegungscode " + std::to_string(lAction) + ".");
   }
 }
 
 int32_t RecordSet::glMoveRelative(int32_t& lOffset, com::Variant& vntRows, bool& bRead) {
   ResultStream& r = open();
-  const int64_t base = where_ == Where::On ? last_ : (where_ == Where::Before ? 0 : int64_t{r.count()} + 1);
+  const int64_t base =
+      where_ == Where::On ? last_ : (where_ == Where::Before ? 0 : int64_t{r.count()} + 1);
   const int64_t target = base + lOffset;
   if (target < 1) return before(vntRows);
   if (target > INT32_MAX) return after(vntRows);
   return moveTo(static_cast<int32_t>(target), vntRows, bRead);
 }
 
-int32_t RecordSet::glFind(int32_t& lAction, std::string& sCondition, com::Variant& vntRows, bool& bRead,
-                          int32_t& lRow) {
+int32_t RecordSet::glFind(int32_t& lAction, std::string& sCondition, com::Variant& vntRows,
+                          bool& bRead, int32_t& lRow) {
   open();
   int32_t current = 0;
   if (where_ == Where::On)
@@ -160,7 +168,9 @@ int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
   const int32_t keyRow = lRow >= 0 && lRow <= a.ubound(2) ? lRow : 0;
   com::Variant key = table.insert(*db_, a, 0, keyRow);
   vntRows.array().cell(0, 0) = std::move(key);
-  result_->forgetCount();
+  // The set has changed: the next read runs the statement again and counts afresh, so that
+  // every position after the change counts the rows as they now are.
+  result_->invalidate();
   return status::Current;
 }
 
@@ -172,20 +182,25 @@ int32_t RecordSet::glUpdate(com::Variant& vntRows, int32_t& lRow) {
 
 void RecordSet::gDeleteByID(int32_t& lID) {
   base().remove(*db_, com::Variant(lID));
-  result_->forgetCount();
+  result_->invalidate();  // as after an insert
 }
 
 bool RecordSet::gbTransaction(int32_t& lAction) {
   auto db = db_ ? db_ : session::database();
   switch (lAction) {
-    case transaction::Begin: db->beginTransaction(); break;
-    case transaction::Commit: db->commit(); break;
+    case transaction::Begin:
+      db->beginTransaction();
+      break;
+    case transaction::Commit:
+      db->commit();
+      break;
     case transaction::Rollback:
       db->rollback();
       if (result_) result_->invalidate();
       break;
     default:
-      com::raise(com::err::InvalidCall, kSource, "Unbekannter Transaktionscode " + std::to_string(lAction) + ".");
+      com::raise(com::err::InvalidCall, kSource,
+                 "Unbekannter Transaktionscode " + std::to_string(lAction) + ".");
   }
   return true;
 }

@@ -81,13 +81,12 @@ class OIStSchlClass final : public dataobjects::DataObject {
   // Opens the set of one key (the class's own condition dropped); its number and type when
   // exactly one row comes back, else number 0.
   std::pair<int32_t, uint8_t> numberAndTypeOf(int32_t id);
-  void closeAfterError();
 
   uint8_t mbySteuerart = 0;
   com::Variant mvntSteuerarten;
   // The tax-rate object handed out by poSteuersatz, closed and released with the key object,
   // and the key it was last opened for (none before the first open).
-  std::shared_ptr<OISteuerSatzClass> moSteuersatz;
+  dataobjects::Kept<OISteuerSatzClass> moSteuersatz;
   std::optional<int32_t> mlSteuersatzKey;
 };
 

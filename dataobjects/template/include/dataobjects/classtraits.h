@@ -31,6 +31,39 @@ struct ClassTraits {
   // Labels of the class's own handlers around its name tables; empty when it has none.
   std::string propertyGetLabel{};
   std::string propertyLetLabel{};
+
+  // The facts where a class differs from the defaults, for a class's one-line traits:
+  //   DataObject(dataobjects::traitsOf("OIExampleClass", Generation::Older).withColBound(8))
+  ClassTraits& withoutStatementInOpenError() {
+    statementInOpenError = false;
+    return *this;
+  }
+  ClassTraits& withAssembly(Assembly a) {
+    assembly = a;
+    return *this;
+  }
+  ClassTraits& withStatementEnd(std::string end) {
+    statementEnd = std::move(end);
+    return *this;
+  }
+  ClassTraits& withColBound(int32_t bound) {
+    initialColBound = bound;
+    return *this;
+  }
+  ClassTraits& withLabels(std::string get, std::string let) {
+    propertyGetLabel = std::move(get);
+    propertyLetLabel = std::move(let);
+    return *this;
+  }
 };
+
+#if defined(TALVEX_PROGRAM_FILE)
+// The traits of a class of the server being compiled: its errors are stamped with that server's
+// program file (the one way a class names it); the rest at the defaults.
+inline ClassTraits traitsOf(std::string className, Generation generation) {
+  return ClassTraits{
+      .className = std::move(className), .program = thisProgramFile(), .generation = generation};
+}
+#endif
 
 }  // namespace dataobjects

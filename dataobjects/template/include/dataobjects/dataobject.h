@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "com/object.h"
+#include "dataobjects/auxiliary.h"
 #include "dataobjects/classtraits.h"
 #include "dataobjects/columns.h"
 #include "dataobjects/errors.h"
@@ -148,6 +149,22 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   std::string msRemapProperties(std::string text);
   // The select list of the column table of the current mode.
   std::string selectList() const;
+  // Opens this object's set with `filter` (with or without the class's own condition, as
+  // gSetFilter takes it), hands `body` the open set and closes it again, also when the filter,
+  // the open or `body` fail (a failure of that close gives way to the error on its way).
+  template <class F>
+  auto withSet(std::string filter, bool filterAdd, F&& body) {
+    try {
+      setFilter(std::move(filter), filterAdd);
+      openSet(true);
+      auto result = body();
+      gCloseSet();
+      return result;
+    } catch (...) {
+      closeQuietly(*this);
+      throw;
+    }
+  }
 
   // ---- state (names as the data objects have always called them) ----
   std::shared_ptr<rowsetcore::RecordSetClass700> moRecordSet;
@@ -170,6 +187,8 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   // The row column the row read of the column table is at: a class that numbers the steps of
   // its read names the failed one with it.
   int32_t mlReadColumn = 0;
+  // The current row was deleted: the rows after it have moved up by one in the service's set.
+  bool mbRowRemoved = false;
 
   std::string msSelect, msFrom, msWhere, msDefaultOrder, msGroupBy;
   std::string msFilter, msOrder, msGroupFilter, msSQL;
@@ -188,6 +207,9 @@ class DataObject : public com::Object, public virtual rowsetcore::OIInterfaceCla
   void readOrClear();
   std::string msRemapProperty(const std::string& name);
   void trace(const std::string& text);
+  // The buffer is about to keep one row in place of the block: the rows around the current
+  // row are counted as dropped, so that the next step starts from the current row's place.
+  void dropAroundCurrentRow();
   void keepOnlyRow0();
   bool rowsDropped() const { return mlDroppedBefore != 0 || mlDroppedAfter != 0; }
   // Rows from the current row to the service's own position; what relative moves and the

@@ -26,8 +26,8 @@ inline constexpr int32_t First = 1;
 inline constexpr int32_t Last = 2;
 inline constexpr int32_t Next = 3;
 inline constexpr int32_t Previous = 4;
-inline constexpr int32_t Current = 5;      // stay: refetch the block at the service's position
-inline constexpr int32_t NextBlock = 6;    // one row forward, as Next
+inline constexpr int32_t Current = 5;    // stay: refetch the block at the service's position
+inline constexpr int32_t NextBlock = 6;  // one row forward, as Next
 }  // namespace action
 
 // Action codes of gbTransaction.
@@ -55,13 +55,16 @@ class RecordSetClass700 : public com::Object {
   // vntNullFlag: nullptr when the caller leaves the optional argument out.
   virtual int32_t glOpen(std::string& sSQL, com::Variant& vntRows, bool& bRead, int32_t& lColBound,
                          com::Variant* vntNullFlag) = 0;
+  // After an insert or a delete the positions of every later move, find and plPosition count
+  // the rows of the open result as they now are (a deleted row is gone, the rows after it move
+  // up by one); the service's own position keeps its number.
   virtual int32_t glInsert(com::Variant& vntRows, int32_t& lRow) = 0;
   virtual int32_t glUpdate(com::Variant& vntRows, int32_t& lRow) = 0;
   virtual void gDeleteByID(int32_t& lID) = 0;
   virtual bool gbTransaction(int32_t& lAction) = 0;
   virtual void gClose() = 0;
-  virtual int32_t glFind(int32_t& lAction, std::string& sCondition, com::Variant& vntRows, bool& bRead,
-                         int32_t& lRow) = 0;
+  virtual int32_t glFind(int32_t& lAction, std::string& sCondition, com::Variant& vntRows,
+                         bool& bRead, int32_t& lRow) = 0;
   virtual int32_t glMove(int32_t& lAction, com::Variant& vntRows, bool& bRead) = 0;
   virtual int32_t glMoveRelative(int32_t& lOffset, com::Variant& vntRows, bool& bRead) = 0;
   virtual int32_t plRecordCount() = 0;
@@ -86,7 +89,8 @@ inline const com::MemberTable& RecordSetClass700::members() const {
                            ByRef<bool> read(com::requiredArg(a, 2));
                            ByRef<int32_t> colBound(com::requiredArg(a, 3));
                            Variant* nullFlag = com::optionalArg(a, 4);
-                           return Variant(r.glOpen(sql, com::requiredArg(a, 1), read, colBound, nullFlag));
+                           return Variant(
+                               r.glOpen(sql, com::requiredArg(a, 1), read, colBound, nullFlag));
                          }),
           com::method<R>("glInsert",
                          [](R& r, Args a) {
@@ -129,7 +133,8 @@ inline const com::MemberTable& RecordSetClass700::members() const {
                            ByRef<bool> read(com::requiredArg(a, 2));
                            return Variant(r.glMoveRelative(off, com::requiredArg(a, 1), read));
                          }),
-          com::propertyGet<R>("plRecordCount", [](R& r, Args) { return Variant(r.plRecordCount()); }),
+          com::propertyGet<R>("plRecordCount",
+                              [](R& r, Args) { return Variant(r.plRecordCount()); }),
           com::propertyGet<R>("plPosition", [](R& r, Args) { return Variant(r.plPosition()); }),
           com::propertyGet<R>("pvDbInfo", [](R& r, Args) { return r.pvDbInfo(); }),
       });

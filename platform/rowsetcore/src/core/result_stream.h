@@ -42,10 +42,9 @@ class ResultStream {
 
   // Rows of the result.
   int32_t count();
-  // An edit may have changed the number of rows: count again when asked. The cursor goes on
-  // where it stands, so that a caller walking and editing keeps its place.
-  void forgetCount() { count_.reset(); }
-  // A rolled-back transaction: count again and run the statement again before the next read.
+  // The rows have changed (an insert, a delete, a rolled-back transaction): count again and
+  // run the statement again before the next read, so that every position from then on counts
+  // the rows as they now are (the caller keeps its own place by position).
   void invalidate();
 
  private:
@@ -60,9 +59,9 @@ class ResultStream {
   std::string translated_;
   sqlite3_stmt* st_ = nullptr;  // the translated statement; null: rows come through cursor_
   std::vector<ValueKind> kinds_;
-  int32_t row_ = 0;           // the row the cursor stands on; 0 before the first
-  bool atEnd_ = false;        // the cursor has met the end
-  bool stale_ = false;        // run again before the next read
+  int32_t row_ = 0;     // the row the cursor stands on; 0 before the first
+  bool atEnd_ = false;  // the cursor has met the end
+  bool stale_ = false;  // run again before the next read
   std::optional<int32_t> count_;
 };
 
