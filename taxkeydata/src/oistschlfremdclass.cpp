@@ -2,30 +2,17 @@
 #include "taxkeydata/oistschlfremdclass.h"
 
 #include "com/convert.h"
-#include "conversion/conversion.h"
+#include "dataobjects/codetable.h"
 #include "taxtypes.h"
 
 namespace taxkeydata {
 
-namespace {
-
-dataobjects::ClassTraits fremdTraits() {
-  dataobjects::ClassTraits t;
-  t.className = "OIStSchlFremdClass";
-  t.program = BS_THIS_PROGRAM_FILE;
-  t.generation = dataobjects::Generation::Newer;
-  t.statementInOpenError = true;
-  t.assembly = dataobjects::Assembly::Grouped;
-  t.initialColBound = 5;
-  t.propertyGetLabel = "pvProperty - Get (OIStSchlFremd)";
-  t.propertyLetLabel = "pvProperty - Let";
-  return t;
-}
-
-}  // namespace
-
 OIStSchlFremdClass::OIStSchlFremdClass()
-    : DataObject(fremdTraits()), mvntSteuerarten(copyOfTaxTypes()) {}
+    : DataObject(dataobjects::traitsOf("OIStSchlFremdClass", dataobjects::Generation::Newer)
+                     .withAssembly(dataobjects::Assembly::Grouped)
+                     .withColBound(5)
+                     .withLabels("pvProperty - Get (OIStSchlFremd)", "pvProperty - Let")),
+      mvntSteuerarten(taxTypesOfTheTaxKeys()) {}
 
 OIStSchlFremdClass::Shape OIStSchlFremdClass::shape() const {
   switch (weModus) {
@@ -53,9 +40,7 @@ void OIStSchlFremdClass::checkEditAllowed(std::string_view operation) {
 }
 
 void OIStSchlFremdClass::pbySteuerart(uint8_t value) {
-  if (!bs::OI_gbValueInList(com::Variant(value), mvntSteuerarten))
-    dataobjects::raiseOwn(traits().program, dataobjects::errnum::InvalidValue,
-                          "Ungültiger Wert für Property [pbySteuerart]");
+  dataobjects::checkCode(mvntSteuerarten, com::Variant(value), traits().program, "pbySteuerart");
   mbySteuerart = value;
 }
 
@@ -65,17 +50,13 @@ uint8_t OIStSchlFremdClass::pbyZuordExist() const {
 }
 
 std::string OIStSchlFremdClass::psSteuerart() const {
-  return guarded("psSteuerart_Get",
-                 [&] { return com::toString(taxTypeText(mvntSteuerarten, mbySteuerart)); });
+  return guarded("psSteuerart_Get", [&] { return com::toString(pvSteuerart()); });
 }
 
 com::Variant OIStSchlFremdClass::pvSteuerart(const com::Variant* vFlag) const {
   if (vFlag) return mvntSteuerarten;
-  try {
-    return taxTypeText(mvntSteuerarten, mbySteuerart);
-  } catch (const com::Error&) {
-    return com::Variant("Ungültig");  // a damaged table names no type
-  }
+  return dataobjects::textOfCode(mvntSteuerarten, com::Variant(mbySteuerart))
+      .value_or(com::Variant("Ungültig"));
 }
 
 }  // namespace taxkeydata

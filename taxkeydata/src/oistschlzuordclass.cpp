@@ -4,6 +4,7 @@
 
 #include "com/convert.h"
 #include "com/registry.h"
+#include "dataobjects/codetable.h"
 #include "dataobjects/values.h"
 #include "rowsetcore/systemlist.h"
 #include "taxtypes.h"
@@ -11,19 +12,6 @@
 namespace taxkeydata {
 
 namespace {
-
-dataobjects::ClassTraits zuordTraits() {
-  dataobjects::ClassTraits t;
-  t.className = "OIStSchlZuordClass";
-  t.program = BS_THIS_PROGRAM_FILE;
-  t.generation = dataobjects::Generation::Newer;
-  t.statementInOpenError = true;
-  t.assembly = dataobjects::Assembly::Grouped;
-  t.initialColBound = 11;
-  t.propertyGetLabel = "pvProperty - Get (OISteuerRelationClass)";
-  t.propertyLetLabel = "pvProperty - Let";
-  return t;
-}
 
 com::Variant systemsOfTheSuite() {
   return com::createAs<rowsetcore::SystemList>(rowsetcore::kSystemListProgId)->pvSystems();
@@ -38,8 +26,11 @@ const std::string kFrom =
 }  // namespace
 
 OIStSchlZuordClass::OIStSchlZuordClass()
-    : DataObject(zuordTraits()),
-      mvntSteuerarten(copyOfTaxTypes()),
+    : DataObject(dataobjects::traitsOf("OIStSchlZuordClass", dataobjects::Generation::Newer)
+                     .withAssembly(dataobjects::Assembly::Grouped)
+                     .withColBound(11)
+                     .withLabels("pvProperty - Get (OISteuerRelationClass)", "pvProperty - Let")),
+      mvntSteuerarten(taxTypesOfTheTaxKeys()),
       mvntSystems(systemsOfTheSuite()) {}
 
 void OIStSchlZuordClass::initSQL() {
@@ -60,8 +51,10 @@ void OIStSchlZuordClass::initSQL() {
 }
 
 std::string OIStSchlZuordClass::msGetSteuerArt(uint8_t type) const {
-  return guarded("msGetSteuerArt",
-                 [&] { return com::toString(taxTypeText(mvntSteuerarten, type)); });
+  return guarded("msGetSteuerArt", [&] {
+    return com::toString(dataobjects::textOfCode(mvntSteuerarten, com::Variant(type))
+                             .value_or(com::Variant("Ungültig")));
+  });
 }
 
 std::string OIStSchlZuordClass::psTalvexArt() const {
