@@ -39,10 +39,7 @@ void OIBundeslandClass::initSQL() {
 const com::MemberTable& OIBundeslandClass::members() const {
   static const com::MemberTable table = dataobjects::memberTable(
       "_OIBundeslandClass", {
-                                "pbBOF",
-                                "pbEOF",
-                                "pbMatch",
-                                "pbNoRecord",
+                                dataobjects::cursorFlags(),
                                 com::field<B>("psName", &B::psName),
                                 "pvGetProperties",
                                 "pvProperty",

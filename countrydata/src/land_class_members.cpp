@@ -32,7 +32,9 @@ com::Member writeOnly(std::string name, std::function<void(L&, const Variant&)> 
   com::Member m;
   m.name = std::move(name);
   m.kind = com::Member::Kind::Property;
-  m.let = [let = std::move(let)](com::Object& o, Args, const Variant& v) { let(static_cast<L&>(o), v); };
+  m.let = [let = std::move(let)](com::Object& o, Args, const Variant& v) {
+    let(static_cast<L&>(o), v);
+  };
   return m;
 }
 
@@ -42,12 +44,17 @@ std::vector<dataobjects::Slot> ownPropertiesAndLookups() {
       typed("pfEuroKurs", &L::pfEuroKurs, &L::pfEuroKurs),
       typed("psWaehrungsBez", &L::psWaehrungsBez, &L::psWaehrungsBez),
       typed("psWaehrungsKuerzel", &L::psWaehrungsKuerzel, &L::psWaehrungsKuerzel),
-      "pdtMaxDate", "pdtMinDate", "gsLikeOperator", "gvntConvertDate",
+      "pdtMaxDate",
+      "pdtMinDate",
+      "gsLikeOperator",
+      "gvntConvertDate",
       typed("pcLandtyp", &L::pcLandtyp, &L::pcLandtyp),
       typed("plLaendergruppe", &L::plLaendergruppe, &L::plLaendergruppe),
       com::property<L>(
           "weLandModus", [](L& c, Args) { return Variant(static_cast<int32_t>(c.weLandModus())); },
-          [](L& c, Args, const Variant& v) { c.weLandModus(static_cast<eLandModus>(com::toLong(v))); }),
+          [](L& c, Args, const Variant& v) {
+            c.weLandModus(static_cast<eLandModus>(com::toLong(v)));
+          }),
       "gsConvertForLike",
       typed("plLaendernummer", &L::plLaendernummer, &L::plLaendernummer),
       typed("psISO2", &L::psISO2, &L::psISO2),
@@ -59,10 +66,9 @@ std::vector<dataobjects::Slot> ownPropertiesAndLookups() {
                             ByRef<com::DateValue> keyDate(requiredArg(a, 0));
                             return Variant::date(c.pdtGueltigAbZ((*keyDate).days));
                           }),
-      com::propertyGet<L>("plLaendergruppeZ",
-                          [](L& c, Args a) {
-                            return Variant(c.plLaendergruppeZ(com::optionalArg(a, 0)));
-                          }),
+      com::propertyGet<L>(
+          "plLaendergruppeZ",
+          [](L& c, Args a) { return Variant(c.plLaendergruppeZ(com::optionalArg(a, 0))); }),
       datedProperty("wdtGueltig", &L::wdtGueltig, &L::wdtGueltig),
       "gSetFilterForGroupBy",
       com::propertyGet<L>("pvMossLaender",
@@ -92,14 +98,16 @@ std::vector<dataobjects::Slot> ownPropertiesAndLookups() {
                             ByRef<std::string> iso2(requiredArg(a, 0));
                             ByRef<com::DateValue> day(requiredArg(a, 1));
                             ByRef<com::Currency> rate(requiredArg(a, 2));
-                            return Variant(c.plGetOssStSatzIdFromISO2StSatz(iso2, (*day).days, rate));
+                            return Variant(
+                                c.plGetOssStSatzIdFromISO2StSatz(iso2, (*day).days, rate));
                           }),
       com::propertyGet<L>("plGetOssStSatzIdFromLandIdStSatz",
                           [](L& c, Args a) {
                             ByRef<int32_t> country(requiredArg(a, 0));
                             ByRef<com::DateValue> day(requiredArg(a, 1));
                             ByRef<com::Currency> rate(requiredArg(a, 2));
-                            return Variant(c.plGetOssStSatzIdFromLandIdStSatz(country, (*day).days, rate));
+                            return Variant(
+                                c.plGetOssStSatzIdFromLandIdStSatz(country, (*day).days, rate));
                           }),
   };
 }
@@ -111,11 +119,28 @@ const com::MemberTable& OILandClass::members() const {
     std::vector<dataobjects::Slot> slots = {
         typed("psBezeichnung", &L::psBezeichnung, &L::psBezeichnung),
         typed("psKurzbezeichnung", &L::psKurzbezeichnung, &L::psKurzbezeichnung),
-        "pbBOF", "pbEOF", "pbMatch", "pbNoRecord", "pvGetKeys", "pvGetProperties", "pvProperty",
-        "plAbsolutePosition", "plCount", "plID", "gClearProperties", "gCloseSet", "gDelete", "gEdit",
-        "gFind", "gMove", "gMoveRelative", "gNew", "gOpenSet", "gSetFilter", "gSetOrder", "gTransaction",
+        dataobjects::cursorFlags(),
+        "pvGetKeys",
+        "pvGetProperties",
+        "pvProperty",
+        "plAbsolutePosition",
+        "plCount",
+        "plID",
+        "gClearProperties",
+        "gCloseSet",
+        "gDelete",
+        "gEdit",
+        "gFind",
+        "gMove",
+        "gMoveRelative",
+        "gNew",
+        "gOpenSet",
+        "gSetFilter",
+        "gSetOrder",
+        "gTransaction",
         dataobjects::twinProperties(),
-        "gInitRecord", "gRefreshSet",
+        "gInitRecord",
+        "gRefreshSet",
         dataobjects::twinMethods(),
     };
     for (auto& slot : ownPropertiesAndLookups()) slots.push_back(std::move(slot));

@@ -116,10 +116,7 @@ const com::MemberTable& OILandDBAClass::members() const {
           com::field<D>("plSTADAT", &D::plSTADAT),
           com::field<D>("plSTAFPR", &D::plSTAFPR),
           com::field<D>("wlLandId", &D::wlLandId),
-          "pbBOF",
-          "pbEOF",
-          "pbMatch",
-          "pbNoRecord",
+          dataobjects::cursorFlags(),
           com::propertyGet<D>("pbSTAAFI", [](D& d, Args) { return Variant(d.pbSTAAFI()); }),
           [] {
             com::Member m;

@@ -118,6 +118,8 @@ std::vector<std::string> templateMemberNames() {
   return out;
 }
 
+SlotGroup cursorFlags() { return SlotGroup{{"pbBOF", "pbEOF", "pbMatch", "pbNoRecord"}}; }
+
 SlotGroup templateSlots(std::initializer_list<std::string_view> listedElsewhere) {
   static const char* const kOrder[] = {"pdtMaxDate",
                                        "pdtMinDate",

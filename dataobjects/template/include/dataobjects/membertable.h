@@ -34,6 +34,9 @@ SlotGroup twinMethods();
 // The members of OIInterfaceClass itself, properties and methods, in that order.
 SlotGroup interfaceProperties();
 SlotGroup interfaceMethods();
+// The four cursor flags pbBOF, pbEOF, pbMatch and pbNoRecord, in that order, as the interfaces
+// list them before the twin properties.
+SlotGroup cursorFlags();
 // The template's own members in the order the interfaces of the newer country classes list them
 // between the twin properties and the twin methods (alphabetical, as their type library sorted
 // them), without `listedElsewhere`, the members such an interface lists at other slots.
