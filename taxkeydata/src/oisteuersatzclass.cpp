@@ -3,6 +3,8 @@
 #include "taxkeydata/oisteuersatzclass.h"
 
 #include "com/convert.h"
+#include "dataobjects/auxiliary.h"
+#include "dataobjects/codetable.h"
 #include "taxkeydata/oistschlclass.h"
 
 namespace taxkeydata {
@@ -11,47 +13,38 @@ namespace {
 
 using S = OISteuerSatzClass;
 
-const dataobjects::ClassTraits kTraits{.className = "OISteuerSatzClass",
-                                       .program = BS_THIS_PROGRAM_FILE,
-                                       .generation = dataobjects::Generation::Newer,
-                                       .statementInOpenError = true,
-                                       .assembly = dataobjects::Assembly::Grouped,
-                                       .initialColBound = 20,
-                                       .propertyGetLabel = "pvProperty",
-                                       .propertyLetLabel = "pvProperty - Let"};
-
 // (code, text) in the order the list is offered: code 4 stands before code 3.
 com::Variant euMarkerList() {
-  static const std::pair<int16_t, const char*> kMarkers[] = {
-      {0, "Inland/Drittland"},
-      {1, "EU Lieferung/Erwerb"},
-      {2, "EU Dreiecksgeschäfte"},
-      {4, "EU Sonstige Leistungen"},
-      {3, "§ 13a/13b UStG"},
-      {5, "§ 13b UStG Sonstige Leistung (EU)"},
-      {6, "Umsatzsteuer EU (KEA/MOSS)"},
-      {7, "Umsatzsteuer Innerg. Fernv. DE>EU"},
-      {8, "Umsatzsteuer Innerg.sonst.Leist.DE>EU"},
-      {9, "Umsatzsteuer Innerg.elektr.Dienstl.DE>EU"},
-  };
-  std::vector<com::Variant> list;
-  for (const auto& [code, text] : kMarkers)
-    list.emplace_back(com::Array::of({com::Variant(code), com::Variant(text)}));
-  return com::Variant(com::Array::of(std::move(list)));
+  using com::Variant;
+  return dataobjects::codeTable(
+      {{Variant(int16_t{0}), "Inland/Drittland"},
+       {Variant(int16_t{1}), "EU Lieferung/Erwerb"},
+       {Variant(int16_t{2}), "EU Dreiecksgeschäfte"},
+       {Variant(int16_t{4}), "EU Sonstige Leistungen"},
+       {Variant(int16_t{3}), "§ 13a/13b UStG"},
+       {Variant(int16_t{5}), "§ 13b UStG Sonstige Leistung (EU)"},
+       {Variant(int16_t{6}), "Umsatzsteuer EU (KEA/MOSS)"},
+       {Variant(int16_t{7}), "Umsatzsteuer Innerg. Fernv. DE>EU"},
+       {Variant(int16_t{8}), "Umsatzsteuer Innerg.sonst.Leist.DE>EU"},
+       {Variant(int16_t{9}), "Umsatzsteuer Innerg.elektr.Dienstl.DE>EU"}});
 }
 
-// A rate-table object opened on the rate `id` (-1: on no rate, ready for an insert).
+// A rate-table object that opens on the rate `id` (-1: on no rate, ready for an insert).
 std::shared_ptr<OISteuerSatzClass> rateTableObject(int32_t id) {
   auto rate = std::make_shared<OISteuerSatzClass>();
   rate->weModus = kRateTableMode;
   rate->wlID = id;
-  rate->openSet(true);
   return rate;
 }
 
 }  // namespace
 
-OISteuerSatzClass::OISteuerSatzClass() : DataObject(kTraits), mvntKzEU(euMarkerList()) {}
+OISteuerSatzClass::OISteuerSatzClass()
+    : DataObject(dataobjects::traitsOf("OISteuerSatzClass", dataobjects::Generation::Newer)
+                     .withAssembly(dataobjects::Assembly::Grouped)
+                     .withColBound(20)
+                     .withLabels("pvProperty", "pvProperty - Let")),
+      mvntKzEU(euMarkerList()) {}
 
 void OISteuerSatzClass::passRateTo(OISteuerSatzClass& rate) const {
   auto pass = [&](auto... fields) { ((rate.*fields = this->*fields), ...); };
@@ -73,26 +66,32 @@ void OISteuerSatzClass::gEdit() {
 // No transaction of its own: a caller that wants key and rate together brackets the call.
 void OISteuerSatzClass::newInKeyJoin() {
   if (plStSchlID == 0) {
-    auto key = std::make_shared<OIStSchlClass>();
-    key->weModus = eStSchlModus_DEFAULT;
-    key->wlID = -1;
-    key->openSet(true);
-    key->plKr_ID = plKr_ID;
-    key->plNr = plNr;
-    key->pbySteuerart(pbyArt);
-    key->psBezeichnung = psBezeichnung_StSchl;
-    key->pdtDatum = pdtDatum;
-    key->plMitarbeiter = plMitarbeiter;
-    key->gNew();
-    plStSchlID = key->plID();
-    key->gCloseSet();
+    plStSchlID =
+        dataobjects::withAuxiliary(std::make_shared<OIStSchlClass>(), [&](OIStSchlClass& key) {
+          key.weModus = eStSchlModus_DEFAULT;
+          key.wlID = -1;
+          key.openSet(true);
+          key.plKr_ID = plKr_ID;
+          key.plNr = plNr;
+          key.pbySteuerart(pbyArt);
+          key.psBezeichnung = psBezeichnung_StSchl;
+          key.pdtDatum = pdtDatum;
+          key.plMitarbeiter = plMitarbeiter;
+          key.gNew();
+          const int32_t id = key.plID();
+          key.gCloseSet();
+          return id;
+        });
   }
   // The description and the end of validity are not passed on: the new rate has neither.
-  auto rate = rateTableObject(-1);
-  passRateTo(*rate);
-  rate->gNew();
-  plID(rate->plID());
-  rate->gCloseSet();
+  plID(dataobjects::withAuxiliary(rateTableObject(-1), [&](OISteuerSatzClass& rate) {
+    rate.openSet(true);
+    passRateTo(rate);
+    rate.gNew();
+    const int32_t id = rate.plID();
+    rate.gCloseSet();
+    return id;
+  }));
 }
 
 // A row without a rate is refused: the rate object opened on id 0 would select every rate and
@@ -104,11 +103,14 @@ void OISteuerSatzClass::editInKeyJoin() {
                           "Kein Steuersatz in dieser Zeile [gEdit]");
   };
   if (id == 0) refuse();
-  auto rate = rateTableObject(id);   // reads the stored rate, whose description is kept
-  if (rate->pbNoRecord()) refuse();  // deleted since this row was read
-  passRateTo(*rate);
-  rate->gEdit();
-  rate->gCloseSet();
+  // The rate object reads the stored rate, whose description it writes back unchanged.
+  dataobjects::withAuxiliary(rateTableObject(id), [&](OISteuerSatzClass& rate) {
+    rate.openSet(true);
+    if (rate.pbNoRecord()) refuse();  // deleted since this row was read
+    passRateTo(rate);
+    rate.gEdit();
+    rate.gCloseSet();
+  });
 }
 
 void OISteuerSatzClass::gUebernehmen(com::Object& oQuelle) {
@@ -142,16 +144,7 @@ void OISteuerSatzClass::gUebernehmen(com::Object& oQuelle) {
 
 com::Variant OISteuerSatzClass::pvKz_EU(const com::Variant* vFlag) const {
   if (vFlag) return mvntKzEU;
-  try {
-    const com::Array& list = mvntKzEU.array();
-    for (int32_t i = list.lbound(); i <= list.ubound(); ++i) {
-      const com::Array& pair = list.at({i}).array();
-      if (com::equals(pair.at({0}), com::Variant(pbyKz_EU))) return pair.at({1});
-    }
-  } catch (const com::Error&) {
-    // A damaged list names no marker.
-  }
-  return com::Variant();
+  return dataobjects::textOfCode(mvntKzEU, com::Variant(pbyKz_EU)).value_or(com::Variant());
 }
 
 }  // namespace taxkeydata
