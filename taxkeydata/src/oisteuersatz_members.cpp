@@ -56,10 +56,7 @@ const com::MemberTable& OISteuerSatzClass::members() const {
                      if (!source) com::raise(com::err::ObjectVariableNotSet, "OISteuerSatzClass");
                      s.gUebernehmen(*source);
                    }),
-       "pbBOF",
-       "pbEOF",
-       "pbMatch",
-       "pbNoRecord",
+       dataobjects::cursorFlags(),
        dataobjects::twinProperties(),
        dataobjects::templateSlots(),
        "gSetFilterForGroupBy",
