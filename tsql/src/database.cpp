@@ -130,27 +130,99 @@ void Database::Impl::logStatement(std::string_view text) {
 }
 
 void Database::Impl::syncTransactionState() {
-  if (tranCount > 0 && sqlite3_get_autocommit(db)) tranCount = 0;  // SQLite rolled back on its own
+  if (!sqlite3_get_autocommit(db)) return;
+  tranCount = 0;  // SQLite rolled back on its own (or nothing was open)
+  if (enclosing) enclosingLost = true;
 }
 
-void Database::Impl::begin() {
+void Database::Impl::requireEnclosingAlive() {
+  if (!enclosing) return;
   syncTransactionState();
-  if (tranCount == 0) exec("BEGIN");
+  if (enclosingLost)
+    detail::throwSql(
+        3930,
+        "The current transaction was rolled back by the database; nothing of it was kept. "
+        "No further statement runs in it.");
+}
+
+// Inside an enclosing transaction, the outermost BEGIN of the code that runs in it is a savepoint.
+constexpr const char* kInnerTransaction = "tsql_tran";
+
+void Database::Impl::begin() {
+  requireEnclosingAlive();
+  syncTransactionState();
+  if (tranCount == 0)
+    exec(enclosing ? std::string("SAVEPOINT ") + kInnerTransaction : std::string("BEGIN"));
   ++tranCount;
 }
 
 void Database::Impl::commit() {
+  requireEnclosingAlive();
   syncTransactionState();
   if (tranCount == 0) detail::throwSql(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-  if (tranCount == 1) exec("COMMIT");
+  if (tranCount == 1)
+    exec(enclosing ? std::string("RELEASE ") + kInnerTransaction : std::string("COMMIT"));
   --tranCount;
 }
 
 void Database::Impl::rollback() {
+  requireEnclosingAlive();
   syncTransactionState();
   if (tranCount == 0) detail::throwSql(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   tranCount = 0;
+  if (enclosing) {
+    exec(std::string("ROLLBACK TO ") + kInnerTransaction);
+    exec(std::string("RELEASE ") + kInnerTransaction);
+  } else if (!sqlite3_get_autocommit(db)) {
+    exec("ROLLBACK");
+  }
+  invalidateSchema();  // the schema version may fall back to one the cache has seen
+}
+
+void Database::Impl::beginEnclosing() {
+  syncTransactionState();
+  if (enclosing || tranCount > 0)
+    detail::throwSql(3902, "An enclosing transaction can only begin outside every transaction.");
+  exec("BEGIN IMMEDIATE");  // the write lock now, not at the first write half-way through
+  enclosing = true;
+  enclosingLost = false;
+}
+
+void Database::Impl::commitEnclosing() {
+  if (!enclosing)
+    detail::throwSql(3902, "The COMMIT request has no corresponding enclosing transaction.");
+  syncTransactionState();
+  if (enclosingLost) {
+    enclosing = enclosingLost = false;
+    invalidateSchema();
+    detail::throwSql(
+        3930, "The current transaction was rolled back by the database; nothing of it was kept.");
+  }
+  if (tranCount > 0) {
+    const int open = tranCount;
+    rollbackEnclosing();
+    detail::throwSql(266,
+                     "Transaction count at the end of the enclosing transaction indicates a "
+                     "mismatching number of "
+                     "BEGIN and COMMIT statements. Current count = " +
+                         std::to_string(open) + "; nothing of the enclosing transaction was kept.");
+  }
+  try {
+    exec("COMMIT");
+  } catch (...) {
+    rollbackEnclosing();
+    throw;
+  }
+  enclosing = false;
+}
+
+void Database::Impl::rollbackEnclosing() {
+  const bool open = enclosing;
+  enclosing = enclosingLost = false;
+  tranCount = 0;
+  if (!open) return;
   if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+  invalidateSchema();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,6 +257,7 @@ auto guarded(std::string_view text, F&& f) -> decltype(f()) {
 std::vector<ResultSet> Database::execute(std::string_view batch) {
   impl_->logStatement(batch);
   return guarded(batch, [&] {
+    impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     std::vector<ResultSet> results;
     detail::Parser parser(batch);
@@ -197,6 +270,7 @@ std::vector<ResultSet> Database::execute(std::string_view batch) {
 int64_t Database::executeNonQuery(std::string_view batch) {
   impl_->logStatement(batch);
   return guarded(batch, [&] {
+    impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     detail::Parser parser(batch);
     auto batches = parser.parseScript();
@@ -258,10 +332,12 @@ void Cursor::rewind() {
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
   impl_->logStatement(select);
   return guarded(select, [&] {
+    impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     detail::Parser parser(select);
     auto s = parser.parseSingle();
-    if (s->kind != detail::StmtKind::Select) detail::throwSql(102, "A cursor needs a SELECT statement.");
+    if (s->kind != detail::StmtKind::Select)
+      detail::throwSql(102, "A cursor needs a SELECT statement.");
     detail::Printer printer(*impl_->schema, nullptr, impl_->dateOrder_);
     std::string sql = printer.statement(*s);
     auto c = std::make_unique<Cursor::Impl>();
@@ -285,6 +361,16 @@ std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
 void Database::beginTransaction() { guarded("BEGIN TRANSACTION", [&] { impl_->begin(); }); }
 void Database::commit() { guarded("COMMIT TRANSACTION", [&] { impl_->commit(); }); }
 void Database::rollback() { guarded("ROLLBACK TRANSACTION", [&] { impl_->rollback(); }); }
+void Database::beginEnclosing() {
+  guarded("BEGIN TRANSACTION", [&] { impl_->beginEnclosing(); });
+}
+void Database::commitEnclosing() {
+  guarded("COMMIT TRANSACTION", [&] { impl_->commitEnclosing(); });
+}
+void Database::rollbackEnclosing() {
+  guarded("ROLLBACK TRANSACTION", [&] { impl_->rollbackEnclosing(); });
+}
+bool Database::inEnclosing() const { return impl_->enclosing; }
 
 bool Database::inTransaction() const {
   impl_->syncTransactionState();

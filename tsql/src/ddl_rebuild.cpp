@@ -5,7 +5,12 @@
 // - by a rebuild when the rows must be rewritten: SQLite's documented procedure (foreign keys
 //   off outside the transaction, new table, copy, drop, rename, indexes and triggers again,
 //   foreign_key_check), with the AUTOINCREMENT counter carried over and legacy renaming so that
-//   views naming the table do not break the rename.
+//   views naming the table do not break the rename. Inside a transaction, a table that foreign
+//   keys point at cannot be dropped (the drop deletes its rows first, which cascades into the
+//   children, and the keys cannot be switched off there): the new table's pages and the old
+//   one's change places in the schema instead, and the old pages go with the working table.
+#include <cctype>
+
 #include "catalog.h"
 #include "ddl.h"
 #include "lexer.h"
@@ -167,6 +172,136 @@ SqlError copyError(const SqlError& e, const TableModel& target, const std::strin
   return out;
 }
 
+// The stored CREATE TABLE text under the name `as`: only the name after CREATE TABLE changes, so
+// the constraints stay in the order that numbers the table's automatic indexes.
+std::string renamedDefinition(const std::string& sql, const std::string& as) {
+  static const std::string prefix = "CREATE TABLE";
+  if (sql.size() < prefix.size() || !iequals(sql.substr(0, prefix.size()), prefix))
+    throwSql(4929, "Not a table definition: " + sql);
+  size_t at = prefix.size();
+  while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+  size_t end = at;
+  if (end < sql.size() && (sql[end] == '"' || sql[end] == '[' || sql[end] == '`')) {
+    const char close = sql[end] == '[' ? ']' : sql[end];
+    for (++end; end < sql.size(); ++end)
+      if (sql[end] == close) {
+        if (close != ']' && end + 1 < sql.size() && sql[end + 1] == close)
+          ++end;  // doubled: part of the name
+        else
+          break;
+      }
+    ++end;
+  } else {
+    while (end < sql.size() && !std::isspace(static_cast<unsigned char>(sql[end])) &&
+           sql[end] != '(')
+      ++end;
+  }
+  const size_t body = sql.find_first_not_of(" \t\r\n", end);
+  if (body == std::string::npos || sql[body] != '(')
+    throwSql(4929, "The definition of a table cannot be read back for a change: " + sql);
+  return prefix + " " + Printer::quote(as) + " " + sql.substr(body);
+}
+
+// The tables whose foreign keys point at `table` (itself left out).
+std::vector<std::string> referrersOf(Database::Impl& db, const std::string& table) {
+  return textColumn(
+      db,
+      "SELECT DISTINCT m.name FROM main.sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
+      "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE",
+      table);
+}
+
+// A row of `child` that breaks one of its keys pointing at `parent`, as a message; empty when none.
+std::string childViolation(Database::Impl& db, const std::string& child,
+                           const std::string& parent) {
+  PreparedStatement ps = db.prepare(
+      "SELECT \"parent\" FROM pragma_foreign_key_check(?1) WHERE \"parent\" = ?2 COLLATE NOCASE",
+      "");
+  sqlite3_bind_text(ps.get(), 1, child.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(ps.get(), 2, parent.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(ps.get());
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) throw sqliteError(db.db, rc, "foreign_key_check");
+  return "The ALTER TABLE statement conflicted with the REFERENCE constraint of table \"dbo." +
+         child + "\". The conflict occurred in database \"main\", table \"dbo." + parent + "\".";
+}
+
+struct SchemaEntry {
+  std::string name;
+  int64_t rootpage = 0;
+  std::string sql;
+};
+
+SchemaEntry tableEntry(Database::Impl& db, const std::string& name) {
+  PreparedStatement ps = db.prepare(
+      "SELECT name, rootpage, sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 "
+      "COLLATE NOCASE",
+      "");
+  sqlite3_bind_text(ps.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(ps.get()) != SQLITE_ROW)
+    throwSql(4902, "Cannot find the object \"" + name + "\".");
+  return SchemaEntry{reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)),
+                     sqlite3_column_int64(ps.get(), 1),
+                     reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 2))};
+}
+
+void runBound(Database::Impl& db, const std::string& sql, const std::vector<std::string>& texts,
+              const std::vector<int64_t>& numbers = {}) {
+  PreparedStatement ps = db.prepare(sql, "");
+  int i = 1;
+  for (const auto& t : texts) sqlite3_bind_text(ps.get(), i++, t.c_str(), -1, SQLITE_TRANSIENT);
+  for (auto n : numbers) sqlite3_bind_int64(ps.get(), i++, n);
+  int rc = sqlite3_step(ps.get());
+  if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, "UPDATE sqlite_schema");
+}
+
+// `table` takes the pages and the definition of `fresh` (its automatic indexes with them), and
+// `fresh` those of `table`; no row is deleted, so no key pointing at `table` acts. The entry of
+// an automatic index must come after its table's entry in the schema, so the ones that move to
+// `fresh` are put at the end.
+void swapTablePages(Database::Impl& db, const std::string& table, const std::string& fresh) {
+  const SchemaEntry old = tableEntry(db, table);
+  const SchemaEntry made = tableEntry(db, fresh);
+  const std::string oldSqlAsFresh = renamedDefinition(old.sql, made.name);
+  const std::string newSql = renamedDefinition(made.sql, old.name);
+  int64_t version = intValue(db, "PRAGMA main.schema_version");
+  db.exec("PRAGMA writable_schema = ON");
+  try {
+    runBound(
+        db,
+        "UPDATE main.sqlite_schema SET rootpage = CASE name WHEN ?1 THEN ?5 ELSE ?6 END, "
+        "sql = CASE name WHEN ?1 THEN ?3 ELSE ?4 END WHERE type = 'table' AND name IN (?1, ?2)",
+        {old.name, made.name, newSql, oldSqlAsFresh}, {made.rootpage, old.rootpage});
+    runBound(db,
+             "UPDATE main.sqlite_schema SET name = 'sqlite_autoindex_' || CASE tbl_name WHEN ?1 "
+             "THEN ?2 ELSE ?1 END || "
+             "substr(name, length('sqlite_autoindex_' || tbl_name) + 1), tbl_name = CASE tbl_name "
+             "WHEN ?1 THEN ?2 ELSE ?1 END "
+             "WHERE type = 'index' AND sql IS NULL AND tbl_name IN (?1, ?2)",
+             {old.name, made.name});
+    std::vector<int64_t> moving;
+    {
+      PreparedStatement list = db.prepare(
+          "SELECT rowid FROM main.sqlite_schema WHERE type = 'index' AND sql IS NULL AND tbl_name "
+          "= ?1 ORDER BY rowid",
+          "");
+      sqlite3_bind_text(list.get(), 1, made.name.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(list.get()) == SQLITE_ROW)
+        moving.push_back(sqlite3_column_int64(list.get(), 0));
+    }
+    for (int64_t rowid : moving)
+      runBound(db,
+               "UPDATE main.sqlite_schema SET rowid = (SELECT max(rowid) + 1 FROM "
+               "main.sqlite_schema) WHERE rowid = ?1",
+               {}, {rowid});
+    db.exec("PRAGMA main.schema_version = " + std::to_string(version + 1));
+    db.exec("PRAGMA writable_schema = RESET");  // off, and the schema is read again
+  } catch (...) {
+    db.exec("PRAGMA writable_schema = RESET");
+    throw;
+  }
+  db.invalidateSchema();
+}
 }  // namespace
 
 void checkForeignKeys(Database::Impl& db, const TableModel& table) {
@@ -212,15 +347,22 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
   db.syncTransactionState();
   bool outside = sqlite3_get_autocommit(db.db) != 0;
   bool keysOn = intValue(db, "PRAGMA foreign_keys") == 1;
-  if (!outside && keysOn && hasReferrers(db, name, target))
-    throwSql(4929, "The change of table '" + name +
-                       "' rewrites its rows, which cannot be done inside a transaction while foreign keys refer to the table. "
-                       "Run it outside a transaction.");
-  // what has to be made again after the old table is gone
+  // inside a transaction the keys stay on: a table they point at changes pages instead of being
+  // dropped
+  const bool swap = !outside && keysOn && !target.temp && hasReferrers(db, name, target);
+  // what has to be made again after the old table is gone (after a swap the triggers stay with the
+  // table)
   auto extras = textColumn(db,
-                           "SELECT sql FROM " + schema + ".sqlite_schema WHERE tbl_name = ?1 COLLATE NOCASE AND type IN "
-                           "('index','trigger') AND sql IS NOT NULL ORDER BY type",
+                           "SELECT sql FROM " + schema +
+                               ".sqlite_schema WHERE tbl_name = ?1 COLLATE NOCASE AND type IN " +
+                               (swap ? "('index')" : "('index','trigger')") +
+                               " AND sql IS NOT NULL ORDER BY type",
                            name);
+  auto indexNames = swap ? textColumn(db,
+                                      "SELECT name FROM main.sqlite_schema WHERE tbl_name = ?1 "
+                                      "COLLATE NOCASE AND type = 'index' AND sql IS NOT NULL",
+                                      name)
+                         : std::vector<std::string>{};
   bool hasSequence = intValue(db, "SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'") == 1;
   int64_t sequence = hasSequence ? intValue(db, "SELECT seq FROM " + schema + ".sqlite_sequence WHERE name = ?1", name) : -1;
 
@@ -251,10 +393,18 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
         throw copyError(e, target, fresh);
       }
     }
-    db.exec("DROP TABLE " + quoted);
-    db.exec("PRAGMA legacy_alter_table = ON");
-    db.exec("ALTER TABLE " + schema + "." + Printer::quote(fresh) + " RENAME TO " + Printer::quote(name));
-    db.exec("PRAGMA legacy_alter_table = OFF");
+    if (swap) {
+      for (const auto& index : indexNames) db.exec("DROP INDEX main." + Printer::quote(index));
+      swapTablePages(db, name, fresh);
+      db.exec("DROP TABLE main." +
+              Printer::quote(fresh));  // the old pages; no key points at this name
+    } else {
+      db.exec("DROP TABLE " + quoted);
+      db.exec("PRAGMA legacy_alter_table = ON");
+      db.exec("ALTER TABLE " + schema + "." + Printer::quote(fresh) + " RENAME TO " +
+              Printer::quote(name));
+      db.exec("PRAGMA legacy_alter_table = OFF");
+    }
     for (const auto& sql : extras) db.exec(sql);
     if (sequence >= 0)
       db.exec("UPDATE " + schema + ".sqlite_sequence SET seq = max(seq, " + std::to_string(sequence) +
@@ -263,6 +413,9 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
               " WHERE NOT EXISTS (SELECT 1 FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(name) + ")");
     db.invalidateSchema();
     if (checkKeys && keysOn) checkForeignKeys(db, target);
+    if (swap)
+      for (const auto& child : referrersOf(db, name))
+        if (std::string v = childViolation(db, child, name); !v.empty()) throwSql(547, v);
     verifyChecks(db, target, newChecks);
     if (!target.temp) syncTableObjects(db, name);
     if (outside) db.exec("COMMIT");
@@ -275,6 +428,7 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
       else if (!outside) {
         db.exec("ROLLBACK TO tsql_rebuild");
         db.exec("RELEASE tsql_rebuild");
+        if (swap) db.exec("PRAGMA writable_schema = RESET");  // the schema as it was, read again
       }
       if (outside && keysOn) db.exec("PRAGMA foreign_keys = ON");
     } catch (...) {

@@ -52,6 +52,8 @@ struct Database::Impl : detail::FunctionHost {
   std::unique_ptr<detail::SchemaCache> schema;
   std::map<std::string, std::shared_ptr<detail::StatementSlot>> statementPool;  // by SQL text
   int tranCount = 0;
+  bool enclosing = false;      // beginEnclosing() is in force: transactions inside are savepoints
+  bool enclosingLost = false;  // SQLite ended the enclosing transaction on its own
   std::string logPath;
   std::ofstream log;
   std::function<void(const std::string&)> messages;
@@ -78,7 +80,12 @@ struct Database::Impl : detail::FunctionHost {
   void begin();
   void commit();
   void rollback();
+  void beginEnclosing();
+  void commitEnclosing();
+  void rollbackEnclosing();
   void syncTransactionState();
+  // raises 3930 when the enclosing transaction is gone, so that no statement runs outside it
+  void requireEnclosingAlive();
 };
 
 }  // namespace tsql

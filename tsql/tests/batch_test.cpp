@@ -144,6 +144,72 @@ TEST_F(BatchTest, TransactionsInBatches) {
   EXPECT_FALSE(db->inTransaction());
 }
 
+// Code run inside an enclosing transaction (an update host around a build) sees its own
+// transactions as it would alone; they are savepoints of the enclosing one, which alone decides
+// what stays.
+TEST_F(BatchTest, TransactionsInsideAnEnclosingOneAreItsSavepoints) {
+  db->beginEnclosing();
+  EXPECT_TRUE(db->inEnclosing());
+  db->execute("INSERT INTO Zahl (Wert) VALUES (1)");
+  auto r = db->execute(R"(
+    SELECT @@TRANCOUNT
+    BEGIN TRAN
+    INSERT INTO Zahl (Wert) VALUES (2)
+    BEGIN TRAN
+    INSERT INTO Zahl (Wert) VALUES (3)
+    COMMIT
+    SELECT @@TRANCOUNT
+    ROLLBACK
+    SELECT @@TRANCOUNT
+    BEGIN TRAN
+    INSERT INTO Zahl (Wert) VALUES (4)
+    SAVE TRAN vier
+    INSERT INTO Zahl (Wert) VALUES (5)
+    ROLLBACK TRAN vier
+    COMMIT
+  )");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(cells(r[0]), (Rows{{"0"}}));
+  EXPECT_EQ(cells(r[1]), (Rows{{"1"}}));
+  EXPECT_EQ(cells(r[2]), (Rows{{"0"}}));
+  // the ROLLBACK took back 2 and 3 only; the host's 1 and the committed 4 wait for the enclosing
+  // one
+  EXPECT_EQ(query(*db, "SELECT Wert FROM Zahl ORDER BY Wert"), (Rows{{"1"}, {"4"}}));
+  EXPECT_EQ(errorOf(*db, "ROLLBACK").number(), 3903);
+  db->beginTransaction();
+  db->execute("INSERT INTO Zahl (Wert) VALUES (6)");
+  db->rollback();
+  EXPECT_TRUE(db->inEnclosing());
+  db->rollbackEnclosing();
+  EXPECT_FALSE(db->inEnclosing());
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Zahl"), (Rows{{"0"}}));
+
+  db->beginEnclosing();
+  db->execute(
+      "INSERT INTO Zahl (Wert) VALUES (7); BEGIN TRAN; INSERT INTO Zahl (Wert) VALUES (8); COMMIT");
+  db->commitEnclosing();
+  EXPECT_EQ(query(*db, "SELECT Wert FROM Zahl ORDER BY Wert"), (Rows{{"7"}, {"8"}}));
+}
+
+// A transaction begun inside and left open makes the enclosing one fail as a whole, and an
+// enclosing transaction begins only outside every other.
+TEST_F(BatchTest, AnEnclosingTransactionWithOneLeftOpenInsideKeepsNothing) {
+  db->beginEnclosing();
+  db->execute("INSERT INTO Zahl (Wert) VALUES (1); BEGIN TRAN; INSERT INTO Zahl (Wert) VALUES (2)");
+  try {
+    db->commitEnclosing();
+    ADD_FAILURE() << "committed with a transaction open inside";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), 266);
+  }
+  EXPECT_FALSE(db->inEnclosing());
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Zahl"), (Rows{{"0"}}));
+  db->beginTransaction();
+  EXPECT_THROW(db->beginEnclosing(), com::Error);
+  db->rollback();
+}
+
 TEST_F(BatchTest, BuiltinFunctionsOfScripts) {
   auto r = db->execute(R"(
     DECLARE @d DATETIME = '01.07.2021'

@@ -119,19 +119,90 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent >= 0)");
   db->execute("ALTER TABLE Steuersatz ADD Notiz NVARCHAR(10) NULL");
   db->execute("ALTER TABLE Steuersatz ALTER COLUMN Prozent DECIMAL(9,4) NOT NULL");
-  // a new key needs a rebuild, which would cascade into Buchung: refused with a clear error instead
-  auto e = errorOf(*db, "ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Ab UNIQUE (La_Id, Ab)");
-  EXPECT_EQ(e.number(), 4929);
+  // a new key needs a rebuild; Buchung points at the table with a cascading key, and keeps its rows
+  db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Ab UNIQUE (La_Id, Ab)");
   EXPECT_TRUE(db->inTransaction());
   db->commit();
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
   EXPECT_EQ(errorOf(*db, "UPDATE Steuersatz SET Prozent = -1").number(), 547);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')")
+                .number(),
+            2627);
   // a table nobody points at is rebuilt inside the transaction as well
   db->beginTransaction();
   db->execute("ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)");
   db->rollback();
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name = 'UQ_Buchung_flSatz'"), (Rows{{"0"}}));
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
+}
+
+// Inside a transaction the keys cannot be switched off: a table they point at (here with a key
+// that cascades, one that sets null, a trigger and a key of its own to Land) is rebuilt without
+// dropping it, and the database is whole afterwards, whether the transaction commits or not.
+TEST_F(RebuildTest, ATableKeysPointAtIsRebuiltInsideATransaction) {
+  db->execute(
+      "CREATE TABLE Notiz (Id INT IDENTITY PRIMARY KEY, flSatz INT NULL REFERENCES Steuersatz (Id) "
+      "ON DELETE SET NULL, Text NVARCHAR(20) NULL)");
+  db->execute("INSERT INTO Notiz (flSatz) VALUES (2), (3)");
+  rawQuery(*db,
+           "CREATE TRIGGER trg_Satz AFTER UPDATE ON Steuersatz BEGIN INSERT INTO Notiz (Text) "
+           "VALUES ('neu'); END");
+  const std::string before = dump(*db);
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "commit" : "rollback");
+    db->beginTransaction();
+    db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
+    db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Prozent UNIQUE (Prozent)");
+    EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung WHERE flSatz IS NOT NULL"), (Rows{{"2"}}));
+    EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Notiz WHERE flSatz IS NOT NULL"), (Rows{{"2"}}));
+    if (commit)
+      db->commit();
+    else
+      db->rollback();
+    EXPECT_EQ(rawQuery(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+    EXPECT_EQ(rawQuery(*db, "PRAGMA foreign_key_check"), Rows{});
+    EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE '%tsql_rebuild%'"),
+              Rows{});
+    if (!commit) EXPECT_EQ(dump(*db), before);
+  }
+  EXPECT_NE(dump(*db), before);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (2, 19, '01.01.2030')")
+                .number(),
+            2627);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"),
+            (Rows{{"1"}}));
+  db->execute("UPDATE Steuersatz SET Prozent = 17 WHERE Id = 2");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Notiz WHERE Text = 'neu'"), (Rows{{"1"}}));
+  // the keys pointing in still act, and still check
+  db->execute("DELETE FROM Steuersatz WHERE Id = 2");
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"2"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Notiz WHERE flSatz IS NULL"), (Rows{{"2"}}));
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Buchung (flSatz) VALUES (42)").number(), 547);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (7, 1, '01.01.2021')")
+                .number(),
+            547);
+  db->execute("INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (2, 21, '01.09.2020')");
+  EXPECT_EQ(query(*db, "SELECT MAX(Id) FROM Steuersatz"), (Rows{{"5"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM vSaetze"), (Rows{{"3"}}));
+}
+
+// A change inside a transaction that takes away the key the children point at fails, and leaves
+// all as it was.
+TEST_F(RebuildTest, ARebuildInsideATransactionThatBreaksTheChildrenFails) {
+  db->execute(
+      "CREATE TABLE Paar (a INT NOT NULL, b INT NOT NULL, CONSTRAINT PK_Paar PRIMARY KEY "
+      "NONCLUSTERED (a, b))");
+  db->execute(
+      "CREATE TABLE Kind (Id INT IDENTITY PRIMARY KEY, a INT, b INT, FOREIGN KEY (a, b) REFERENCES "
+      "Paar (a, b))");
+  db->execute("INSERT INTO Paar VALUES (1, 1), (1, 2); INSERT INTO Kind (a, b) VALUES (1, 2)");
+  const std::string before = dump(*db);
+  db->beginTransaction();
+  errorOf(*db, "ALTER TABLE Paar DROP CONSTRAINT PK_Paar");
+  EXPECT_EQ(dump(*db), before);
+  db->rollback();
+  EXPECT_EQ(rawQuery(*db, "PRAGMA integrity_check"), (Rows{{"ok"}}));
+  EXPECT_EQ(dump(*db), before);
 }
 
 // The layer makes no triggers, but another program may have: a rebuild makes them again.

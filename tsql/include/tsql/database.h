@@ -90,6 +90,20 @@ class Database : public std::enable_shared_from_this<Database> {
   bool inTransaction() const;
   int transactionDepth() const;  // @@TRANCOUNT
 
+  // One transaction around statements of other code (an update host around a build): nothing of
+  // them stays unless commitEnclosing() is reached. Inside it, the transactions that code begins
+  // (BEGIN TRAN, beginTransaction) are savepoints: their COMMIT releases one, their ROLLBACK
+  // undoes only what was done since their BEGIN, and @@TRANCOUNT counts only them, so that the
+  // code sees what it would see on its own. REQUIRES: no transaction is open.
+  void beginEnclosing();
+  // Commits. Raises 266 when a transaction begun inside is still open, and 3930 when the
+  // database ended the transaction itself (a full disk, an I/O error): then nothing was kept.
+  // Either way the enclosing transaction is over (rolled back).
+  void commitEnclosing();
+  // Undoes everything since beginEnclosing(); does nothing when none is open.
+  void rollbackEnclosing();
+  bool inEnclosing() const;
+
   int64_t lastInsertId() const;
   int64_t changes() const;
 
