@@ -400,4 +400,6 @@ void Database::setMessageHandler(std::function<void(const std::string&)> handler
   impl_->messages = std::move(handler);
 }
 
+void registerCollation(sqlite3* db) { detail::registerCollation(db); }
+
 }  // namespace tsql

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "com/registry.h"
+#include "host_setup.h"
+#include "versions.h"
 
 namespace dbupdate {
 
@@ -39,6 +43,26 @@ std::vector<UpdateModule> findModules(const std::vector<fs::path>& folders) {
 std::shared_ptr<updatehost::IDBUpdate> createModule(const UpdateModule& module) {
   com::Registry::instance().loadServer(module.file.string());
   return com::createAs<updatehost::IDBUpdate>(module.name + ".CDBUpdate");
+}
+
+std::vector<LoadedModule> loadModules(const std::vector<UpdateModule>& modules) {
+  std::vector<LoadedModule> out;
+  for (const auto& module : modules) {
+    auto update = createModule(module);
+    const int32_t last = lastVersionOf(module, *update);
+    out.push_back(LoadedModule{module, std::move(update), last});
+  }
+  return out;
+}
+
+void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules) {
+  if (modules.empty()) return;
+  const int32_t first = modules.front().module.baseVersion + 1;
+  int32_t last = 0;
+  for (const auto& m : modules) last = std::max(last, m.lastVersion);
+  if (target < first || target > last)
+    throw UsageError(fmt::format("--target {}: the update modules found have the builds {} to {}",
+                                 dottedVersion(target), dottedVersion(first), dottedVersion(last)));
 }
 
 int32_t lastVersionOf(const UpdateModule& module, updatehost::IDBUpdate& update) {

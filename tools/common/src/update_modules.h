@@ -28,6 +28,19 @@ std::vector<UpdateModule> findModules(const std::vector<std::filesystem::path>& 
 // Loads the module's server and creates its CDBUpdate.
 std::shared_ptr<updatehost::IDBUpdate> createModule(const UpdateModule& module);
 
+// A module created (not yet constructed) with the version of its last build. Each module is
+// created once per run: the modules of one folder may share their class identifier.
+struct LoadedModule {
+  UpdateModule module;
+  std::shared_ptr<updatehost::IDBUpdate> update;
+  int32_t lastVersion = 0;
+};
+std::vector<LoadedModule> loadModules(const std::vector<UpdateModule>& modules);
+
+// Raises UsageError unless `target` lies between the first build of the first module and the
+// last build of the last one.
+void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules);
+
 // The version of the module's last build: its base version plus the number of builds it runs
 // on a database older than its release.
 int32_t lastVersionOf(const UpdateModule& module, updatehost::IDBUpdate& update);

@@ -48,6 +48,21 @@ void requireSuiteDatabase(const fs::path& database, const fs::path& shownAs) {
   }
 }
 
+void requireExistingDatabase(const HostPaths& paths) {
+  if (paths.demoDatabase || fs::exists(paths.database)) return;
+  throw HostError("the database " + paths.database.string() +
+                  " does not exist; nothing was changed (dbupdate create makes a new one)");
+}
+
+void requireIntactDatabase(const fs::path& database, const fs::path& shownAs) {
+  if (!fs::exists(database)) return;
+  const std::string damage = damageOf(database);
+  if (damage.empty()) return;
+  throw HostError("the database " + shownAs.string() + " is damaged (" + damage +
+                  "); nothing was changed. Put a backup back in its place (dbupdate restore "
+                  "--database " + shownAs.string() + " --from BACKUP) or repair it first");
+}
+
 void requireSeparateLog(const fs::path& log, const fs::path& database) {
   const fs::path logFile = fs::weakly_canonical(fs::absolute(log));
   if (fs::is_directory(logFile))

@@ -24,6 +24,15 @@ void requireDatabaseFile(const std::filesystem::path& database, bool forWriting)
 void requireSuiteDatabase(const std::filesystem::path& database,
                           const std::filesystem::path& shownAs);
 
+// A database named (on the command line or by TALVEX_DATABASE) must exist: a mistyped name must
+// not create and update another database.
+void requireExistingDatabase(const HostPaths& paths);
+
+// The database's pages and indexes must be whole (SQLite's quick check) before anything is
+// written; a damaged one is refused with the finding. Only reads it.
+void requireIntactDatabase(const std::filesystem::path& database,
+                           const std::filesystem::path& shownAs);
+
 // The update log must be a file of its own, never the database or a file kept beside it, in a
 // folder that exists.
 void requireSeparateLog(const std::filesystem::path& log, const std::filesystem::path& database);

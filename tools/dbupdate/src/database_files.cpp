@@ -1,13 +1,22 @@
 #include "database_files.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "database_reader.h"
+#include "database_state.h"
+#include "tsql/database.h"
 
 namespace dbupdate {
 
@@ -28,7 +37,34 @@ SqliteHandle openSqlite(const fs::path& file, int flags) {
     throw std::runtime_error("cannot open " + file.string() + ": " +
                              (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
   sqlite3_busy_timeout(raw, 10000);
+  tsql::registerCollation(raw);
   return db;
+}
+
+// Copies every page of `from` into `to` through SQLite's online backup: one transaction of the
+// destination, so a copy that does not finish leaves the destination as it was.
+void copyPages(sqlite3* from, sqlite3* to, const std::string& what) {
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  int rc = SQLITE_ERROR;
+  if (backup) {
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+  }
+  if (rc != SQLITE_DONE)
+    throw std::runtime_error(what + ": " + sqlite3_errmsg(to) +
+                             (sqlite3_errcode(to) == SQLITE_FULL ? " (the disk is full)" : ""));
+}
+
+void syncPath(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void removeQuietly(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + suffix, ignored);
 }
 
 }  // namespace
@@ -43,48 +79,123 @@ fs::path backupPathFor(const fs::path& database, std::chrono::system_clock::time
   const std::string stem = database.stem().string();
   const std::string ext = database.extension().string();
   fs::path candidate = folder / fmt::format("{}.backup-{}{}", stem, stamp, ext);
-  for (int n = 2; fs::exists(candidate); ++n)
+  for (int n = 2; fs::exists(candidate) || fs::exists(partialPathOf(candidate)); ++n)
     candidate = folder / fmt::format("{}.backup-{}-{}{}", stem, stamp, n, ext);
   return candidate;
 }
 
-void backupDatabase(const fs::path& database, const fs::path& destination) {
-  auto source = openSqlite(database, SQLITE_OPEN_READONLY);
-  auto target = openSqlite(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-  int rc = SQLITE_ERROR;
-  if (backup) {
-    rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-  }
-  if (rc != SQLITE_DONE) {
-    std::string why = sqlite3_errmsg(target.get());
-    target.reset();
-    std::error_code ignored;
-    fs::remove(destination, ignored);
-    throw std::runtime_error("cannot back up " + database.string() + " to " + destination.string() +
-                             ": " + why);
-  }
-}
+fs::path partialPathOf(const fs::path& backup) { return fs::path(backup.string() + ".partial"); }
 
-DryRunCopy::DryRunCopy(const fs::path& database) {
-  std::string pattern = (fs::temp_directory_path() / "dbupdate-dry-run-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot create a temporary folder for the dry run");
-  folder_ = pattern;
-  copy_ = folder_ / database.filename();
+void backupDatabase(const fs::path& database, const fs::path& destination) {
+  const fs::path partial = partialPathOf(destination);
+  removeQuietly(partial);
   try {
-    if (fs::exists(database)) fs::copy_file(database, copy_);
-    const fs::path wal = database.string() + "-wal";
-    if (fs::exists(wal)) fs::copy_file(wal, copy_.string() + "-wal");
+    {
+      DatabaseReader source(database);
+      auto target = openSqlite(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      copyPages(source.get(), target.get(),
+                "cannot back up " + database.string() + " to " + partial.string());
+      // a file of its own, without a journal beside it
+      sqlite3_exec(target.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    }
+    if (std::string damage = damageOf(partial); !damage.empty())
+      throw std::runtime_error("the backup " + partial.string() + " does not read back: " + damage);
+    syncPath(partial);
+    fs::rename(partial, destination);
+    syncPath(destination.parent_path());
+  } catch (const fs::filesystem_error& e) {
+    removeQuietly(partial);
+    throw std::runtime_error("cannot back up " + database.string() + ": " + e.code().message());
   } catch (...) {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    removeQuietly(partial);
     throw;
   }
 }
 
-DryRunCopy::~DryRunCopy() {
+void removeUnfinishedBackups(const fs::path& database) {
+  const std::string prefix = database.stem().string() + ".backup-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(database.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    for (const char* end : {".partial", ".partial-journal"})
+      if (name.size() > std::strlen(end) && name.ends_with(end)) fs::remove(entry.path(), ec);
+  }
+}
+
+void restoreDatabase(const fs::path& backup, const fs::path& database) {
+  DatabaseReader source(backup);
+  auto target = openSqlite(database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  copyPages(source.get(), target.get(),
+            "cannot restore " + database.string() + " from " + backup.string());
+}
+
+// ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The folder of the dry run's copy, for the signal handler: removed when the process is ended
+// by a signal that can be caught.
+char gCopyFolder[4096];
+char gCopyFile[4096];
+std::atomic<bool> gCopyArmed{false};
+struct sigaction gPrevious[32];
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+void removeCopyAndDie(int sig) {
+  if (gCopyArmed.exchange(false)) {
+    // unlink and rmdir are async-signal-safe; the copy's files are known by name
+    const char* suffixes[] = {"", "-wal", "-shm", "-journal"};
+    char path[4200];
+    for (const char* s : suffixes) {
+      std::size_t n = std::strlen(gCopyFile);
+      std::memcpy(path, gCopyFile, n);
+      std::size_t m = std::strlen(s);
+      std::memcpy(path + n, s, m + 1);
+      ::unlink(path);
+    }
+    ::rmdir(gCopyFolder);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+DryRunCopy::DryRunCopy(const fs::path& database) {
+  std::string pattern = (fs::temp_directory_path() / "dbupdate-dry-run-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error(std::string("cannot create a temporary folder for the dry run: ") +
+                             std::strerror(errno));
+  folder_ = pattern;
+  copy_ = folder_ / database.filename();
+  if (folder_.string().size() < sizeof gCopyFolder - 1 && copy_.string().size() < sizeof gCopyFile - 1) {
+    std::strcpy(gCopyFolder, folder_.c_str());
+    std::strcpy(gCopyFile, copy_.c_str());
+    gCopyArmed = true;
+    struct sigaction action {};
+    action.sa_handler = removeCopyAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int sig : kSignals) ::sigaction(sig, &action, &gPrevious[sig]);
+  }
+  if (!fs::exists(database)) return;  // the run makes the database in the folder
+  try {
+    // through SQLite, so that the copy is consistent even while another program writes, and
+    // writable whatever the original's permissions
+    DatabaseReader source(database);
+    auto target = openSqlite(copy_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    copyPages(source.get(), target.get(), "cannot copy " + database.string() + " for the dry run");
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+DryRunCopy::~DryRunCopy() { release(); }
+
+void DryRunCopy::release() {
+  if (gCopyArmed.exchange(false))
+    for (int sig : kSignals) ::sigaction(sig, &gPrevious[sig], nullptr);
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
 }

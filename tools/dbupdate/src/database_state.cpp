@@ -5,7 +5,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "database_reader.h"
+
 namespace dbupdate {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,13 +25,9 @@ std::string text(sqlite3_stmt* s, int col) {
 
 }  // namespace
 
-DatabaseState readDatabaseState(const std::filesystem::path& database) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<sqlite3, Closer> db(raw);
-  if (rc != SQLITE_OK)
-    throw std::runtime_error("cannot open " + database.string() + ": " + sqlite3_errstr(rc));
-  sqlite3_busy_timeout(raw, 10000);
+DatabaseState readDatabaseState(const fs::path& database) {
+  DatabaseReader reader(database);
+  sqlite3* raw = reader.get();
   auto query = [&](const char* sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK)
@@ -49,6 +49,37 @@ DatabaseState readDatabaseState(const std::filesystem::path& database) {
     state.lastRecordedBuild = text(builds.get(), 1);
   }
   return state;
+}
+
+std::string damageOf(const fs::path& database) {
+  try {
+    DatabaseReader reader(database);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(reader.get(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
+      return sqlite3_errmsg(reader.get());
+    std::unique_ptr<sqlite3_stmt, Closer> s(raw);
+    const int rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return sqlite3_errmsg(reader.get());
+    const std::string first = text(raw, 0);
+    return first == "ok" ? std::string() : first;
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+}
+
+std::vector<RecordedBuild> recordedBuilds(const fs::path& database) {
+  DatabaseReader reader(database);
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(reader.get(),
+                         "SELECT dcVersion, dcTag, ddtAm FROM tSysDBBuilds ORDER BY idDBBuild", -1,
+                         &raw, nullptr) != SQLITE_OK)
+    throw std::runtime_error(database.string() + " is no suite database with recorded builds (" +
+                             sqlite3_errmsg(reader.get()) + ")");
+  std::unique_ptr<sqlite3_stmt, Closer> s(raw);
+  std::vector<RecordedBuild> out;
+  while (sqlite3_step(raw) == SQLITE_ROW)
+    out.push_back(RecordedBuild{text(raw, 0), text(raw, 1), text(raw, 2)});
+  return out;
 }
 
 }  // namespace dbupdate

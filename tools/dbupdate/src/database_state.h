@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dbupdate {
 
@@ -17,5 +18,17 @@ struct DatabaseState {
 
 // std::runtime_error when the file cannot be read or holds no version.
 DatabaseState readDatabaseState(const std::filesystem::path& database);
+
+// SQLite's quick check of the file's pages and indexes: empty when the database is whole, else
+// the first finding (or why the file could not be read).
+std::string damageOf(const std::filesystem::path& database);
+
+struct RecordedBuild {
+  std::string version;  // "21.02.3"
+  std::string tag;      // "2x3"
+  std::string date;     // when it was recorded, "YYYY-MM-DD HH:MM:SS"
+};
+// The builds recorded in tSysDBBuilds, in the order they were recorded.
+std::vector<RecordedBuild> recordedBuilds(const std::filesystem::path& database);
 
 }  // namespace dbupdate

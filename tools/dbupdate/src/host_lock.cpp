@@ -2,31 +2,38 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace dbupdate {
 
 namespace {
 
-int openLockFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0)
-    throw std::runtime_error("cannot open the lock file " + file.string() + ": " +
-                             std::strerror(errno));
-  return fd;
-}
-
-// The process id the holder wrote into the lock file, or an empty text.
-std::string holderOf(int fd) {
-  char buf[32] = {};
-  ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
-  std::string pid(buf, n > 0 ? static_cast<size_t>(n) : 0);
-  while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-  return pid;
+// The process that holds a lock on the open file, from the kernel's table of locks
+// (/proc/locks: "1: FLOCK  ADVISORY  WRITE 4711 fe:00:10954625 0 EOF"); 0 when none is found.
+pid_t holderOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return 0;
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                static_cast<unsigned long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos) continue;  // a process waiting for a lock
+    std::istringstream fields(line);
+    std::string number, kind, advisory, mode, pid, where;
+    fields >> number >> kind >> advisory >> mode >> pid >> where;
+    if (kind == "FLOCK" && where == file) return static_cast<pid_t>(std::atol(pid.c_str()));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -39,36 +46,41 @@ std::filesystem::path HostLock::lockFileOf(const std::filesystem::path& database
 
 HostLock::HostLock(const std::filesystem::path& database) {
   const auto file = lockFileOf(database);
-  fd_ = openLockFile(file);
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    const int e = errno;
+    throw std::runtime_error("cannot create the lock file " + file.string() + ": " +
+                             std::strerror(e) +
+                             (e == EACCES || e == EROFS ? " (no write access to the folder)" : "") +
+                             "; nothing was changed");
+  }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     const int e = errno;
-    const std::string pid = holderOf(fd_);
+    const pid_t pid = holderOf(fd_);
     ::close(fd_);
     fd_ = -1;
     if (e == EWOULDBLOCK)
       throw DatabaseLocked("the database " + database.string() +
                            " is being updated by another dbupdate" +
-                           (pid.empty() ? std::string() : " (process " + pid + ")") +
+                           (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
                            "; try again when it has finished");
     throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(e));
   }
-  // Tell a second host who holds the lock.
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, pid.data(), pid.size(), 0);
 }
 
 HostLock::~HostLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
-bool HostLock::isHeld(const std::filesystem::path& database) {
+pid_t HostLock::holder(const std::filesystem::path& database) {
   const auto file = lockFileOf(database);
-  if (!std::filesystem::exists(file)) return false;
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd < 0) return 0;
+  pid_t pid = 0;
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) pid = holderOf(fd);
+  if (pid == 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) pid = -1;  // held, holder not found
   ::close(fd);
-  return held;
+  return pid;
 }
 
 }  // namespace dbupdate

@@ -23,6 +23,8 @@ fs::path databaseOf(const Options& options) {
 }  // namespace
 
 HostPaths resolvePaths(const Options& options) {
+  if (options.databaseNamed && options.database.empty())
+    throw UsageError("--database names no file");
   HostPaths paths;
   fs::path named = databaseOf(options);
   paths.demoDatabase = named.empty();

@@ -21,6 +21,13 @@ class HostError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A command line that names something that cannot be (an empty database name, a target no
+// module has): exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct HostPaths {
   std::filesystem::path database;                    // absolute
   bool demoDatabase = false;                         // no database named: the host's demo database

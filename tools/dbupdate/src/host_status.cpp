@@ -48,13 +48,14 @@ void HostStatus::gSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
       const auto& e = vParam.array().elements();
       const std::string source = textOf(e[0]), text = textOf(e[1]), marker = textOf(e[2]);
       std::optional<double> seconds;
+      if (source == kBuildSource && buildEnd_) buildEnd_();
       if (source == kBuildSource) {
         const auto now = std::chrono::steady_clock::now();
         seconds = std::chrono::duration<double>(now - mark_).count();
         mark_ = now;
         builds_.push_back(BuildReport{text, *seconds});
       }
-      if (marker == kWarningMarker) ++warnings_;
+      if (marker == kWarningMarker) warnings_.push_back(text);
       if (log_) log_->entry(source, text, marker, seconds);
       display_.logEntry(source, text, marker, seconds);
       break;

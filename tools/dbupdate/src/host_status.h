@@ -3,6 +3,7 @@
 // the update log as well. The end of a build is its "Datenbankupdate" log entry; the time since
 // the previous one (or since the run began) is the time the build took, and goes with the entry.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +28,18 @@ class HostStatus final : public updatehost::UpdateStatus {
 
   // Starts the clock of the first build (the run's builds begin now).
   void startBuilds() { mark_ = std::chrono::steady_clock::now(); }
+  // Called at the end of every build, before its entry is logged or shown: a build is reported
+  // done only once it is kept (build_transaction.h). An error it raises fails the build.
+  void onBuildEnd(std::function<void()> handler) { buildEnd_ = std::move(handler); }
   // Seconds since the last build ended (or since startBuilds): the time of a build still running.
   double secondsSinceLastBuild() const;
 
   const std::vector<BuildReport>& builds() const { return builds_; }
   // The information line last shown ("Aktualisierung auf Build '21.02.3'").
   const std::string& lastInformation() const { return information_; }
-  int32_t warnings() const { return warnings_; }
+  int32_t warnings() const { return static_cast<int32_t>(warnings_.size()); }
+  // The texts of the warnings logged, in order.
+  const std::vector<std::string>& warningTexts() const { return warnings_; }
 
  private:
   Display& display_;
@@ -41,7 +47,8 @@ class HostStatus final : public updatehost::UpdateStatus {
   std::chrono::steady_clock::time_point mark_;
   std::vector<BuildReport> builds_;
   std::string information_;
-  int32_t warnings_ = 0;
+  std::vector<std::string> warnings_;
+  std::function<void()> buildEnd_;
 };
 
 }  // namespace dbupdate

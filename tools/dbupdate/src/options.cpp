@@ -40,10 +40,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   app.fallthrough();  // options of the main command may follow "status"
   std::string target;
   // The texts are those of the manual (dbupdate.1), where each option is told more fully.
-  app.add_option(
-         "--database", o.database,
-         "Database file (default: $TALVEX_DATABASE, else the demo database; created when missing)")
-      ->option_text("FILE");
+  auto* database = app.add_option("--database", o.database,
+                                  "Database file, which must exist (default: $TALVEX_DATABASE, "
+                                  "else the demo database, created when missing)")
+                       ->option_text("FILE");
   app.add_option("--target", target,
                  "Version to record up to, 210222 or 21.02.22 (default: the last build)")
       ->option_text("VERSION");
@@ -65,6 +65,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                "T-SQL layer and SQLite");
   auto* status = app.add_subcommand(
       "status", "Show the database's version and the builds each module would run");
+  status->add_flag("--json", o.json, "One JSON object, for monitoring");
+  auto* history =
+      app.add_subcommand("history", "List the builds recorded in the database, with their dates");
+  auto* create = app.add_subcommand("create", "Create a database at 21.01 (the release before 21.2)");
+  create->add_flag("--no-demo-data", o.noDemoData, "Without the demo data");
+  auto* restore =
+      app.add_subcommand("restore", "Put a backup back in the database's place (under the lock)");
+  restore->add_option("--from", o.from, "The backup")->required();
   app.require_subcommand(0, 1);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -82,6 +90,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return result;
   }
   o.status = status->parsed();  // it changes nothing, so --dry-run and --no-backup do not matter
+  o.history = history->parsed();
+  o.create = create->parsed();
+  o.restore = restore->parsed();
+  o.databaseNamed = database->count() > 0;
   return result;
 }
 

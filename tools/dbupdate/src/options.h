@@ -9,6 +9,7 @@ namespace dbupdate {
 
 struct Options {
   std::string database;                     // empty: the demo database
+  bool databaseNamed = false;               // --database given (an empty name is refused)
   std::optional<int32_t> target;            // version to record up to; empty: the last build found
   std::string modulesDir;                   // empty: the folder the component servers are in
   std::string logFile;                      // empty: beside the database
@@ -17,6 +18,12 @@ struct Options {
   bool dryRun = false;
   bool status = false;   // "dbupdate status": report only
   bool version = false;  // "--version": the versions only
+  bool json = false;     // status --json: one JSON object for monitoring
+  bool history = false;  // "dbupdate history": the recorded builds
+  bool create = false;   // "dbupdate create": a new database at 21.01
+  bool noDemoData = false;
+  bool restore = false;  // "dbupdate restore --from BACKUP"
+  std::string from;      // the backup to restore
 };
 
 struct ParseResult {

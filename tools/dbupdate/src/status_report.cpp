@@ -21,48 +21,117 @@ std::string folderList(const std::vector<std::filesystem::path>& folders) {
   return out;
 }
 
+// A JSON string literal.
+std::string json(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      out += fmt::format("\\u{:04x}", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+struct ModuleDue {
+  std::string name;
+  int32_t baseVersion = 0;
+  int32_t lastVersion = 0;
+  int32_t due = 0;  // builds that a run to the target would run
+};
+
 }  // namespace
 
-int reportStatus(const HostPaths& paths, std::FILE* out) {
+int reportStatus(const Options& options, const HostPaths& paths, std::FILE* out) {
+  const auto loaded = loadModules(findModules(paths.moduleFolders));
+  if (options.target) requireReachableTarget(*options.target, loaded);
   requireDatabaseFolder(paths);
+  requireExistingDatabase(paths);
   requireDatabaseFile(paths.database, false);
-  int32_t version = kSchemaVersion;
+  requireSuiteDatabase(paths.database, paths.database);
+  const bool exists = std::filesystem::exists(paths.database);
+  DatabaseState state;
+  state.version = kSchemaVersion;
+  state.dottedVersion = dottedVersion(kSchemaVersion);
+  if (exists) state = readDatabaseState(paths.database);
+  const pid_t holder = exists ? HostLock::holder(paths.database) : 0;
+
+  // The modules are only asked for their build counts, which needs no database.
+  std::vector<ModuleDue> modules;
+  int32_t last = 0;
+  for (const auto& l : loaded) {
+    ModuleDue m{l.module.name, l.module.baseVersion, l.lastVersion, 0};
+    m.due = l.update->plTasks(state.version);
+    l.update->gDestructor();
+    last = std::max(last, m.lastVersion);
+    modules.push_back(m);
+  }
+  const int32_t target = options.target.value_or(last);
+  int32_t total = 0;
+  for (auto& m : modules) {
+    // a module whose builds all lie above the target does not run, nor does any at the target
+    if (m.baseVersion >= target || state.version >= target) m.due = 0;
+    total += m.due;
+  }
+  const bool newer = !modules.empty() && state.version > last;
+
+  if (options.json) {
+    std::string mods;
+    for (const auto& m : modules)
+      mods += fmt::format("{}{{\"name\": {}, \"lastVersion\": {}, \"due\": {}}}",
+                          mods.empty() ? "" : ", ", json(m.name), m.lastVersion, m.due);
+    line(out, fmt::format(
+                  "{{\"database\": {}, \"exists\": {}, \"version\": {}, \"dottedVersion\": {}, "
+                  "\"recordedBuilds\": {}, \"lastRecordedBuild\": {}, \"updateRunning\": {}, "
+                  "\"lockHolder\": {}, \"target\": {}, \"due\": {}, \"upToDate\": {}, "
+                  "\"newerThanModules\": {}, \"modules\": [{}]}}",
+                  json(paths.database.string()), exists, state.version, json(state.dottedVersion),
+                  state.recordedBuilds, json(state.lastRecordedBuild), holder != 0,
+                  holder > 0 ? std::to_string(holder) : "null", target, total,
+                  total == 0 && !newer, newer, mods));
+    return exitcode::Ok;
+  }
+
   line(out, fmt::format("Database:  {}", paths.database.string()));
-  if (std::filesystem::exists(paths.database)) {
-    const DatabaseState state = readDatabaseState(paths.database);
-    version = state.version;
+  if (exists) {
     line(out, fmt::format("Version:   {} ({})", state.dottedVersion, state.version));
     line(out, fmt::format(
                   "Recorded:  {} build(s){}", state.recordedBuilds,
                   state.lastRecordedBuild.empty() ? "" : ", the last " + state.lastRecordedBuild));
-    if (HostLock::isHeld(paths.database))
-      line(out, "Running:   another dbupdate is updating this database now");
+    if (holder != 0)
+      line(out, "Running:   another dbupdate is updating this database now" +
+                    (holder > 0 ? fmt::format(" (process {})", holder) : std::string()));
   } else {
     line(out,
          fmt::format("Version:   none yet: an update creates the database with the demo data at {}",
                      dottedVersion(kSchemaVersion)));
   }
-  const auto modules = findModules(paths.moduleFolders);
   if (modules.empty()) {
     line(out, fmt::format("Modules:   none found in {}", folderList(paths.moduleFolders)));
     return exitcode::Ok;
   }
+  if (options.target) line(out, fmt::format("Target:    {}", dottedVersion(target)));
   line(out, "Modules:");
-  int32_t total = 0;
-  for (const auto& module : modules) {
-    auto update = createModule(module);
-    const int32_t tasks = update->plTasks(version);
-    const int32_t last = lastVersionOf(module, *update);
-    update->gDestructor();
-    total += tasks;
-    std::string due = tasks == 0
-                          ? "nothing to run"
-                          : fmt::format("{} build(s) to run, {} to {}", tasks,
-                                        dottedVersion(std::max(version, module.baseVersion) + 1),
-                                        dottedVersion(last));
-    line(out, fmt::format("  {}  builds up to {}: {}", module.name, dottedVersion(last), due));
+  for (const auto& m : modules) {
+    std::string due =
+        m.due == 0 ? "nothing to run"
+                   : fmt::format("{} build(s) to run, {} to {}", m.due,
+                                 dottedVersion(std::max(state.version, m.baseVersion) + 1),
+                                 dottedVersion(m.lastVersion));
+    if (m.due > 0 && options.target && target < m.lastVersion)
+      due += fmt::format(", recorded up to {}", dottedVersion(target));
+    line(out, fmt::format("  {}  builds up to {}: {}", m.name, dottedVersion(m.lastVersion), due));
   }
-  line(out, total == 0 ? "The database is up to date." : fmt::format("{} build(s) due.", total));
+  if (newer)
+    line(out, fmt::format("The database is newer than the update modules found (their last "
+                          "build is {}).",
+                          dottedVersion(last)));
+  else
+    line(out, total == 0 ? "The database is up to date." : fmt::format("{} build(s) due.", total));
   return exitcode::Ok;
 }
 

@@ -9,6 +9,8 @@
 #include "exit_codes.h"
 #include "host_lock.h"
 #include "host_setup.h"
+#include "maintenance_commands.h"
+#include "update_log.h"
 #include "options.h"
 #include "status_report.h"
 #include "update_run.h"
@@ -38,16 +40,23 @@ int runCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   auto display = makeDisplay(out);
   try {
     const HostPaths paths = resolvePaths(options);
-    if (options.status) return reportStatus(paths, out);
+    if (options.status) return reportStatus(options, paths, out);
+    if (options.history) return historyCommand(paths, out);
+    if (options.create) return createCommand(options, paths, out);
+    if (options.restore) return restoreCommand(options, paths, out);
     return runUpdate(options, paths, *display, err);
+  } catch (const UsageError& e) {
+    display->finish();
+    fmt::print(err, "dbupdate: {}\n", e.what());
+    return exitcode::Usage;
   } catch (const DatabaseLocked& e) {
     display->finish();
     fmt::print(err, "dbupdate: {}\n", e.what());
     return exitcode::Locked;
   } catch (const com::Error& e) {
     display->finish();
-    fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(), e.source(),
-               e.description());
+    fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(),
+               withLineBreaks(e.source(), "        "), withLineBreaks(e.description(), "             "));
     return exitcode::HostFailure;
   } catch (const std::exception& e) {
     display->finish();

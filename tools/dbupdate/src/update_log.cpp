@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -46,6 +47,15 @@ std::string oneLine(std::string_view text) {
 
 }  // namespace
 
+std::string withLineBreaks(std::string_view text, std::string_view indent) {
+  std::string out;
+  for (auto line : linesOf(text)) {
+    if (!out.empty()) out += "\n" + std::string(indent);
+    out += line;
+  }
+  return out;
+}
+
 std::string localTimeText() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -58,6 +68,14 @@ std::string localTimeText() {
 std::string secondsText(double seconds) { return fmt::format("{:.3f} s", seconds); }
 
 UpdateLog::UpdateLog(const std::filesystem::path& file) : path_(file) {
+  {
+    // an SQLite file named by mistake: appending text would damage it
+    std::ifstream existing(file, std::ios::binary);
+    char head[16] = {};
+    if (existing.read(head, sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0)
+      throw std::runtime_error("the update log " + file.string() +
+                               " is a database file; name another file with --log");
+  }
   file_ = std::fopen(file.c_str(), "a");
   if (!file_)
     throw std::runtime_error("cannot open the update log " + file.string() + ": " +
@@ -69,9 +87,14 @@ UpdateLog::~UpdateLog() {
 }
 
 void UpdateLog::writeLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
+                       std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+  if (!written) {
+    const int e = errno;
+    std::clearerr(file_);
+    throw std::runtime_error("cannot write the update log " + path_.string() + ": " +
+                             std::strerror(e) + (e == ENOSPC ? " (the disk is full)" : ""));
+  }
 }
 
 void UpdateLog::beginRun(std::string_view description) {
@@ -99,6 +122,8 @@ void UpdateLog::error(std::string_view text, const com::Error& e, std::optional<
   for (size_t i = 1; i < description.size(); ++i)
     writeLine(fmt::format("\t             {}", description[i]));
 }
+
+void UpdateLog::note(std::string_view text) { writeLine(fmt::format("# {}", oneLine(text))); }
 
 void UpdateLog::endRun(std::string_view summary) {
   writeLine(fmt::format("# end {}: {}", localTimeText(), oneLine(summary)));

@@ -25,7 +25,9 @@ inline constexpr std::string_view kHostSource = "dbupdate";
 
 class UpdateLog {
  public:
-  // Opens the file for appending (creating it); std::runtime_error when that fails.
+  // Opens the file for appending (creating it); std::runtime_error when that fails or when the
+  // file is a database. Every line is written through at once; a line that cannot be written
+  // (a full disk) raises std::runtime_error.
   explicit UpdateLog(const std::filesystem::path& file);
   ~UpdateLog();
   UpdateLog(const UpdateLog&) = delete;
@@ -38,12 +40,18 @@ class UpdateLog {
   void error(std::string_view text, const com::Error& e,
              std::optional<double> seconds = std::nullopt);
   void endRun(std::string_view summary);
+  // A line of the run's own between its entries: "# <text>".
+  void note(std::string_view text);
 
  private:
   void writeLine(std::string_view line);
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
 };
+
+// A text for a terminal or an error stream: CR LF and LF both end a line, and every line after
+// the first begins with `indent`.
+std::string withLineBreaks(std::string_view text, std::string_view indent);
 
 // Local time now as "YYYY-MM-DD HH:MM:SS".
 std::string localTimeText();

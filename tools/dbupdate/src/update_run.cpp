@@ -1,11 +1,13 @@
 #include "update_run.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 
+#include "build_transaction.h"
 #include "com/error.h"
 #include "com/registry.h"
 #include "database_checks.h"
@@ -31,11 +33,13 @@ constexpr const char* kBuildTag = "2x3";
 // A module of the run: constructed with its own status object and database object, and
 // destroyed (gDestructor) however the run ends.
 struct PlannedModule {
-  PlannedModule(const UpdateModule& m, Display& display, UpdateLog* log)
-      : module(m), update(createModule(m)), status(std::make_shared<HostStatus>(display, log)) {
+  PlannedModule(const LoadedModule& m, Display& display, UpdateLog* log)
+      : module(m.module),
+        update(m.update),
+        status(std::make_shared<HostStatus>(display, log)),
+        lastVersion(m.lastVersion) {
     update->gConstructor(status,
                          com::createAs<updatehost::DBUDatabase>(updatehost::kDBUDatabaseProgId));
-    lastVersion = lastVersionOf(module, *update);
   }
   ~PlannedModule() {
     try {
@@ -58,7 +62,7 @@ struct PlannedModule {
 class RunDatabase {
  public:
   explicit RunDatabase(const fs::path& file) {
-    // A missing database is made at 21.01, with the demo data, for the update to bring up.
+    // A missing demo database is made at 21.01, with the demo data, for the update to bring up.
     session::useDatabase(
         session::openOrCreate(file.string(), true, session::Creation::BeforeUpdate));
   }
@@ -82,130 +86,211 @@ void recordTarget(int32_t target) {
   if (session::installationType() != 1) dbu->gRecordBuild(dottedVersion(target), kBuildTag);
 }
 
+// The rows that break a foreign key after the update, one text per table ("Tabelle: 3 Zeilen").
+std::vector<std::string> foreignKeyFindings() {
+  auto db = session::database();
+  std::vector<std::string> out;
+  sqlite3* raw = db->handle();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(raw,
+                         "SELECT \"table\", \"parent\", COUNT(*) FROM pragma_foreign_key_check "
+                         "GROUP BY 1, 2 ORDER BY 1, 2",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    out.push_back(std::string("the check of the foreign keys failed: ") + sqlite3_errmsg(raw));
+    return out;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out.push_back(fmt::format("{} row(s) of {} refer to rows of {} that do not exist",
+                              sqlite3_column_int(st, 2),
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+  sqlite3_finalize(st);
+  return out;
+}
+
 }  // namespace
 
 int runUpdate(const Options& options, const HostPaths& paths, Display& display, std::FILE* err) {
   // Everything that can be wrong with the input is found before any file is touched.
-  const auto modules = findModules(paths.moduleFolders);
+  const auto modules = loadModules(findModules(paths.moduleFolders));
   if (modules.empty()) throw HostError("no update modules found in the module folder(s)");
+  if (options.target) requireReachableTarget(*options.target, modules);
   requireDatabaseFolder(paths);
+  requireExistingDatabase(paths);
+  // the demo database's folder belongs to the build; it is made when missing
   if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
   requireDatabaseFile(paths.database, !options.dryRun);
   fs::path logFile = options.logFile;
   if (logFile.empty() && !options.dryRun) logFile = defaultLogPathFor(paths.database);
   if (!logFile.empty()) requireSeparateLog(logFile, paths.database);
-  if (!options.dryRun) requireSuiteDatabase(paths.database, paths.database);  // a dry run: its copy
+  requireSuiteDatabase(paths.database, paths.database);
+  requireIntactDatabase(paths.database, paths.database);
+  const bool exists = fs::exists(paths.database);
+  const std::optional<DatabaseState> found =
+      exists ? std::optional(readDatabaseState(paths.database)) : std::nullopt;
 
-  HostLock lock(paths.database);
-  std::optional<DryRunCopy> copy;
-  fs::path work = paths.database;
-  if (options.dryRun) {
-    copy.emplace(paths.database);
-    work = copy->database();
-    requireSuiteDatabase(work, paths.database);
-    display.message(
-        fmt::format("Dry run on a temporary copy; {} stays as it is.", paths.database.string()));
-  }
-  const bool created = !fs::exists(work);
+  // The log comes first: a log that cannot be written ends the run before anything changes.
   std::optional<UpdateLog> log;
-  if (!logFile.empty()) log.emplace(logFile);
+  if (!logFile.empty()) {
+    log.emplace(logFile);
+    log->beginRun(fmt::format("database {}, {}{}", paths.database.string(),
+                              found ? "version " + found->dottedVersion : "to be created",
+                              options.dryRun ? ", dry run" : ""));
+  }
   UpdateLog* logPtr = log ? &*log : nullptr;
-  if (options.installationType) session::setInstallationType(*options.installationType);
-
-  RunDatabase database(work);
-  if (created)
-    display.message(fmt::format("Created {} from the schema with the demo data at {}.",
-                                options.dryRun ? "the database" : work.string(),
-                                dottedVersion(kSchemaVersion)));
-  const DatabaseState before = readDatabaseState(work);
-
-  std::vector<std::unique_ptr<PlannedModule>> plan;
-  int32_t target = 0;
-  for (const auto& m : modules) {
-    plan.push_back(std::make_unique<PlannedModule>(m, display, logPtr));
-    target = std::max(target, plan.back()->lastVersion);
-  }
-  if (options.target) target = *options.target;
-  // A module whose builds all lie above the target does not run.
-  int32_t due = 0;
-  for (const auto& p : plan)
-    if (p->module.baseVersion < target) due += p->update->plTasks(before.version);
-
-  if (due == 0 || before.version >= target) {
-    const std::string text =
-        !options.target ? fmt::format("The database is up to date at {}.", before.dottedVersion)
-        : before.version >= target
-            ? fmt::format("The database at {} is at or beyond the target {}: nothing to do.",
-                          before.dottedVersion, dottedVersion(target))
-            : fmt::format("No build up to the target {} is due: the database stays at {}.",
-                          dottedVersion(target), before.dottedVersion);
-    display.message(text);
-    if (log) {
-      log->beginRun(
-          fmt::format("database {}, version {}", paths.database.string(), before.dottedVersion));
-      log->endRun("nothing to do");
-    }
-    return exitcode::Ok;
-  }
-
-  std::string backupNote = options.dryRun ? ", dry run" : ", no backup";
-  if (!options.dryRun && !options.noBackup) {
-    const fs::path backup = backupPathFor(paths.database, std::chrono::system_clock::now());
-    backupDatabase(work, backup);
-    display.message(
-        fmt::format("Backup of the database at {}: {}", before.dottedVersion, backup.string()));
-    backupNote = ", backup " + backup.string();
-  }
-  if (log) {
-    log->beginRun(fmt::format("database {}, version {}, target {}{}", paths.database.string(),
-                              before.dottedVersion, dottedVersion(target), backupNote));
-    display.message("Update log: " + log->path().string());
-  }
-
-  std::vector<BuildReport> builds;
-  for (auto& p : plan) {
-    const int32_t version = readDatabaseState(work).version;
-    if (version >= target || p->module.baseVersion >= target || p->update->plTasks(version) == 0)
-      continue;
+  // From here on every failure of the host is written to the log as well.
+  auto hostFailure = [&](const std::string& text) {
+    if (!log) return;
     try {
-      p->status->startBuilds();
-      p->update->gDBU(version, target);
-      if (p->lastVersion >= target) recordTarget(target);
-      builds.insert(builds.end(), p->status->builds().begin(), p->status->builds().end());
-    } catch (const com::Error& e) {
-      display.finish();
-      builds.insert(builds.end(), p->status->builds().begin(), p->status->builds().end());
-      const DatabaseState now = readDatabaseState(work);
-      const std::string where =
-          p->status->lastInformation().empty() ? p->module.name : p->status->lastInformation();
-      const std::string text = fmt::format("Update failed: {}", where);
-      if (log) {
-        log->error(text, e, p->status->secondsSinceLastBuild());
-        log->endRun(
-            fmt::format("failed at version {} after {}", now.dottedVersion, buildSummary(builds)));
-      }
-      fmt::print(err, "dbupdate: {}\nError {}\nSource: {}\nDescription: {}\n", text, e.number(),
-                 e.source(), e.description());
-      display.message(
-          fmt::format("The database stands at {}: the builds before the failed one are recorded. "
-                      "Remove the cause and run dbupdate again.",
-                      now.dottedVersion));
-      return exitcode::UpdateFailed;
+      log->entry(kHostSource, text, kErrorMarker);
+      log->endRun("failed, nothing of the run's unfinished build was kept");
+    } catch (const std::exception&) {
+      // the log failed as well; the message reaches the error stream
     }
-  }
-  display.finish();
+  };
+  try {
+    // A dry run takes no lock: it works on its own copy (of what is committed).
+    std::optional<HostLock> lock;
+    if (!options.dryRun) lock.emplace(paths.database);
+    if (!options.dryRun) removeUnfinishedBackups(paths.database);
+    std::optional<DryRunCopy> copy;
+    fs::path work = paths.database;
+    if (options.dryRun) {
+      copy.emplace(paths.database);
+      work = copy->database();
+      display.message(
+          fmt::format("Dry run on a temporary copy; {} stays as it is.", paths.database.string()));
+    }
+    if (options.installationType) session::setInstallationType(*options.installationType);
 
-  const DatabaseState after = readDatabaseState(work);
-  const std::string summary =
-      fmt::format("{} from {} to {}: {}", options.dryRun ? "Would update" : "Updated",
-                  before.dottedVersion, after.dottedVersion, buildSummary(builds));
-  if (log) log->endRun(summary);
-  display.message(summary);
-  for (const auto& b : builds)
-    display.message(fmt::format("  {}  {}", b.text, secondsText(b.seconds)));
-  if (options.dryRun)
-    display.message(fmt::format("Dry run: {} was not changed.", paths.database.string()));
-  return exitcode::Ok;
+    const bool created = !fs::exists(work);
+    RunDatabase database(work);
+    if (created)
+      display.message(fmt::format("Created {} from the schema with the demo data at {}.",
+                                  work.string(), dottedVersion(kSchemaVersion)));
+    const DatabaseState before = readDatabaseState(work);
+
+    std::vector<std::unique_ptr<PlannedModule>> plan;
+    int32_t last = 0;
+    for (const auto& m : modules) {
+      plan.push_back(std::make_unique<PlannedModule>(m, display, logPtr));
+      last = std::max(last, plan.back()->lastVersion);
+    }
+    const int32_t target = options.target.value_or(last);
+    // A module whose builds all lie above the target does not run.
+    int32_t due = 0;
+    for (const auto& p : plan)
+      if (p->module.baseVersion < target) due += p->update->plTasks(before.version);
+
+    if (due == 0 || before.version >= target) {
+      const std::string text =
+          before.version > last
+              ? fmt::format("The database at {} is newer than the update modules found (their "
+                            "last build is {}): nothing to do.",
+                            before.dottedVersion, dottedVersion(last))
+          : !options.target ? fmt::format("The database is up to date at {}.", before.dottedVersion)
+          : before.version >= target
+              ? fmt::format("The database at {} is at or beyond the target {}: nothing to do.",
+                            before.dottedVersion, dottedVersion(target))
+              : fmt::format("No build up to the target {} is due: the database stays at {}.",
+                            dottedVersion(target), before.dottedVersion);
+      display.message(text);
+      if (log) log->endRun(text);
+      return exitcode::Ok;
+    }
+
+    std::optional<fs::path> backup;
+    if (!options.dryRun && !options.noBackup) {
+      backup = backupPathFor(paths.database, std::chrono::system_clock::now());
+      backupDatabase(work, *backup);
+      display.message(
+          fmt::format("Backup of the database at {}: {}", before.dottedVersion, backup->string()));
+      if (log) log->note("backup " + backup->string());
+    }
+    if (log) display.message("Update log: " + log->path().string());
+
+    std::vector<BuildReport> builds;
+    std::vector<std::string> warnings;
+    auto collect = [&](PlannedModule& p) {
+      builds.insert(builds.end(), p.status->builds().begin(), p.status->builds().end());
+      warnings.insert(warnings.end(), p.status->warningTexts().begin(),
+                      p.status->warningTexts().end());
+    };
+    for (auto& p : plan) {
+      const int32_t version = readDatabaseState(work).version;
+      if (version >= target || p->module.baseVersion >= target || p->update->plTasks(version) == 0)
+        continue;
+      BuildTransaction transaction(session::database(),
+                                   std::max(version, p->module.baseVersion) + 1, target,
+                                   [](int32_t v) { recordTarget(v); });
+      p->status->onBuildEnd([&] { transaction.buildEnded(); });
+      try {
+        p->status->startBuilds();
+        transaction.begin();
+        p->update->gDBU(version, target);
+        transaction.finish();
+        collect(*p);
+      } catch (const com::Error& e) {
+        transaction.abandon();
+        display.finish();
+        collect(*p);
+        const DatabaseState now = readDatabaseState(work);
+        const std::string where =
+            p->status->lastInformation().empty() ? p->module.name : p->status->lastInformation();
+        const std::string text = fmt::format("Update failed: {}", where);
+        const std::string kept = fmt::format(
+            "Nothing of the failed build was kept: the database stands at {}, the end of the "
+            "last build that completed.",
+            now.dottedVersion);
+        const std::string restore =
+            backup ? fmt::format("The backup made before this run: {} (to put it back: dbupdate "
+                                 "restore --database {} --from {}).",
+                                 backup->string(), paths.database.string(), backup->string())
+                   : std::string();
+        if (log) {
+          log->error(text, e, p->status->secondsSinceLastBuild());
+          log->endRun(fmt::format("failed at version {} after {}{}", now.dottedVersion,
+                                  buildSummary(builds),
+                                  backup ? ", backup " + backup->string() : ""));
+        }
+        fmt::print(err, "dbupdate: {}\nError {}\nSource: {}\nDescription: {}\n", text, e.number(),
+                   withLineBreaks(e.source(), "        "),
+                   withLineBreaks(e.description(), "             "));
+        display.message(kept + " Remove the cause and run dbupdate again: it goes on with the "
+                               "failed build.");
+        if (backup) display.message(restore);
+        return exitcode::UpdateFailed;
+      }
+    }
+    display.finish();
+
+    for (const auto& finding : foreignKeyFindings()) {
+      warnings.push_back("Foreign keys: " + finding);
+      if (log) log->entry(kHostSource, "#WARNUNG#Foreign keys: " + finding, "--> WARNUNG");
+    }
+    const DatabaseState after = readDatabaseState(work);
+    const std::string summary = fmt::format(
+        "{} from {} to {}: {}, {} warning(s)", options.dryRun ? "Would update" : "Updated",
+        before.dottedVersion, after.dottedVersion, buildSummary(builds), warnings.size());
+    if (log) log->endRun(summary);
+    display.message(summary);
+    for (const auto& b : builds)
+      display.message(fmt::format("  {}  {}", b.text, secondsText(b.seconds)));
+    if (!warnings.empty()) display.message("Warnings:");
+    for (const auto& w : warnings) display.message("  " + withLineBreaks(w, "    "));
+    if (options.dryRun)
+      display.message(fmt::format("Dry run: {} was not changed.", paths.database.string()));
+    return exitcode::Ok;
+  } catch (const DatabaseLocked& e) {
+    hostFailure(e.what());
+    throw;
+  } catch (const com::Error& e) {
+    hostFailure(fmt::format("error {}: {}", e.number(), e.description()));
+    throw;
+  } catch (const std::exception& e) {
+    hostFailure(e.what());
+    throw;
+  }
 }
 
 }  // namespace dbupdate

@@ -93,12 +93,12 @@ class DbupdateRun : public ::testing::Test {
 
 TEST_F(DbupdateRun, AFreshDemoDatabaseGetsEveryBuildOnceAndStatusChangesNothing) {
   const int32_t last = releaseLastVersion();
+  auto made = run({"create", "--database", db.string()});
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  EXPECT_EQ(made.out, "Created " + db.string() + " at 21.01.0 with the demo data.\n");
+  EXPECT_EQ(versionOf(db), 210100);
   auto first = run({"--database", db.string(), "--modules", REAL_MODULES});
   ASSERT_EQ(first.status, 0) << first.out << first.err;
-  EXPECT_NE(
-      first.out.find("Created " + db.string() + " from the schema with the demo data at 21.01.0."),
-      std::string::npos)
-      << first.out;
   expectBuildEntries(okEntries(fileBytes(log)), 210200, last);
   EXPECT_EQ(versionOf(db), last);
   // Each build's tasks: the steps of its areas, the statements of its script, the version task.
@@ -239,14 +239,44 @@ TEST_F(DbupdateRun, VersionNamesTheReleaseTheModulesBuildsAndTheLayer) {
   EXPECT_FALSE(fs::exists(db));
 }
 
-TEST_F(DbupdateRun, StatusOfAMissingDatabaseCreatesNothing) {
-  auto status = run({"--modules", REAL_MODULES, "--database", db.string(), "status"});
-  ASSERT_EQ(status.status, 0) << status.err;
-  EXPECT_NE(status.out.find("an update creates the database with the demo data at 21.01.0"),
-            std::string::npos)
-      << status.out;
-  EXPECT_NE(status.out.find("dbpatch2102  builds up to"), std::string::npos) << status.out;
-  EXPECT_FALSE(fs::exists(db));
+// A named database must exist: a mistyped name must not make and update another database, in no
+// command (the dry run and status included), and an empty name is no name.
+TEST_F(DbupdateRun, AMissingOrEmptyDatabaseNameIsRefusedAndCreatesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--database", db.string()}, 4, "the database " + db.string() + " does not exist"},
+      {{"--database", db.string(), "--dry-run"}, 4, "does not exist"},
+      {{"status", "--database", db.string()}, 4, "does not exist"},
+      {{"history", "--database", db.string()}, 4, "does not exist"},
+      {{"--database", ""}, 2, "--database names no file"},
+  };
+  for (auto& c : cases) {
+    c.args.insert(c.args.end(), {"--modules", REAL_MODULES});
+    auto r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(folder.contents().empty()) << c.args[0];
+  }
+  createDemoDatabase();
+  auto again = run({"create", "--database", db.string()});
+  EXPECT_EQ(again.status, 4);
+  EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
+}
+
+TEST_F(DbupdateRun, CreateMakesADatabaseAt2101WithOrWithoutDemoData) {
+  const fs::path bare = folder.path() / "leer.sqlite";
+  auto r = run({"create", "--database", bare.string(), "--no-demo-data"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Created " + bare.string() + " at 21.01.0 without demo data.\n");
+  createDemoDatabase();
+  SqliteFile withDemo(db, true), without(bare, true);
+  EXPECT_EQ(without.number("SELECT dlVersion FROM tSysDBVersion"), 210100);
+  EXPECT_EQ(without.number("SELECT COUNT(*) FROM Land"), 0);
+  EXPECT_GT(withDemo.number("SELECT COUNT(*) FROM Land"), 0);
+  EXPECT_EQ(without.text("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(DbupdateRun, TheBackupOpensAndHoldsTheDatabaseAsItWas) {
@@ -368,12 +398,18 @@ TEST_F(DbupdateRun, ATargetBelowTheLastBuildIsTheVersionRecorded) {
       << again.out;
   EXPECT_EQ(versionOf(db), 990102);
 
-  auto between = run({"--database", db.string(), "--modules", REAL_MODULES, "--target", "99.01.5"});
-  ASSERT_EQ(between.status, 0) << between.out << between.err;
-  EXPECT_NE(between.out.find("No build up to the target 99.01.5 is due: the database stays at "
-                             "99.01.2."),
-            std::string::npos)
-      << between.out;
+  // a target that no module found can reach is a mistake of the command line
+  for (const char* wrong : {"99.02.1", "0", "99.01.0"}) {
+    const auto files = folder.contents();
+    auto refused = run({"--database", db.string(), "--modules", TEST_MODULES, "--target", wrong});
+    EXPECT_EQ(refused.status, 2) << wrong << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("the update modules found have the builds 99.01.1 to 99.01.22"),
+              std::string::npos)
+        << refused.err;
+    auto status = run({"status", "--database", db.string(), "--modules", TEST_MODULES, "--target", wrong});
+    EXPECT_EQ(status.status, 2) << wrong << status.err;
+    EXPECT_EQ(folder.contents(), files) << "nothing written, the log neither";
+  }
 }
 
 // With the release module and the test module (99.01) in one folder, a target between them runs

@@ -128,6 +128,11 @@ class Database : public std::enable_shared_from_this<Database> {
 // text is no date.
 std::string normaliseDateText(std::string_view text);
 
+// Registers the layer's text collation (tsql_ci) on a connection that another part of the
+// program opened itself, so that it can read and check the layer's indexes (a check of the
+// database file before it is handed to the layer).
+void registerCollation(sqlite3* db);
+
 // The error source of every error the layer raises.
 inline constexpr std::string_view kErrorSource = "tsql";
 

@@ -1,0 +1,39 @@
+#include "build_transaction.h"
+
+#include <utility>
+
+#include "com/error.h"
+
+namespace dbupdate {
+
+BuildTransaction::BuildTransaction(std::shared_ptr<tsql::Database> db, int32_t firstVersion,
+                                   int32_t target, std::function<void(int32_t)> recordTarget)
+    : db_(std::move(db)),
+      version_(firstVersion),
+      target_(target),
+      recordTarget_(std::move(recordTarget)) {}
+
+BuildTransaction::~BuildTransaction() { abandon(); }
+
+void BuildTransaction::begin() { db_->beginEnclosing(); }
+
+void BuildTransaction::buildEnded() {
+  if (version_ == target_) recordTarget_(version_);
+  db_->commitEnclosing();
+  ++version_;
+  db_->beginEnclosing();
+}
+
+void BuildTransaction::finish() {
+  if (db_->inEnclosing()) db_->commitEnclosing();
+}
+
+void BuildTransaction::abandon() {
+  try {
+    db_->rollbackEnclosing();
+  } catch (const com::Error&) {
+    // Nothing was committed of the open build; the database ends it when the connection goes.
+  }
+}
+
+}  // namespace dbupdate
