@@ -8,6 +8,7 @@
 #include "catalog.h"
 #include "com/error.h"
 #include "interpreter.h"
+#include "kill_point_hook.h"
 #include "parser.h"
 #include "session.h"
 
@@ -60,6 +61,7 @@ void Database::Impl::open(const std::string& file) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db, 10000);
+  detail::watchStatements(db);
   schema = std::make_unique<detail::SchemaCache>(db);
   interpreter = std::make_unique<detail::Interpreter>(*this);
   detail::registerCollation(db);

@@ -1,9 +1,9 @@
 #include "update_modules.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <regex>
-
-#include <fmt/format.h>
 
 #include "com/registry.h"
 #include "host_setup.h"

@@ -60,7 +60,8 @@ void requireIntactDatabase(const fs::path& database, const fs::path& shownAs) {
   if (damage.empty()) return;
   throw HostError("the database " + shownAs.string() + " is damaged (" + damage +
                   "); nothing was changed. Put a backup back in its place (dbupdate restore "
-                  "--database " + shownAs.string() + " --from BACKUP) or repair it first");
+                  "--database " +
+                  shownAs.string() + " --from BACKUP) or repair it first");
 }
 
 void requireSeparateLog(const fs::path& log, const fs::path& database) {

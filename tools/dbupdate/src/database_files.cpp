@@ -64,7 +64,8 @@ void syncPath(const fs::path& path) {
 
 void removeQuietly(const fs::path& file) {
   std::error_code ignored;
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + suffix, ignored);
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    fs::remove(file.string() + suffix, ignored);
 }
 
 }  // namespace
@@ -169,7 +170,8 @@ DryRunCopy::DryRunCopy(const fs::path& database) {
                              std::strerror(errno));
   folder_ = pattern;
   copy_ = folder_ / database.filename();
-  if (folder_.string().size() < sizeof gCopyFolder - 1 && copy_.string().size() < sizeof gCopyFile - 1) {
+  if (folder_.string().size() < sizeof gCopyFolder - 1 &&
+      copy_.string().size() < sizeof gCopyFile - 1) {
     std::strcpy(gCopyFolder, folder_.c_str());
     std::strcpy(gCopyFile, copy_.c_str());
     gCopyArmed = true;

@@ -68,7 +68,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   status->add_flag("--json", o.json, "One JSON object, for monitoring");
   auto* history =
       app.add_subcommand("history", "List the builds recorded in the database, with their dates");
-  auto* create = app.add_subcommand("create", "Create a database at 21.01 (the release before 21.2)");
+  auto* create =
+      app.add_subcommand("create", "Create a database at 21.01 (the release before 21.2)");
   create->add_flag("--no-demo-data", o.noDemoData, "Without the demo data");
   auto* restore =
       app.add_subcommand("restore", "Put a backup back in the database's place (under the lock)");

@@ -84,15 +84,15 @@ int reportStatus(const Options& options, const HostPaths& paths, std::FILE* out)
     for (const auto& m : modules)
       mods += fmt::format("{}{{\"name\": {}, \"lastVersion\": {}, \"due\": {}}}",
                           mods.empty() ? "" : ", ", json(m.name), m.lastVersion, m.due);
-    line(out, fmt::format(
-                  "{{\"database\": {}, \"exists\": {}, \"version\": {}, \"dottedVersion\": {}, "
-                  "\"recordedBuilds\": {}, \"lastRecordedBuild\": {}, \"updateRunning\": {}, "
-                  "\"lockHolder\": {}, \"target\": {}, \"due\": {}, \"upToDate\": {}, "
-                  "\"newerThanModules\": {}, \"modules\": [{}]}}",
-                  json(paths.database.string()), exists, state.version, json(state.dottedVersion),
-                  state.recordedBuilds, json(state.lastRecordedBuild), holder != 0,
-                  holder > 0 ? std::to_string(holder) : "null", target, total,
-                  total == 0 && !newer, newer, mods));
+    line(out,
+         fmt::format("{{\"database\": {}, \"exists\": {}, \"version\": {}, \"dottedVersion\": {}, "
+                     "\"recordedBuilds\": {}, \"lastRecordedBuild\": {}, \"updateRunning\": {}, "
+                     "\"lockHolder\": {}, \"target\": {}, \"due\": {}, \"upToDate\": {}, "
+                     "\"newerThanModules\": {}, \"modules\": [{}]}}",
+                     json(paths.database.string()), exists, state.version,
+                     json(state.dottedVersion), state.recordedBuilds, json(state.lastRecordedBuild),
+                     holder != 0, holder > 0 ? std::to_string(holder) : "null", target, total,
+                     total == 0 && !newer, newer, mods));
     return exitcode::Ok;
   }
 
@@ -117,11 +117,11 @@ int reportStatus(const Options& options, const HostPaths& paths, std::FILE* out)
   if (options.target) line(out, fmt::format("Target:    {}", dottedVersion(target)));
   line(out, "Modules:");
   for (const auto& m : modules) {
-    std::string due =
-        m.due == 0 ? "nothing to run"
-                   : fmt::format("{} build(s) to run, {} to {}", m.due,
-                                 dottedVersion(std::max(state.version, m.baseVersion) + 1),
-                                 dottedVersion(m.lastVersion));
+    std::string due = m.due == 0
+                          ? "nothing to run"
+                          : fmt::format("{} build(s) to run, {} to {}", m.due,
+                                        dottedVersion(std::max(state.version, m.baseVersion) + 1),
+                                        dottedVersion(m.lastVersion));
     if (m.due > 0 && options.target && target < m.lastVersion)
       due += fmt::format(", recorded up to {}", dottedVersion(target));
     line(out, fmt::format("  {}  builds up to {}: {}", m.name, dottedVersion(m.lastVersion), due));

@@ -10,9 +10,9 @@
 #include "host_lock.h"
 #include "host_setup.h"
 #include "maintenance_commands.h"
-#include "update_log.h"
 #include "options.h"
 #include "status_report.h"
+#include "update_log.h"
 #include "update_run.h"
 #include "version_text.h"
 
@@ -56,7 +56,8 @@ int runCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   } catch (const com::Error& e) {
     display->finish();
     fmt::print(err, "dbupdate: error {}\nSource: {}\nDescription: {}\n", e.number(),
-               withLineBreaks(e.source(), "        "), withLineBreaks(e.description(), "             "));
+               withLineBreaks(e.source(), "        "),
+               withLineBreaks(e.description(), "             "));
     return exitcode::HostFailure;
   } catch (const std::exception& e) {
     display->finish();

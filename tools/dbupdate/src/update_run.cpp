@@ -185,9 +185,10 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     if (due == 0 || before.version >= target) {
       const std::string text =
           before.version > last
-              ? fmt::format("The database at {} is newer than the update modules found (their "
-                            "last build is {}): nothing to do.",
-                            before.dottedVersion, dottedVersion(last))
+              ? fmt::format(
+                    "The database at {} is newer than the update modules found (their "
+                    "last build is {}): nothing to do.",
+                    before.dottedVersion, dottedVersion(last))
           : !options.target ? fmt::format("The database is up to date at {}.", before.dottedVersion)
           : before.version >= target
               ? fmt::format("The database at {} is at or beyond the target {}: nothing to do.",
@@ -243,9 +244,10 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
             "last build that completed.",
             now.dottedVersion);
         const std::string restore =
-            backup ? fmt::format("The backup made before this run: {} (to put it back: dbupdate "
-                                 "restore --database {} --from {}).",
-                                 backup->string(), paths.database.string(), backup->string())
+            backup ? fmt::format(
+                         "The backup made before this run: {} (to put it back: dbupdate "
+                         "restore --database {} --from {}).",
+                         backup->string(), paths.database.string(), backup->string())
                    : std::string();
         if (log) {
           log->error(text, e, p->status->secondsSinceLastBuild());
@@ -256,8 +258,9 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
         fmt::print(err, "dbupdate: {}\nError {}\nSource: {}\nDescription: {}\n", text, e.number(),
                    withLineBreaks(e.source(), "        "),
                    withLineBreaks(e.description(), "             "));
-        display.message(kept + " Remove the cause and run dbupdate again: it goes on with the "
-                               "failed build.");
+        display.message(kept +
+                        " Remove the cause and run dbupdate again: it goes on with the "
+                        "failed build.");
         if (backup) display.message(restore);
         return exitcode::UpdateFailed;
       }

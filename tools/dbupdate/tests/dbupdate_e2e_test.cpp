@@ -406,7 +406,8 @@ TEST_F(DbupdateRun, ATargetBelowTheLastBuildIsTheVersionRecorded) {
     EXPECT_NE(refused.err.find("the update modules found have the builds 99.01.1 to 99.01.22"),
               std::string::npos)
         << refused.err;
-    auto status = run({"status", "--database", db.string(), "--modules", TEST_MODULES, "--target", wrong});
+    auto status =
+        run({"status", "--database", db.string(), "--modules", TEST_MODULES, "--target", wrong});
     EXPECT_EQ(status.status, 2) << wrong << status.err;
     EXPECT_EQ(folder.contents(), files) << "nothing written, the log neither";
   }

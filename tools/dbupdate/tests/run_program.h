@@ -21,8 +21,10 @@ struct ProgramResult {
   std::string err;
 };
 
+// `environment`: settings ("NAME=value") added to this process's environment for the program.
 inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                                const std::filesystem::path& scratch) {
+                                const std::filesystem::path& scratch,
+                                const std::vector<std::string>& environment = {}) {
   const auto outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -36,7 +38,11 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
   argv.push_back(nullptr);
   ProgramResult r;
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  std::vector<char*> envp;
+  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
