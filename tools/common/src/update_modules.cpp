@@ -1,13 +1,9 @@
 #include "update_modules.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <regex>
 
 #include "com/registry.h"
-#include "host_setup.h"
-#include "versions.h"
 
 namespace dbupdate {
 
@@ -53,16 +49,6 @@ std::vector<LoadedModule> loadModules(const std::vector<UpdateModule>& modules) 
     out.push_back(LoadedModule{module, std::move(update), last});
   }
   return out;
-}
-
-void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules) {
-  if (modules.empty()) return;
-  const int32_t first = modules.front().module.baseVersion + 1;
-  int32_t last = 0;
-  for (const auto& m : modules) last = std::max(last, m.lastVersion);
-  if (target < first || target > last)
-    throw UsageError(fmt::format("--target {}: the update modules found have the builds {} to {}",
-                                 dottedVersion(target), dottedVersion(first), dottedVersion(last)));
 }
 
 int32_t lastVersionOf(const UpdateModule& module, updatehost::IDBUpdate& update) {

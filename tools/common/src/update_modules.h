@@ -37,10 +37,6 @@ struct LoadedModule {
 };
 std::vector<LoadedModule> loadModules(const std::vector<UpdateModule>& modules);
 
-// Raises UsageError unless `target` lies between the first build of the first module and the
-// last build of the last one.
-void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules);
-
 // The version of the module's last build: its base version plus the number of builds it runs
 // on a database older than its release.
 int32_t lastVersionOf(const UpdateModule& module, updatehost::IDBUpdate& update);

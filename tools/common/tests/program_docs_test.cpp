@@ -169,7 +169,9 @@ TEST_P(ProgramDocs, TheCompletionOffersFilesAndFoldersWhereTheyAreTaken) {
     V offered;
   };
   const Case cases[] = {
-      {"dbupdate", {"dbupdate", ""}, {"status"}},
+      {"dbupdate", {"dbupdate", ""}, {"create", "history", "restore", "status"}},
+      {"dbupdate", {"dbupdate", "restore", "--fr"}, {"--from"}},
+      {"dbupdate", {"dbupdate", "restore", "--from", "ka"}, {"kanzlei.sqlite"}},
       {"dbupdate", {"dbupdate", "--dry-run", "st"}, {"status"}},
       {"dbupdate", {"dbupdate", "status", ""}, {}},
       {"dbupdate", {"dbupdate", "--database", "ka"}, {"kanzlei.sqlite"}},

@@ -93,11 +93,9 @@ class TerminalDisplay : public Display {
   }
   void redraw() {
     if (total_ == 0 && info_.empty() && detail_.empty()) return;
-    std::string line =
-        fmt::format("{} {:>3}/{:<3} {}", progressBar(done_, total_, 20), done_, total_, info_);
-    if (!detail_.empty()) line += " - " + detail_;
     clear();
-    std::fputs(fitToWidth(line, static_cast<size_t>(width_ - 1)).c_str(), out_);
+    std::fputs(statusLine(done_, total_, info_, detail_, static_cast<size_t>(width_ - 1)).c_str(),
+               out_);
     std::fflush(out_);
     drawn_ = true;
   }
@@ -129,6 +127,24 @@ std::string fitToWidth(const std::string& text, size_t columns) {
   for (; cut < text.size(); ++cut)
     if (isLead(text[cut]) && kept++ == columns - 1) break;
   return text.substr(0, cut) + "…";
+}
+
+std::string statusLine(int32_t done, int32_t total, const std::string& information,
+                       const std::string& detail, size_t columns) {
+  const int bar = columns >= 100 ? 20 : 10;
+  const std::string head =
+      fmt::format("{} {:>3}/{:<3} ", progressBar(done, total, bar), done, total);
+  const std::string tail = detail.empty() ? std::string() : " - " + detail;
+  const std::string line = head + information + tail;
+  if (fitToWidth(line, columns) == line) return line;
+  // The detail (the step, the statement counter) says most: the information line gives way first.
+  auto length = [](const std::string& t) {
+    return static_cast<size_t>(std::count_if(
+        t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  const size_t fixed = length(head) + length(tail);
+  if (fixed + 8 <= columns) return head + fitToWidth(information, columns - fixed) + tail;
+  return fitToWidth(head + tail.substr(tail.empty() ? 0 : 3), columns);
 }
 
 std::string progressBar(int32_t done, int32_t total, int width) {

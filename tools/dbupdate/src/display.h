@@ -31,6 +31,11 @@ std::unique_ptr<Display> makeTerminalDisplay(std::FILE* out, int width);
 
 // `text` cut to at most `columns` characters (UTF-8 aware), with "…" where it was cut.
 std::string fitToWidth(const std::string& text, size_t columns);
+// The terminal's status line, at most `columns` characters: bar, counter, information line and
+// detail line; when it is too long the information line is cut first, so that the detail (which
+// step, which statement of how many) stays whole.
+std::string statusLine(int32_t done, int32_t total, const std::string& information,
+                       const std::string& detail, size_t columns);
 // "[#####-----]" for done of total, `width` characters between the brackets.
 std::string progressBar(int32_t done, int32_t total, int width);
 

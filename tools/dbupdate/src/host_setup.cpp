@@ -1,9 +1,13 @@
 #include "host_setup.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "session/session.h"
 #include "version_text.h"
+#include "versions.h"
 
 namespace dbupdate {
 
@@ -39,6 +43,16 @@ HostPaths resolvePaths(const Options& options) {
     paths.moduleFolders = serverFolders();
   }
   return paths;
+}
+
+void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules) {
+  if (modules.empty()) return;
+  const int32_t first = modules.front().module.baseVersion + 1;
+  int32_t last = 0;
+  for (const auto& m : modules) last = std::max(last, m.lastVersion);
+  if (target < first || target > last)
+    throw UsageError(fmt::format("--target {}: the update modules found have the builds {} to {}",
+                                 dottedVersion(target), dottedVersion(first), dottedVersion(last)));
 }
 
 }  // namespace dbupdate

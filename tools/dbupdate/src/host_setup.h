@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "options.h"
+#include "update_modules.h"
 
 namespace dbupdate {
 
@@ -35,5 +36,9 @@ struct HostPaths {
 };
 
 HostPaths resolvePaths(const Options& options);
+
+// Raises UsageError unless `target` lies between the first build of the first module and the
+// last build of the last one.
+void requireReachableTarget(int32_t target, const std::vector<LoadedModule>& modules);
 
 }  // namespace dbupdate

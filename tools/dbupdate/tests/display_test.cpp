@@ -73,6 +73,19 @@ TEST(Display, LinesAreCutToTheWidthOnCharacterBoundaries) {
   EXPECT_EQ(fitToWidth("abc", 0), "");
 }
 
+// At 80 columns the statement counter of a script stays whole; the information line gives way.
+TEST(Display, TheStatusLineKeepsTheDetailAt80Columns) {
+  const std::string info = "Aktualisierung auf Build '21.02.22'";
+  const std::string detail = "SQL-Update 210222 (Statement 24 von 29)";
+  const std::string line = statusLine(24, 31, info, detail, 79);
+  EXPECT_EQ(line,
+            "[#######---]  24/31  Aktualisierung … - SQL-Update 210222 (Statement 24 von 29)");
+  EXPECT_EQ(fitToWidth(line, 79), line) << "79 characters at most";
+  EXPECT_EQ(statusLine(1, 2, "Build 3", "kurz", 79), "[#####-----]   1/2   Build 3 - kurz");
+  EXPECT_EQ(statusLine(1, 2, info, detail, 139),
+            "[##########----------]   1/2   " + info + " - " + detail);
+}
+
 TEST(Display, ProgressBar) {
   EXPECT_EQ(progressBar(0, 8, 8), "[--------]");
   EXPECT_EQ(progressBar(3, 8, 8), "[###-----]");
