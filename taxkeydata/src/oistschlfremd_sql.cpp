@@ -12,9 +12,14 @@ const std::string kJoined =
     "tSteuerschluessel RIGHT JOIN (tSteuerschluesselForeign LEFT JOIN tSteuerschluesselRelation "
     "ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) "
     "ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
+// Every foreign key with its mappings to own keys that exist: a mapping whose own key is gone
+// (the suite leaves them behind) maps nothing, so that its foreign key counts as unmapped
+// instead of dropping out of every select of the unions.
 const std::string kUnmappedJoin =
     "tSteuerschluesselForeign LEFT JOIN tSteuerschluesselRelation "
-    " ON tSteuerschluesselForeign.StSchF_Id = tsteuerschluesselrelation.Rel_ForeignID";
+    " ON tSteuerschluesselForeign.StSchF_Id = tsteuerschluesselrelation.Rel_ForeignID"
+    " AND tsteuerschluesselrelation.Rel_TalvexID IN (SELECT tSteuerschluessel.StSchl_Id FROM "
+    "tSteuerschluessel)";
 
 const std::string kMapped = " AND tsteuerschluesselrelation.Rel_ID Is Not Null";
 const std::string kUnmapped = " AND tsteuerschluesselrelation.Rel_ID Is Null";
@@ -84,7 +89,7 @@ void OIStSchlFremdClass::initSQL() {
       msFrom = "tSteuerschluesselForeign";
       msWhere = system;
       if (wlKr_ID != 0) {
-        // Keys mapped to own keys of the chart, or not mapped at all. The mapping table is
+        // Keys mapped to own keys of the chart, or to no own key at all. The mapping table is
         // asked in subqueries rather than joined, so that every key is listed once and the set
         // stays one of plain table rows, which gNew, gEdit and gDelete can write.
         msWhere +=
@@ -96,7 +101,9 @@ void OIStSchlFremdClass::initSQL() {
             chart +
             ") "
             "OR tSteuerschluesselForeign.StSchF_ID NOT IN "
-            "(SELECT tsteuerschluesselrelation.Rel_ForeignID FROM tSteuerschluesselRelation))";
+            "(SELECT tsteuerschluesselrelation.Rel_ForeignID FROM tSteuerschluesselRelation , "
+            "tSteuerschluessel "
+            "WHERE tsteuerschluesselrelation.Rel_TalvexID = tSteuerschluessel.StSchl_Id))";
       }
       msDefaultOrder = kTypeAndNumber;
       break;

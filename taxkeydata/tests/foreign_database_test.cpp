@@ -4,8 +4,9 @@
 // reverse-charge case -2, 9 the case -1), chart KR2 10 to 13, system 2 without chart 14 to 18,
 // system 3 key 19 with a chart of quote, comment, semicolon and GO. Chart 1 maps KR1 1, 2, 3, 6,
 // 7, 9, and 5 twice (own input keys 9 and 19); chart 2 maps KR1 1 and 4; KR1 8 is not mapped.
-// Own key ids of chart 1: 1 (output 2), 2 (3), 3 (10), 4 (11), 5 (46), 8 (input 8), 9 (9),
-// 10 (19), 11 (94).
+// Of chart KR2, chart 2 maps 10 and 12; 11 is mapped only to an own key that is gone, 13 not at
+// all. Own key ids of chart 1: 1 (output 2), 2 (3), 3 (10), 4 (11), 5 (46), 8 (input 8), 9 (9), 10
+// (19), 11 (94).
 #include <gtest/gtest.h>
 
 #include "com/convert.h"
@@ -144,6 +145,16 @@ TEST_F(ForeignOnDemo, WhichModeListsWhichKeyHowOftenAndMarkedHow) {
   }
 }
 
+TEST_F(ForeignOnDemo, AKeyMappedOnlyToAnOwnKeyThatIsGoneCountsAsUnmapped) {
+  com::ObjectPtr o = foreignKeys(eStSchlFModus_LISTE, 1, "KR2", 2);
+  EXPECT_EQ(ids(o), (V{10, 11, 12, 13}));
+  EXPECT_EQ(walk(o, "pbyZuordExist"), (Texts{"1", "0", "1", "0"}));
+  EXPECT_EQ(ids(foreignKeys(eStSchlFModus_NORELATION, 1, "KR2", 2)), (V{11, 13}));
+  EXPECT_EQ(ids(foreignKeys(eStSchlFModus_NORELATION, 1, "KR2", 1)), (V{10, 11, 12, 13}));
+  EXPECT_EQ(ids(foreignKeys(eStSchlFModus_STLISTE, 1, "KR2", 1)), (V{11, 13}));
+  EXPECT_EQ(ids(foreignKeys(eStSchlFModus_STLISTE, 1, "KR2", 2)), (V{10, 11, 12, 13}));
+}
+
 TEST_F(ForeignOnDemo, TheDefaultModeListsEveryKeyAndAnEmptyChartTheKeysWithoutChart) {
   EXPECT_EQ(ids(foreignKeys(eStSchlFModus_DEFAULT, 1, "KR1", 1)).size(), 19u);
   com::ObjectPtr o = foreignKeys(eStSchlFModus_LISTE, 2, "", 1);
@@ -242,7 +253,8 @@ TEST_F(ForeignOnDemo, TheMappingsOfAChartForAForeignChartAndSystem) {
   EXPECT_EQ(get(m, "psTalvexArt").stringValue(), "Umsatzsteuer");
   EXPECT_EQ(walk(mappings(1, "", 0), "plForeignNr"), (Texts{"101", "100", "200"}));
   EXPECT_EQ(walk(mappings(2, "KR1", 0), "plForeignNr"), (Texts{"1", "4"}));
-  EXPECT_EQ(ids(mappings(0, "KR9", 7)).size(), 16u);  // without chart id: every mapping
+  // Without chart id: every mapping, but the one whose own key is gone.
+  EXPECT_EQ(ids(mappings(0, "KR9", 7)).size(), 16u);
 }
 
 TEST_F(ForeignOnDemo, TheFindsTellTheReverseChargeCasesApart) {
@@ -274,13 +286,13 @@ TEST_F(ForeignOnDemo, AMappingIsCreatedChangedAndDeletedAlsoInReadOnlyMode) {
   let(m, "plTalvexNr", Variant(int32_t(777)));
   oi(m).gNew();
   const int32_t rel = get(m, "plID").longValue();
-  EXPECT_EQ(rel, 17);
+  EXPECT_EQ(rel, 18);
   EXPECT_EQ(get(m, "plTalvexNr").longValue(),
             777);  // joined values stay until the set is read again
   const auto row =
       shared
           ->execute(
-              "SELECT Rel_TalvexID, Rel_ForeignID FROM tSteuerschluesselRelation WHERE Rel_ID = 17")
+              "SELECT Rel_TalvexID, Rel_ForeignID FROM tSteuerschluesselRelation WHERE Rel_ID = 18")
           .at(0)
           .rows;
   EXPECT_EQ(

@@ -11,3 +11,8 @@ INSERT INTO dbo.tSteuerschluesselForeign (StSchF_KR, StSchF_Art, StSchF_Nr, StSc
 INSERT INTO dbo.tSteuerschluesselRelation (Rel_TalvexID, Rel_ForeignID)
   SELECT s.StSchl_Id, f.StSchF_ID FROM dbo.tSteuerschluessel s, dbo.tSteuerschluesselForeign f
   WHERE s.Kr_Id = 1 AND s.StSchl_Art = 1 AND s.StSchl_Nr = 3 AND f.StSchF_System = 3
+-- A mapping of KR2 key 2 to an own key that is gone (the suite leaves such mappings behind when
+-- an own key is deleted): the key counts as unmapped.
+INSERT INTO dbo.tSteuerschluesselRelation (Rel_TalvexID, Rel_ForeignID)
+  SELECT 9999, f.StSchF_ID FROM dbo.tSteuerschluesselForeign f
+  WHERE f.StSchF_System = 1 AND f.StSchF_KR = N'KR2' AND f.StSchF_Art = 1 AND f.StSchF_Nr = 2

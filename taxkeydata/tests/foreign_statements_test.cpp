@@ -18,9 +18,12 @@ const std::string J =
         "tSteuerschluesselRelation ") +
     "ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
     "ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
+// A mapping whose own key is gone maps nothing.
 const std::string Unmapped =
     std::string("tSteuerschluesselForeign LEFT JOIN tSteuerschluesselRelation ") +
-    " ON tSteuerschluesselForeign.StSchF_Id = tsteuerschluesselrelation.Rel_ForeignID";
+    " ON tSteuerschluesselForeign.StSchF_Id = tsteuerschluesselrelation.Rel_ForeignID" +
+    " AND tsteuerschluesselrelation.Rel_TalvexID IN (SELECT tSteuerschluessel.StSchl_Id FROM "
+    "tSteuerschluessel)";
 const std::string ByTypeAndNumber =
     " ORDER BY tSteuerschluesselForeign.StSchF_Art, tSteuerschluesselForeign.StSchF_Nr";
 
@@ -64,7 +67,7 @@ std::string chartList(int32_t system) {
          std::to_string(system) +
          " AND StSchF_KR <> '' AND StSchF_KR IS NOT NULL GROUP BY StSchF_KR";
 }
-// Mapped to own keys of the chart, or not mapped at all; each key once.
+// Mapped to own keys of the chart, or to no own key at all; each key once.
 std::string ownOrUnmapped(const std::string& kr) {
   return " AND (tSteuerschluesselForeign.StSchF_ID IN (SELECT "
          "tsteuerschluesselrelation.Rel_ForeignID"
@@ -73,8 +76,9 @@ std::string ownOrUnmapped(const std::string& kr) {
          " tSteuerschluessel.StSchl_Id AND tSteuerschluessel.Kr_Id = " +
          kr +
          ") OR tSteuerschluesselForeign.StSchF_ID NOT IN (SELECT "
-         "tsteuerschluesselrelation.Rel_ForeignID FROM"
-         " tSteuerschluesselRelation))";
+         "tsteuerschluesselrelation.Rel_ForeignID FROM tSteuerschluesselRelation , "
+         "tSteuerschluessel"
+         " WHERE tsteuerschluesselrelation.Rel_TalvexID = tSteuerschluessel.StSchl_Id))";
 }
 
 const std::string Z =
