@@ -9,8 +9,7 @@ namespace taxkeydata {
 
 inline std::vector<dataobjects::Slot> withTemplateMembers(std::vector<dataobjects::Slot> own) {
   for (dataobjects::Slot s :
-       {dataobjects::Slot("pbBOF"), dataobjects::Slot("pbEOF"), dataobjects::Slot("pbMatch"),
-        dataobjects::Slot("pbNoRecord"), dataobjects::Slot("gSetFilterForGroupBy"),
+       {dataobjects::Slot(dataobjects::cursorFlags()), dataobjects::Slot("gSetFilterForGroupBy"),
         dataobjects::Slot(dataobjects::twinProperties()),
         dataobjects::Slot(dataobjects::templateSlots()),
         dataobjects::Slot(dataobjects::twinMethods())})
