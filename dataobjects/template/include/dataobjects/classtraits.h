@@ -59,8 +59,9 @@ struct ClassTraits {
 
 #if defined(TALVEX_PROGRAM_FILE)
 // The traits of a class of the server being compiled: its errors are stamped with that server's
-// program file (the one way a class names it); the rest at the defaults.
-inline ClassTraits traitsOf(std::string className, Generation generation) {
+// program file (the one way a class names it); the rest at the defaults. Internal linkage, as
+// thisProgramFile.
+static inline ClassTraits traitsOf(std::string className, Generation generation) {
   return ClassTraits{
       .className = std::move(className), .program = thisProgramFile(), .generation = generation};
 }

@@ -172,7 +172,8 @@ struct Column {
 // A row column read by no property (the key, or one the class reads itself).
 inline Column column(std::string select) { return Column{.select = std::move(select)}; }
 
-// A row column read into `field` with the default conversion of its type, written back as a
+// A row column read into `field` with the default conversion of its type (one of the kinds of
+// fromCell; a property of another kind is `column(select).readsRowAs(...)`), written back as a
 // Variant of its type; by name it is a Variant of its type, written with the conversion to it.
 template <class C, class T>
 Column column(std::string select, T C::*field) {

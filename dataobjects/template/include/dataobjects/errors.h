@@ -14,9 +14,9 @@ namespace dataobjects {
 using ProgramFile = bs::ProgramFile;
 
 // The program file of the server being compiled (its version macros come from
-// talvex_add_server).
+// talvex_add_server). Internal linkage: every server has its own, and one process loads several.
 #if defined(TALVEX_PROGRAM_FILE)
-inline ProgramFile thisProgramFile() { return BS_THIS_PROGRAM_FILE; }
+static inline ProgramFile thisProgramFile() { return BS_THIS_PROGRAM_FILE; }
 #endif
 
 namespace errnum {
