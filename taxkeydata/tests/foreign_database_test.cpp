@@ -286,13 +286,14 @@ TEST_F(ForeignOnDemo, AMappingIsCreatedChangedAndDeletedAlsoInReadOnlyMode) {
   let(m, "plTalvexNr", Variant(int32_t(777)));
   oi(m).gNew();
   const int32_t rel = get(m, "plID").longValue();
-  EXPECT_EQ(rel, 18);
+  EXPECT_GT(rel, before.back().at(0).i);  // the row read below is the one it names
   EXPECT_EQ(get(m, "plTalvexNr").longValue(),
             777);  // joined values stay until the set is read again
   const auto row =
       shared
           ->execute(
-              "SELECT Rel_TalvexID, Rel_ForeignID FROM tSteuerschluesselRelation WHERE Rel_ID = 18")
+              "SELECT Rel_TalvexID, Rel_ForeignID FROM tSteuerschluesselRelation WHERE Rel_ID = " +
+              std::to_string(rel))
           .at(0)
           .rows;
   EXPECT_EQ(
@@ -312,6 +313,23 @@ TEST_F(ForeignOnDemo, AMappingIsCreatedChangedAndDeletedAlsoInReadOnlyMode) {
   EXPECT_EQ(walk(list, "plTalvexNr").at(3), "46");
   Variant key(rel);
   oi(list).gDelete(&key);
+  EXPECT_EQ(table("tSteuerschluesselRelation", "Rel_ID"), before);
+}
+
+TEST_F(ForeignOnDemo, AChangeOfAMappingThatIsGoneFailsAndWritesNothing) {
+  shared->execute(
+      "INSERT INTO tSteuerschluesselRelation (Rel_TalvexID, Rel_ForeignID) VALUES (4, 8)");
+  com::ObjectPtr list = mappings(1, "KR1", 1);
+  open(list);
+  auto& z = *std::dynamic_pointer_cast<OIStSchlZuordClass>(list);
+  z.gFindForeignStSchl(8, 2);
+  ASSERT_TRUE(oi(list).pbMatch());
+  shared->execute("DELETE FROM tSteuerschluesselRelation WHERE Rel_ForeignID = 8");
+  const auto before = table("tSteuerschluesselRelation", "Rel_ID");
+  let(list, "plTalvexID", Variant(int32_t(5)));
+  com::Error e = errorOf([&] { oi(list).gEdit(); });
+  EXPECT_EQ(e.number(), 3021);
+  EXPECT_NE(e.source().find("taxkeydata.OIStSchlZuordClass.gEdit"), std::string::npos);
   EXPECT_EQ(table("tSteuerschluesselRelation", "Rel_ID"), before);
 }
 
