@@ -7,9 +7,11 @@
 namespace dbupdate {
 
 BuildTransaction::BuildTransaction(std::shared_ptr<tsql::Database> db, int32_t firstVersion,
-                                   int32_t target, std::function<void(int32_t)> recordTarget)
+                                   int32_t lastVersion, int32_t target,
+                                   std::function<void(int32_t)> recordTarget)
     : db_(std::move(db)),
       version_(firstVersion),
+      lastVersion_(lastVersion),
       target_(target),
       recordTarget_(std::move(recordTarget)) {}
 
@@ -17,11 +19,13 @@ BuildTransaction::~BuildTransaction() { abandon(); }
 
 void BuildTransaction::begin() { db_->beginEnclosing(); }
 
-void BuildTransaction::buildEnded() {
+bool BuildTransaction::buildEnded() {
   if (version_ == target_) recordTarget_(version_);
+  if (version_ >= lastVersion_) return false;  // with what the module does after it
   db_->commitEnclosing();
   ++version_;
   db_->beginEnclosing();
+  return true;
 }
 
 void BuildTransaction::finish() {

@@ -7,7 +7,7 @@
 //
 // The driver leaves the record of the target build to the host: it is written in the target
 // build's transaction, before that commits. What a module does after its last build (its closing
-// stamp) runs in a transaction of its own, committed when the module returns.
+// stamp) belongs to the last build: that transaction commits when the module returns.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +20,8 @@ class BuildTransaction {
  public:
   // `firstVersion`: the version of the first build the module will run; `recordTarget` records
   // the target build (version, record of the build) when the build of that version ends.
-  BuildTransaction(std::shared_ptr<tsql::Database> db, int32_t firstVersion, int32_t target,
-                   std::function<void(int32_t)> recordTarget);
+  BuildTransaction(std::shared_ptr<tsql::Database> db, int32_t firstVersion, int32_t lastVersion,
+                   int32_t target, std::function<void(int32_t)> recordTarget);
   // Rolls back what is still open: a run that did not reach finish() keeps nothing of it.
   ~BuildTransaction();
   BuildTransaction(const BuildTransaction&) = delete;
@@ -29,9 +29,9 @@ class BuildTransaction {
 
   void begin();
   // The end of a build reached the host (its "Datenbankupdate" log entry): the build commits,
-  // and the next transaction begins. Raises when the commit fails; then nothing of the build
-  // stays.
-  void buildEnded();
+  // and the next transaction begins; true. The module's last build commits with finish():
+  // false. Raises when the commit fails; then nothing of the build stays.
+  bool buildEnded();
   // The module returned: what it did after its last build commits.
   void finish();
   // A failure: the open build is rolled back.
@@ -43,6 +43,7 @@ class BuildTransaction {
  private:
   std::shared_ptr<tsql::Database> db_;
   int32_t version_;
+  int32_t lastVersion_;
   int32_t target_;
   std::function<void(int32_t)> recordTarget_;
 };

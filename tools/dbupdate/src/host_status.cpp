@@ -48,22 +48,30 @@ void HostStatus::gSetStatusbar(int32_t eEvent, const com::Variant& vParam) {
       const auto& e = vParam.array().elements();
       const std::string source = textOf(e[0]), text = textOf(e[1]), marker = textOf(e[2]);
       std::optional<double> seconds;
-      if (source == kBuildSource && buildEnd_) buildEnd_();
+      const bool kept = source != kBuildSource || !buildEnd_ || buildEnd_();
       if (source == kBuildSource) {
         const auto now = std::chrono::steady_clock::now();
         seconds = std::chrono::duration<double>(now - mark_).count();
         mark_ = now;
-        builds_.push_back(BuildReport{text, *seconds});
       }
       if (marker == kWarningMarker) warnings_.push_back(text);
-      if (log_) log_->entry(source, text, marker, seconds);
-      display_.logEntry(source, text, marker, seconds);
+      held_ = HeldEntry{source, text, marker, seconds};
+      if (kept) releaseHeldEntry();
       break;
     }
     default:
       com::raise(com::err::InvalidCall, "dbupdate.UpdateStatus.gSetStatusbar",
                  "Unknown status code " + std::to_string(eEvent));
   }
+}
+
+void HostStatus::releaseHeldEntry() {
+  if (!held_) return;
+  const HeldEntry e = std::move(*held_);
+  held_.reset();
+  if (e.source == kBuildSource) builds_.push_back(BuildReport{e.text, e.seconds.value_or(0)});
+  if (log_) log_->entry(e.source, e.text, e.marker, e.seconds);
+  display_.logEntry(e.source, e.text, e.marker, e.seconds);
 }
 
 }  // namespace dbupdate

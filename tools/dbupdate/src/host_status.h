@@ -29,8 +29,12 @@ class HostStatus final : public updatehost::UpdateStatus {
   // Starts the clock of the first build (the run's builds begin now).
   void startBuilds() { mark_ = std::chrono::steady_clock::now(); }
   // Called at the end of every build, before its entry is logged or shown: a build is reported
-  // done only once it is kept (build_transaction.h). An error it raises fails the build.
-  void onBuildEnd(std::function<void()> handler) { buildEnd_ = std::move(handler); }
+  // done only once it is kept (build_transaction.h). An error it raises fails the build. When it
+  // returns false the build is not kept yet: its entry waits for releaseHeldEntry(), and goes
+  // when the run fails before that.
+  void onBuildEnd(std::function<bool()> handler) { buildEnd_ = std::move(handler); }
+  // Logs and shows the entry of the build that was kept since it ended.
+  void releaseHeldEntry();
   // Seconds since the last build ended (or since startBuilds): the time of a build still running.
   double secondsSinceLastBuild() const;
 
@@ -48,7 +52,12 @@ class HostStatus final : public updatehost::UpdateStatus {
   std::vector<BuildReport> builds_;
   std::string information_;
   std::vector<std::string> warnings_;
-  std::function<void()> buildEnd_;
+  std::function<bool()> buildEnd_;
+  struct HeldEntry {
+    std::string source, text, marker;
+    std::optional<double> seconds;
+  };
+  std::optional<HeldEntry> held_;
 };
 
 }  // namespace dbupdate

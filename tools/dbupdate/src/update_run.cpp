@@ -222,14 +222,15 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
       if (version >= target || p->module.baseVersion >= target || p->update->plTasks(version) == 0)
         continue;
       BuildTransaction transaction(session::database(),
-                                   std::max(version, p->module.baseVersion) + 1, target,
-                                   [](int32_t v) { recordTarget(v); });
-      p->status->onBuildEnd([&] { transaction.buildEnded(); });
+                                   std::max(version, p->module.baseVersion) + 1, p->lastVersion,
+                                   target, [](int32_t v) { recordTarget(v); });
+      p->status->onBuildEnd([&] { return transaction.buildEnded(); });
       try {
         p->status->startBuilds();
         transaction.begin();
         p->update->gDBU(version, target);
         transaction.finish();
+        p->status->releaseHeldEntry();
         collect(*p);
       } catch (const com::Error& e) {
         transaction.abandon();

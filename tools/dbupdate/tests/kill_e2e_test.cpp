@@ -25,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kSampledPoints = 16;  // of each kind, in CI
+constexpr size_t kSampledPoints = 16;  // of each kind, in CI, evenly spread
+constexpr int64_t kLastPoints = 5;     // and the last ones, all of them
 
 // Schema and rows of a database as text, without what differs between two runs by nature: the
 // pages a table lies on, the time things were done (today's dates) and the GUIDs and row
@@ -90,10 +91,14 @@ std::vector<int64_t> pointsOf(int64_t total, bool every) {
     for (int64_t k = 1; k <= total; ++k) ks.push_back(k);
     return ks;
   }
-  // evenly over the run, the first and the last point included
+  // evenly over the run, the first and the last point included, and the last few points all:
+  // the end of the last build, the module's closing stamp and the last commit lie there
   for (size_t i = 0; i < kSampledPoints; ++i)
     ks.push_back(1 +
                  static_cast<int64_t>(i) * (total - 1) / static_cast<int64_t>(kSampledPoints - 1));
+  for (int64_t k = std::max<int64_t>(1, total - kLastPoints); k <= total; ++k) ks.push_back(k);
+  std::sort(ks.begin(), ks.end());
+  ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
   return ks;
 }
 
@@ -101,7 +106,7 @@ class KillHarness : public ::testing::Test {
  protected:
   // One kill point: a copy of the database at 21.01, a run killed there, the run again.
   // Empty when all holds, else what did not.
-  std::string tryPoint(const std::string& kind, int64_t k) const {
+  std::string tryPoint(const std::string& kind, int64_t k, int64_t total) {
     TestFolder place;
     const fs::path db = place.path() / "kanzlei.sqlite";
     fs::copy_file(base_, db);
@@ -109,6 +114,13 @@ class KillHarness : public ::testing::Test {
     const std::string point = kind + ":" + std::to_string(k);
     auto killed =
         runProgram(DBUPDATE_PROGRAM, args, place.path(), {"TALVEX_TEST_KILL_POINT=" + point});
+    if (killed.status == 0 && k > total - kLastPoints) {
+      // The number of pages a commit writes depends on where made-up GUIDs fall in their index,
+      // so a run may end a few writes before the last point counted: then it must be whole.
+      ++endedBefore_;
+      return dumpOf(db) == reference_ ? std::string()
+                                      : point + ": a run that ended before its point differs";
+    }
     if (killed.status != -1)
       return point + ": the run was not killed (status " + std::to_string(killed.status) + ")";
     {
@@ -167,7 +179,7 @@ class KillHarness : public ::testing::Test {
     for (unsigned w = 0; w < workers; ++w)
       pool.emplace_back([&] {
         for (size_t i; (i = next++) < ks.size();) {
-          std::string why = tryPoint(kind, ks[i]);
+          std::string why = tryPoint(kind, ks[i], total);
           if (!why.empty()) {
             std::lock_guard lock(failed);
             failures.push_back(why);
@@ -177,9 +189,11 @@ class KillHarness : public ::testing::Test {
     for (auto& t : pool) t.join();
     std::sort(failures.begin(), failures.end());
     const size_t passed = ks.size() - failures.size();
-    std::printf("kill points, %s: %zu of %zu recovered (%lld in a whole run%s)\n", kind.c_str(),
-                passed, ks.size(), static_cast<long long>(total),
-                ks.size() < static_cast<size_t>(total) ? ", sampled" : "");
+    std::printf(
+        "kill points, %s: %zu of %zu recovered (%lld in a whole run%s; %d ended before "
+        "their point)\n",
+        kind.c_str(), passed, ks.size(), static_cast<long long>(total),
+        ks.size() < static_cast<size_t>(total) ? ", sampled" : "", endedBefore_.load());
     for (const auto& f : failures) ADD_FAILURE() << f;
   }
 
@@ -187,6 +201,7 @@ class KillHarness : public ::testing::Test {
   fs::path base_;
   Counts counts_;
   std::string reference_;
+  std::atomic<int> endedBefore_{0};
 };
 
 TEST_F(KillHarness, AKillAfterAnyStatementIsRecoveredByTheNextRun) {
