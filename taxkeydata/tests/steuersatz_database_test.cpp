@@ -13,6 +13,7 @@
 #include "rowsetcore/oiinterface.h"
 #include "rowsetcore/recordset.h"
 #include "session/testing.h"
+#include "tsql/statement_log.h"
 
 namespace taxkeydata::test {
 namespace {
@@ -208,12 +209,7 @@ TEST_F(RatesOnTheDemo, DeletingARateInEitherLayoutKeepsItsKey) {
   EXPECT_EQ(count("tSteuerschluessel WHERE StSchl_Id = 2"), 1);
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+
 
 TEST_F(RatesOnTheDemo, TheRatesOfAKeyAreOpenedOncePerKey) {
   const std::string log = ::testing::TempDir() + "taxkeydata_poSteuersatz.log";
@@ -250,7 +246,7 @@ TEST_F(RatesOnTheDemo, TheRatesOfAKeyAreOpenedOncePerKey) {
       "Steuersatz.dlKtoUStFolgepfaellig as pdFolgeperFaellig_Kto FROM tSteuerschluessel LEFT JOIN "
       "Steuersatz ON "
       "tSteuerschluessel.Stschl_ID = Steuersatz.Stschl_ID  WHERE Steuersatz.Stschl_ID = ";
-  EXPECT_EQ(linesOf(log),
+  EXPECT_EQ(tsql::callerStatementsOf(log),
             (std::vector<std::string>{select + "1 ORDER BY Steuersatz.StSatz_GueltigVon DESC",
                                       select + "2 ORDER BY Steuersatz.StSatz_GueltigVon DESC"}));
   std::filesystem::remove(log);

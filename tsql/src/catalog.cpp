@@ -19,7 +19,7 @@ std::vector<Value> rows(Database::Impl& db, const std::string& sql, std::initial
   }
   std::vector<Value> out;
   while (true) {
-    int rc = sqlite3_step(ps.get());
+    int rc = db.stepOwn(ps.get());
     if (rc == SQLITE_ROW) {
       Value v;
       switch (sqlite3_column_type(ps.get(), 0)) {
@@ -109,7 +109,7 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
     text(6, ref);
     text(7, onDelete);
     text(8, onUpdate);
-    int rc = sqlite3_step(st);
+    int rc = db.stepOwn(st);
     if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, insert);
   };
   for (const auto& c : model.columns) {

@@ -79,12 +79,28 @@ void Database::Impl::open(const std::string& file) {
 }
 
 void Database::Impl::exec(const std::string& sql) {
+  const detail::StatementStart start;
   char* err = nullptr;
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     sqlite3_free(err);
-    throw detail::sqliteError(db, rc, sql);
+    SqlError e = detail::sqliteError(db, rc, sql);
+    log.write(detail::LogOrigin::Layer, sql, start, e.number);
+    throw e;
   }
+  log.write(detail::LogOrigin::Layer, sql, start, 0);
+}
+
+int Database::Impl::stepOwn(sqlite3_stmt* st) {
+  if (!log.isOpen() || sqlite3_stmt_readonly(st)) return sqlite3_step(st);
+  const detail::StatementStart start;
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) return rc;
+  char* sql = sqlite3_expanded_sql(st);
+  const int32_t number = rc == SQLITE_DONE ? 0 : detail::sqliteError(db, rc, "").number;
+  log.write(detail::LogOrigin::Layer, sql ? sql : sqlite3_sql(st), start, number);
+  sqlite3_free(sql);
+  return rc;
 }
 
 detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::string_view tsqlText) {
@@ -120,15 +136,6 @@ void Database::Impl::invalidateSchema() {
     slot->idle.clear();
   }
   statementPool.clear();
-}
-
-void Database::Impl::logStatement(std::string_view text) {
-  if (!log.is_open()) return;
-  std::string line(text);
-  for (auto& c : line)
-    if (c == '\r' || c == '\n') c = ' ';
-  log << line << '\n';
-  log.flush();
 }
 
 void Database::Impl::syncTransactionState() {
@@ -254,11 +261,28 @@ auto guarded(std::string_view text, F&& f) -> decltype(f()) {
   }
 }
 
+// A text of the caller, run and written to the statement log with its outcome.
+template <typename F>
+auto logged(const detail::StatementLogFile& log, std::string_view text, F&& f) -> decltype(f()) {
+  if (!log.isOpen()) return guarded(text, f);
+  const detail::StatementStart start;
+  try {
+    auto result = guarded(text, f);
+    log.write(detail::LogOrigin::Caller, text, start, 0);
+    return result;
+  } catch (const com::Error& e) {
+    log.write(detail::LogOrigin::Caller, text, start, e.number());
+    throw;
+  } catch (...) {
+    log.write(detail::LogOrigin::Caller, text, start, -2147467259);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::vector<ResultSet> Database::execute(std::string_view batch) {
-  impl_->logStatement(batch);
-  return guarded(batch, [&] {
+  return logged(impl_->log, batch, [&] {
     impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     std::vector<ResultSet> results;
@@ -270,8 +294,7 @@ std::vector<ResultSet> Database::execute(std::string_view batch) {
 }
 
 int64_t Database::executeNonQuery(std::string_view batch) {
-  impl_->logStatement(batch);
-  return guarded(batch, [&] {
+  return logged(impl_->log, batch, [&] {
     impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     detail::Parser parser(batch);
@@ -332,8 +355,7 @@ void Cursor::rewind() {
 }
 
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
-  impl_->logStatement(select);
-  return guarded(select, [&] {
+  return logged(impl_->log, select, [&] {
     impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
     detail::Parser parser(select);
@@ -388,11 +410,10 @@ int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(impl_-
 int64_t Database::changes() const { return impl_->lastChanges; }
 
 void Database::setStatementLog(const std::string& path) {
-  if (impl_->log.is_open()) impl_->log.close();
+  impl_->log.close();
   impl_->logPath = path;
   if (path.empty()) return;
-  impl_->log.open(path, std::ios::app);
-  if (!impl_->log) throw com::Error(53, std::string(kErrorSource), "Cannot open the statement log \"" + path + "\".");
+  if (!impl_->log.open(path)) throw com::Error(53, std::string(kErrorSource), "Cannot open the statement log \"" + path + "\".");
 }
 
 const std::string& Database::path() const { return impl_->path; }

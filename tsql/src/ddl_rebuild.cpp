@@ -321,7 +321,7 @@ void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkK
     std::string sql = target.createSql();
     sqlite3_bind_text(ps.get(), 1, sql.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ps.get(), 2, target.name.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(ps.get());
+    int rc = db.stepOwn(ps.get());
     if (rc != SQLITE_DONE) throw sqliteError(db.db, rc, "UPDATE sqlite_schema");
     db.exec("PRAGMA main.schema_version = " + std::to_string(version + 1));
     db.exec("PRAGMA writable_schema = RESET");  // off, and the schema is read again

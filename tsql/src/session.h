@@ -3,7 +3,6 @@
 // cache, the transaction count, the settings of the session and the statement log.
 #include <sqlite3.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "dates.h"
 #include "errors.h"
 #include "schema_cache.h"
+#include "statement_log_file.h"
 #include "tsql/database.h"
 
 namespace tsql::detail {
@@ -55,7 +55,7 @@ struct Database::Impl : detail::FunctionHost {
   bool enclosing = false;      // beginEnclosing() is in force: transactions inside are savepoints
   bool enclosingLost = false;  // SQLite ended the enclosing transaction on its own
   std::string logPath;
-  std::ofstream log;
+  detail::StatementLogFile log;
   std::function<void(const std::string&)> messages;
   detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
   int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
@@ -72,10 +72,12 @@ struct Database::Impl : detail::FunctionHost {
   Value callUserFunction(const std::string& name, const std::vector<Value>& args) override;
 
   void open(const std::string& file);
-  void logStatement(std::string_view text);
   // prepares (or takes from the cache) translated SQL; throws SqlError naming `tsqlText`
   detail::PreparedStatement prepare(const std::string& sql, std::string_view tsqlText);
   void exec(const std::string& sql);  // SQL of the layer itself, no result
+  // sqlite3_step of a prepared statement of the layer itself; one that writes is logged, with
+  // its parameters' values, when it ends
+  int stepOwn(sqlite3_stmt* st);
   void invalidateSchema();
   void begin();
   void commit();

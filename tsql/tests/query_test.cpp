@@ -6,6 +6,7 @@
 #include <map>
 
 #include "test_support.h"
+#include "tsql/statement_log.h"
 
 namespace tsql::testing {
 namespace {
@@ -281,9 +282,8 @@ TEST_F(QueryTest, StatementLogGetsEveryStatementAsComposed) {
   db->openCursor("SELECT 1");
   db->setStatementLog("");
   db->execute("SELECT 2");
-  std::ifstream in(path);
-  std::string all((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(all, "SELECT La_Id  FROM dbo.Land WHERE La_Name = 'x'\nSELECT 1\n");
+  EXPECT_EQ(callerStatementsOf(path),
+            (std::vector<std::string>{"SELECT La_Id  FROM dbo.Land WHERE La_Name = 'x'", "SELECT 1"}));
 }
 
 }  // namespace

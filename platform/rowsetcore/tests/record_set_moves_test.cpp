@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "record_set_fixture.h"
+#include "tsql/statement_log.h"
 
 namespace rowsetcore::testing {
 namespace {
@@ -143,11 +144,8 @@ TEST_F(RecordSetTest, TheStatementReachesTheLogAsTheDataObjectComposedIt) {
   move(action::Next);
   rs->plRecordCount();
   session::setStatementLog("");
-  std::ifstream in(log);
-  std::string first, second;
-  std::getline(in, first);
-  EXPECT_EQ(first, kStates);
-  EXPECT_FALSE(std::getline(in, second)) << second;  // moves and the count add no statement
+  // moves and the count add no statement
+  EXPECT_EQ(tsql::callerStatementsOf(log), std::vector<std::string>{kStates});
   std::remove(log.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "caught.h"
+#include "tsql/statement_log.h"
 
 namespace session {
 namespace {
@@ -137,9 +138,10 @@ TEST_F(SessionTest, TheStatementLogHoldsEveryStatementAsComposedOnOneLine) {
   database()->openCursor("SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'");
   setStatementLog("");
   database()->execute("SELECT 1");
-  EXPECT_EQ(contents(file("sql.log")),
-            "SELECT TOP 1 Bul_Name  FROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'\n"
-            "SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'\n");
+  EXPECT_EQ(tsql::callerStatementsOf(file("sql.log")),
+            (std::vector<std::string>{
+                "SELECT TOP 1 Bul_Name  FROM dbo.Bundesland WHERE Bul_Name = 'it''s -- /* GO */'",
+                "SELECT La_Name FROM dbo.Land WHERE dcISO2 = N'AT'"}));
 }
 
 TEST_F(SessionTest, TheStatementLogOfTheEnvironmentAppliesToDatabasesOpenedLater) {
@@ -147,7 +149,7 @@ TEST_F(SessionTest, TheStatementLogOfTheEnvironmentAppliesToDatabasesOpenedLater
   reset();
   openDatabase(file("db.sqlite"));
   database()->execute("SELECT COUNT(*) FROM Land");
-  EXPECT_NE(contents(file("env.log")).find("SELECT COUNT(*) FROM Land\n"), std::string::npos);
+  EXPECT_EQ(tsql::callerStatementsOf(file("env.log")).back(), "SELECT COUNT(*) FROM Land");
 }
 
 TEST_F(SessionTest, ADatabaseWhoseStatementLogCannotBeOpenedIsNotKept) {
@@ -164,7 +166,7 @@ TEST_F(SessionTest, ADatabaseWhoseStatementLogCannotBeOpenedIsNotKept) {
   setenv("TALVEX_SQL_LOG", file("sql.log").c_str(), 1);
   reset();
   database()->execute("SELECT COUNT(*) FROM Land");
-  EXPECT_NE(contents(file("sql.log")).find("SELECT COUNT(*) FROM Land\n"), std::string::npos);
+  EXPECT_EQ(tsql::callerStatementsOf(file("sql.log")).back(), "SELECT COUNT(*) FROM Land");
 }
 
 TEST_F(SessionTest, SettingsComeFromTheHostOrElseFromTheEnvironment) {

@@ -1,6 +1,7 @@
 // Runs every example script of tools/oi/examples on a fresh demo database and compares what it
 // writes, whole, with the NAME.out (standard output) and NAME.err (standard error) beside it,
-// and, where a NAME.sql is beside it, the statement log of the run with that file.
+// and, where a NAME.sql is beside it, the statements of the run's log with that file (one a line;
+// a statement of the layer itself or one that failed carries its origin and outcome before it).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "run_script.h"
 #include "session/session.h"
+#include "tsql/statement_log.h"
 
 namespace oi::test {
 namespace {
@@ -21,6 +23,16 @@ std::string readFile(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string statementsOf(const fs::path& log) {
+  std::string out;
+  for (const auto& line : tsql::readStatementLog(log.string())) {
+    if (line.origin != "caller" || line.outcome != "ok")
+      out += line.origin + " " + line.outcome + ": ";
+    out += line.statement + "\n";
+  }
+  return out;
 }
 
 std::vector<std::string> exampleNames() {
@@ -58,7 +70,7 @@ TEST_P(Example, WritesWhatIsExpected) {
   ScriptRun r = runScript(readFile(base.string() + ".oi"), db_);
   if (logged) {
     session::setStatementLog("");
-    EXPECT_EQ(readFile(dir_ / "sql.log"), readFile(base.string() + ".sql"));
+    EXPECT_EQ(statementsOf(dir_ / "sql.log"), readFile(base.string() + ".sql"));
   }
   EXPECT_EQ(r.out, readFile(base.string() + ".out"));
   EXPECT_EQ(r.err,
