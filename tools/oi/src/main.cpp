@@ -1,4 +1,5 @@
 // oi, the component shell.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -22,6 +23,14 @@ oi::Interpreter::DatabaseSource openSessionDatabase(const oi::Options& o) {
   if (!o.statementLog.empty()) session::setStatementLog(o.statementLog);
   if (!o.database.empty()) session::useDatabase(session::openOrCreate(o.database, o.demoData));
   return [] { return session::database(); };
+}
+
+// Opens the log as the layer will (created readable by its owner alone, for appending).
+bool canAppendTo(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 bool readAll(std::istream& in, std::string& text) {
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
   // A log that cannot be written is refused before anything runs: the platform opens it with the
   // database, at the first statement that needs one, which would fail that statement alone and
   // leave the others unlogged.
-  if (!o.statementLog.empty() && !std::ofstream(o.statementLog, std::ios::app)) {
+  if (!o.statementLog.empty() && !canAppendTo(o.statementLog)) {
     std::cerr << "oi: cannot open the statement log " << o.statementLog << '\n';
     return oi::exit_status::NotRun;
   }

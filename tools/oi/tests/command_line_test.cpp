@@ -1,5 +1,6 @@
 // The oi program as a user runs it: exit statuses, standard input, and the database options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "tsql/statement_log.h"
 
 namespace {
 
@@ -153,9 +156,18 @@ TEST_F(CommandLine, LogsTheStatementsThatReachTheDatabase) {
   fs::path log = dir_ / "sql.log";
   OiRun r =
       oi("--no-demo-data --database " + quoted(dir_ / "db.sqlite") + " --sql-log " + quoted(log),
-         "Execute \"SELECT 1 AS one\"\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(read(log).find("SELECT 1 AS one"), std::string::npos) << read(log);
+         "Execute \"SELECT 1 AS one\"\nExecute \"SELECT * FROM Nirgends\"\n");
+  EXPECT_EQ(r.status, 1) << r.err;
+  std::vector<std::string> outcomes;
+  for (const auto& line : tsql::readStatementLog(log.string()))
+    if (line.origin == "caller") outcomes.push_back(line.outcome + " " + line.statement);
+  EXPECT_EQ(outcomes,
+            (std::vector<std::string>{"ok SELECT 1 AS one", "error 208 SELECT * FROM Nirgends"}))
+      << read(log);
+  // it holds every value the statements carry: its owner's alone
+  struct stat st {};
+  ASSERT_EQ(stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace
