@@ -7,9 +7,11 @@
 #include "countrydata/oilandclass.h"
 #include "dataobjects/published.h"
 
-namespace countrydata {
-
+namespace dataobjects {
 enum class OnLookupError;
+}
+
+namespace countrydata {
 
 class OILandClass final : public dataobjects::Published<OILandClassInterface> {
  public:
@@ -68,7 +70,8 @@ class OILandClass final : public dataobjects::Published<OILandClassInterface> {
   // The frame of the OSS and MOSS lookups (land_lookups.cpp): runs `body` with a record set of
   // its own, under the lookup's error handler.
   template <class Body>
-  decltype(auto) lookup(std::string_view operation, OnLookupError onError, Body&& body);
+  decltype(auto) lookup(std::string_view operation, dataobjects::OnLookupError onError,
+                        Body&& body);
   // A trace line of a lookup, when the trace is on.
   void traceLookup(const std::string& text);
   // The date literal of a key day in a lookup statement; the zero date fails.

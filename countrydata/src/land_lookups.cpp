@@ -7,11 +7,15 @@
 // Country codes go into the statements as text literals, trimmed and with every single quote
 // doubled, so that nothing in a code can change a statement.
 #include "com/convert.h"
+#include "dataobjects/lookup_recordset.h"
 #include "dataobjects/values.h"
 #include "land_class.h"
-#include "lookup_recordset.h"
 
 namespace countrydata {
+
+using dataobjects::LookupRecordset;
+using dataobjects::OnLookupError;
+using dataobjects::runLookup;
 
 namespace {
 
@@ -89,7 +93,7 @@ decltype(auto) OILandClass::lookup(std::string_view operation, OnLookupError onE
 
 com::Variant OILandClass::pvMossLaender(double& dtStichtag) {
   return lookup("pvMossLaender", OnLookupError::LeaveToRelease, [&](LookupRecordset& rs) {
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     const int32_t rows = rs.execute(
         "SELECT d1.flLand as ID, l1.La_Name as Bez, d1.dwStandardsteuersatz as Proz, "
         "l1.dcISO2 as ISO2"
@@ -110,7 +114,7 @@ com::Variant OILandClass::pvMossLaender(double& dtStichtag) {
 
 com::Variant OILandClass::pvOSSLaender(double& dtStichtag) {
   return lookup("pvOSSLaender", OnLookupError::EndAndClose, [&](LookupRecordset& rs) {
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     const int32_t rows = rs.execute(
         "SELECT d1.REt_MossSteuersaetze_Id AS ID, d1.LA_Id as LAND_ID, l1.La_Name as Bez, "
         "d1.Steuersatz as Proz, l1.dcISO2 as ISO2"
@@ -132,7 +136,7 @@ com::Variant OILandClass::pvOSSLaender(double& dtStichtag) {
 
 com::Currency OILandClass::pcMossSteuer(int32_t& dlLaID, double& dtStichtag) {
   return lookup("pcMossSteuer", OnLookupError::LeaveToRelease, [&](LookupRecordset& rs) {
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     const int32_t rows = rs.execute(
         "SELECT d1.dwStandardsteuersatz as Proz "
         " FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON l1.La_Id = d1.flLand "
@@ -157,7 +161,7 @@ int32_t OILandClass::plGetMossLandIdFromISO2(std::string& sISO2) {
   const std::string code = trimBlanks(sISO2);
   if (code.empty()) return 0;
   return lookup("plGetMossLandIdFromISO2", OnLookupError::End, [&](LookupRecordset& rs) {
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     // Any details row with a rate above 0 makes the country a MOSS country, whatever its day.
     const int32_t rows = rs.execute(
         "SELECT La_Id as plLaId FROM Land l1 WHERE dcISO2 = " + dataobjects::sqlText(code) +
@@ -178,7 +182,7 @@ int32_t OILandClass::plGetOssStSatzIdFromISO2StSatz(std::string& sISO2, double& 
                 regionalText(dtGueltigAb) + "; cStSatz=" + regionalText(cStSatz));
     const std::string code = trimBlanks(sISO2);
     if (code.empty() || dtGueltigAb == 0) return 0;
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     const int32_t rows = rs.execute(ossRateIdStatement(
         " WHERE l1.dcISO2 = " + dataobjects::sqlText(code), dtGueltigAb, cStSatz));
     const int32_t id = rows == 1 ? rs.number("REt_MossSteuersaetze_Id") : 0;
@@ -196,7 +200,7 @@ int32_t OILandClass::plGetOssStSatzIdFromLandIdStSatz(int32_t& lLandId, double& 
     traceLookup(std::string(kName) + ": lLandId=" + std::to_string(lLandId) + "; dtGueltigAb=" +
                 regionalText(dtGueltigAb) + "; cStSatz=" + regionalText(cStSatz));
     if (lLandId == 0 || dtGueltigAb == 0) return 0;
-    rs.open();
+    rs.open(LookupRecordset::CommandContext::Ask);
     const int32_t rows = rs.execute(
         ossRateIdStatement(" WHERE l1.La_Id = " + std::to_string(lLandId), dtGueltigAb, cStSatz));
     const int32_t id = rows == 1 ? rs.number("REt_MossSteuersaetze_Id") : 0;

@@ -10,8 +10,7 @@
 #include "com/convert.h"
 #include "com/registry.h"
 #include "countrydata/oilandclass.h"
-#include "session/session.h"
-#include "tsql/database.h"
+#include "session/testing.h"
 
 namespace countrydata::testing {
 namespace {
@@ -50,44 +49,14 @@ std::vector<std::string> withoutIds(const std::vector<std::string>& list) {
   return out;
 }
 
-class LookupDatabase : public ::testing::Test {
+class LookupDatabase : public session::testing::SharedDemoDatabase {
  protected:
-  static std::shared_ptr<tsql::Database> shared;
-  // Rows of the suite's own on top of the demo data.
-  static void createWith(const std::string& extraRows) {
-    session::reset();
-    shared = session::createDatabase(":memory:", true);
-    if (!extraRows.empty()) shared->execute(extraRows);
-  }
-  static void TearDownTestSuite() {
-    shared.reset();
-    session::reset();
-  }
-  void SetUp() override { session::useDatabase(shared); }
-
-  int32_t number(const std::string& query) {
-    return static_cast<int32_t>(shared->execute(query).at(0).rows.at(0).at(0).i);
-  }
-  int32_t countryId(const std::string& iso2) {
-    return number("SELECT La_Id FROM dbo.Land WHERE dcISO2 = N'" + iso2 + "'");
-  }
-  // The OSS rate of a country entered for a day with a percentage.
-  int32_t rateId(const std::string& iso2, const std::string& validFrom,
-                 const std::string& percentage) {
-    return number(
-        "SELECT r.REt_MossSteuersaetze_Id FROM dbo.REt_MossSteuersaetze r INNER JOIN dbo.Land l ON "
-        "l.La_Id = r.La_Id WHERE l.dcISO2 = N'" +
-        iso2 + "' AND r.GueltigAb = '" + validFrom + "' AND r.Steuersatz = " + percentage);
-  }
-
   std::shared_ptr<OILandClassInterface> land = com::createAs<OILandClassInterface>(kLandProgId);
 };
 
-std::shared_ptr<tsql::Database> LookupDatabase::shared;
-
 class OssOnDemoData : public LookupDatabase {
  protected:
-  static void SetUpTestSuite() { createWith(""); }
+  static void SetUpTestSuite() { createShared(); }
 
   int32_t idByCode(std::string iso2, double validOn, com::Currency percentage) {
     return land->plGetOssStSatzIdFromISO2StSatz(iso2, validOn, percentage);
@@ -106,15 +75,17 @@ TEST_F(OssOnDemoData, ListOfTheFirstDayHasEveryRateOfEveryCountryByNameThenRateD
   const std::vector<std::string> list = elements(land->pvOSSLaender(first));
   ASSERT_FALSE(list.empty());
   const std::string de = std::to_string(countryId("DE")), xi = std::to_string(countryId("XI"));
-  EXPECT_EQ(ofCountry(list, "Deutschland", 2),
-            (std::vector<std::string>{
-                std::to_string(rateId("DE", "01.07.2021", "19")) + "|" + de + "|Deutschland|19|DE",
-                std::to_string(rateId("DE", "01.07.2021", "7")) + "|" + de + "|Deutschland|7|DE"}));
+  EXPECT_EQ(
+      ofCountry(list, "Deutschland", 2),
+      (std::vector<std::string>{
+          std::to_string(ossRateId("DE", "01.07.2021", "19")) + "|" + de + "|Deutschland|19|DE",
+          std::to_string(ossRateId("DE", "01.07.2021", "7")) + "|" + de + "|Deutschland|7|DE"}));
   // Northern Ireland is a country of its own for the OSS.
-  EXPECT_EQ(ofCountry(list, "Nordirland", 2),
-            (std::vector<std::string>{
-                std::to_string(rateId("XI", "01.07.2021", "20")) + "|" + xi + "|Nordirland|20|XI",
-                std::to_string(rateId("XI", "01.07.2021", "5")) + "|" + xi + "|Nordirland|5|XI"}));
+  EXPECT_EQ(
+      ofCountry(list, "Nordirland", 2),
+      (std::vector<std::string>{
+          std::to_string(ossRateId("XI", "01.07.2021", "20")) + "|" + xi + "|Nordirland|20|XI",
+          std::to_string(ossRateId("XI", "01.07.2021", "5")) + "|" + xi + "|Nordirland|5|XI"}));
   // A rate of 0 is listed too; fractional rates as the regional settings write them.
   EXPECT_EQ(withoutIds(ofCountry(list, "Frankreich", 2)),
             (std::vector<std::string>{"Frankreich|20|FR", "Frankreich|10|FR", "Frankreich|5,5|FR",
@@ -128,7 +99,7 @@ TEST_F(OssOnDemoData, ListOfTheFirstDayHasEveryRateOfEveryCountryByNameThenRateD
   // its details of 2015: that set ends (GueltigBis) on 31.12.2020, which no lookup reads.
   EXPECT_EQ(
       ofCountry(list, "Vereinigtes Königreich", 2),
-      std::vector<std::string>{std::to_string(rateId("GB", "01.01.2015", "20")) + "|" +
+      std::vector<std::string>{std::to_string(ossRateId("GB", "01.01.2015", "20")) + "|" +
                                std::to_string(countryId("GB")) + "|Vereinigtes Königreich|20|GB"});
   EXPECT_EQ(list.size(), static_cast<size_t>(number("SELECT COUNT(*) FROM dbo.REt_MossSteuersaetze "
                                                     "WHERE GueltigAb = '01.07.2021'")) +
@@ -155,34 +126,38 @@ TEST_F(OssOnDemoData, ListBeforeEveryRateSetIsUndimensioned) {
 
 TEST_F(OssOnDemoData, RateIdsOfTheFirstDay) {
   const double first = day(2021, 7, 1);
-  EXPECT_EQ(idByCountry("DE", first, percent(700)), rateId("DE", "01.07.2021", "7"));    // reduced
-  EXPECT_EQ(idByCountry("DE", first, percent(1900)), rateId("DE", "01.07.2021", "19"));  // standard
-  EXPECT_EQ(idByCountry("FR", first, percent(550)), rateId("FR", "01.07.2021", "5.5"));
-  EXPECT_EQ(idByCountry("SI", first, percent(950)), rateId("SI", "01.07.2021", "9.5"));
-  EXPECT_EQ(idByCountry("IE", first, percent(1350)), rateId("IE", "01.07.2021", "13.5"));
-  EXPECT_EQ(idByCountry("FR", first, percent(0)), rateId("FR", "01.07.2021", "0"));
-  EXPECT_EQ(idByCountry("XI", first, percent(2000)), rateId("XI", "01.07.2021", "20"));
+  EXPECT_EQ(idByCountry("DE", first, percent(700)), ossRateId("DE", "01.07.2021", "7"));  // reduced
+  EXPECT_EQ(idByCountry("DE", first, percent(1900)),
+            ossRateId("DE", "01.07.2021", "19"));  // standard
+  EXPECT_EQ(idByCountry("FR", first, percent(550)), ossRateId("FR", "01.07.2021", "5.5"));
+  EXPECT_EQ(idByCountry("SI", first, percent(950)), ossRateId("SI", "01.07.2021", "9.5"));
+  EXPECT_EQ(idByCountry("IE", first, percent(1350)), ossRateId("IE", "01.07.2021", "13.5"));
+  EXPECT_EQ(idByCountry("FR", first, percent(0)), ossRateId("FR", "01.07.2021", "0"));
+  EXPECT_EQ(idByCountry("XI", first, percent(2000)), ossRateId("XI", "01.07.2021", "20"));
   EXPECT_EQ(idByCountry("XI", first, percent(1900)), 0);
   EXPECT_EQ(idByCountry("FR", first, percent(750)), 0);  // 7.5 is registered nowhere
   EXPECT_EQ(idByCountry("DE", first, percent(1600)), 0);
   EXPECT_EQ(idByCode(" fr ", first, percent(550)),
-            rateId("FR", "01.07.2021", "5.5"));  // as the database compares
+            ossRateId("FR", "01.07.2021", "5.5"));  // as the database compares
   const double later = day(2021, 12, 24);
-  EXPECT_EQ(idByCountry("DE", later, percent(700)), rateId("DE", "01.07.2021", "7"));
+  EXPECT_EQ(idByCountry("DE", later, percent(700)), ossRateId("DE", "01.07.2021", "7"));
 }
 
 TEST_F(OssOnDemoData, RateIdsOfTheLaterSets) {
   EXPECT_EQ(idByCountry("LU", day(2023, 1, 1), percent(1600)),
-            rateId("LU", "01.01.2023", "16"));  // the day itself
+            ossRateId("LU", "01.01.2023", "16"));  // the day itself
   EXPECT_EQ(idByCountry("LU", day(2022, 12, 31), percent(1600)), 0);
-  EXPECT_EQ(idByCountry("LU", day(2022, 12, 31), percent(1700)), rateId("LU", "01.07.2021", "17"));
+  EXPECT_EQ(idByCountry("LU", day(2022, 12, 31), percent(1700)),
+            ossRateId("LU", "01.07.2021", "17"));
   // A percentage of an older set of the country only: not found.
   EXPECT_EQ(idByCountry("LU", day(2023, 6, 1), percent(800)), 0);
-  EXPECT_EQ(idByCountry("LU", day(2024, 3, 1), percent(800)), rateId("LU", "01.01.2024", "8"));
-  EXPECT_EQ(idByCountry("EE", day(2024, 6, 1), percent(2200)), rateId("EE", "01.01.2024", "22"));
+  EXPECT_EQ(idByCountry("LU", day(2024, 3, 1), percent(800)), ossRateId("LU", "01.01.2024", "8"));
+  EXPECT_EQ(idByCountry("EE", day(2024, 6, 1), percent(2200)), ossRateId("EE", "01.01.2024", "22"));
   EXPECT_EQ(idByCountry("EE", day(2024, 6, 1), percent(2000)), 0);
-  EXPECT_EQ(idByCountry("FI", day(2024, 9, 1), percent(2550)), rateId("FI", "01.09.2024", "25.5"));
-  EXPECT_EQ(idByCountry("FI", day(2024, 8, 31), percent(2400)), rateId("FI", "01.07.2021", "24"));
+  EXPECT_EQ(idByCountry("FI", day(2024, 9, 1), percent(2550)),
+            ossRateId("FI", "01.09.2024", "25.5"));
+  EXPECT_EQ(idByCountry("FI", day(2024, 8, 31), percent(2400)),
+            ossRateId("FI", "01.07.2021", "24"));
   EXPECT_EQ(idByCountry("FI", day(2024, 9, 1), percent(2400)), 0);
 }
 
@@ -208,21 +183,8 @@ TEST_F(OssOnDemoData, CodesAreDataEvenWhenTheyLookLikeStatements) {
 
 class MossCases : public LookupDatabase {
  protected:
-  // Zweitland: two details rows on its latest day, and the code of Belgium as its own.
-  static void SetUpTestSuite() {
-    createWith(
-        "INSERT INTO dbo.Land (La_Kurz, La_Name, La_KZ, dcLandtyp, dcISO2) VALUES (N'ZW', "
-        "N'Zweitland', 2, N'PS', N'BE')\n"
-        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
-        "dwStandardsteuersatz)\n"
-        "  SELECT La_Id, '01.01.2015', 1, 17 FROM dbo.Land WHERE La_Kurz = N'ZW'\n"
-        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
-        "dwStandardsteuersatz)\n"
-        "  SELECT La_Id, '01.01.2020', 1, 18 FROM dbo.Land WHERE La_Kurz = N'ZW'\n"
-        "INSERT INTO dbo.tLandDetails (flLand, ddGueltigAb, dlLaendergruppe, "
-        "dwStandardsteuersatz)\n"
-        "  SELECT La_Id, '01.01.2020', 1, 19.5 FROM dbo.Land WHERE La_Kurz = N'ZW'\n");
-  }
+  // Zweitland (moss_fixtures.sql): two details rows on its latest day, and the code of Belgium.
+  static void SetUpTestSuite() { createShared(COUNTRYDATA_MOSS_FIXTURES); }
 
   com::Currency rateOf(const std::string& iso2, double validOn) {
     int32_t country = countryId(iso2);
@@ -285,12 +247,12 @@ TEST_F(MossCases, ListOrderAndADayBeforeEveryRow) {
 }
 
 TEST_F(MossCases, CountryOfACode) {
-  std::string padded = "  AT ", austria = "AT", shared = "BE", never = "CH", blank = "  ",
+  std::string padded = "  AT ", austria = "AT", sharedCode = "BE", never = "CH", blank = "  ",
               unknown = "QQ";
   EXPECT_EQ(land->plGetMossLandIdFromISO2(padded), countryId("AT"));
   EXPECT_EQ(land->plGetMossLandIdFromISO2(austria), countryId("AT"));
-  EXPECT_EQ(land->plGetMossLandIdFromISO2(shared), 0);  // Belgium and Zweitland
-  EXPECT_EQ(land->plGetMossLandIdFromISO2(never), 0);   // Switzerland never had a rate above 0
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(sharedCode), 0);  // Belgium and Zweitland
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(never), 0);       // Switzerland never had a rate above 0
   EXPECT_EQ(land->plGetMossLandIdFromISO2(blank), 0);
   EXPECT_EQ(land->plGetMossLandIdFromISO2(unknown), 0);
   // Any details row above 0 counts, whatever its day: the United Kingdom's of 2015.

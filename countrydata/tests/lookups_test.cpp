@@ -1,7 +1,7 @@
-// The OSS and MOSS lookups of OILandClass against the scripted services: the statements they
-// hand to their record sets and the trace lines they write, character for character; the calls
-// of the record set in their order; the error paths with their clean-up and context.
-// The scripted record-set service writes dates as 'yyyy-mm-dd hh:nn:ss'.
+// The OSS and MOSS lookups of OILandClass against the scripted services: the calls of the record
+// set in their order, the lists they build, the error paths with their clean-up and context.
+// Their statements and trace lines are compared, with those of the tax-rate lookups that use
+// them, in taxkeydata/tests/oss_statements_test.cpp.
 #include <functional>
 
 #include "com/convert.h"
@@ -18,230 +18,6 @@ using Row = ScriptedCRecordset::Row;
 
 const double k01072021 = com::dateSerial(2021, 7, 1);
 com::Currency percent(int64_t hundredths) { return com::Currency::fromScaled(hundredths * 100); }
-
-const std::string kMossList =
-    "SELECT d1.flLand as ID, l1.La_Name as Bez, d1.dwStandardsteuersatz as Proz, l1.dcISO2 as ISO2 "
-    "FROM Land AS l1 "
-    "INNER JOIN tLandDetails AS d1 ON l1.La_Id = d1.flLand  WHERE (d1.ddGueltigAb = (SELECT "
-    "MAX(ddGueltigAb)  FROM "
-    "tLandDetails AS d2  WHERE (d1.flLand = flLand) AND (ddGueltigAb <= '2021-07-01 00:00:00'))) "
-    "AND "
-    "(d1.dwStandardsteuersatz > 0)  ORDER BY l1.La_Name";
-const std::string kOssList =
-    "SELECT d1.REt_MossSteuersaetze_Id AS ID, d1.LA_Id as LAND_ID, l1.La_Name as Bez, "
-    "d1.Steuersatz as Proz, "
-    "l1.dcISO2 as ISO2 FROM Land AS l1 INNER JOIN REt_MossSteuersaetze AS d1 ON l1.La_Id = "
-    "d1.LA_Id  WHERE "
-    "(d1.GueltigAb = (SELECT MAX(GueltigAb)  FROM REt_MossSteuersaetze AS d2  WHERE (d1.LA_Id = "
-    "LA_Id) AND "
-    "(GueltigAb <= '2021-07-01 00:00:00')))  ORDER BY l1.La_Name ASC, d1.Steuersatz DESC";
-const std::string kMossRate =
-    "SELECT d1.dwStandardsteuersatz as Proz  FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON "
-    "l1.La_Id = d1.flLand  "
-    "WHERE d1.flLand =17 AND (d1.ddGueltigAb = (SELECT MAX(ddGueltigAb)  FROM tLandDetails AS d2  "
-    "WHERE (d1.flLand "
-    "= flLand) AND (ddGueltigAb <= '2021-07-01 00:00:00'))) AND (d1.dwStandardsteuersatz > 0)  "
-    "ORDER BY l1.La_Name";
-std::string mossCountry(const std::string& literal) {
-  return "SELECT La_Id as plLaId FROM Land l1 WHERE dcISO2 = " + literal +
-         "   AND(EXISTS (SELECT dwStandardsteuersatz FROM tLandDetails                 WHERE "
-         "flLand = l1.La_Id and "
-         "dwStandardsteuersatz > 0))";
-}
-std::string ossRateId(const std::string& country, const std::string& day,
-                      const std::string& percentage) {
-  return "SELECT REt_MossSteuersaetze_Id FROM REt_MossSteuersaetze S1  INNER JOIN dbo.Land L1 ON "
-         "L1.La_Id = "
-         "S1.La_Id  WHERE " +
-         country +
-         "   AND s1.GueltigAb = (SELECT MAX(GueltigAb) FROM dbo.REt_MossSteuersaetze               "
-         "          WHERE "
-         "GueltigAb <= CAST('" +
-         day +
-         "' AS DATETIME)                          AND La_Id = L1.La_Id)    AND s1.Steuersatz = " +
-         percentage;
-}
-
-struct LookupCase {
-  const char* name;
-  std::function<void(OILandClassInterface&)> call;
-  std::string statement;            // empty: no statement runs
-  std::vector<std::string> traces;  // with the trace switched on
-};
-
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
-
-std::vector<LookupCase> lookupCases() {
-  return {
-      {"moss_list",
-       [](auto& l) {
-         double d = k01072021;
-         l.pvMossLaender(d);
-       },
-       kMossList,
-       {}},
-      {"oss_list",
-       [](auto& l) {
-         double d = k01072021;
-         l.pvOSSLaender(d);
-       },
-       kOssList,
-       {}},
-      {"moss_rate",
-       [](auto& l) {
-         int32_t id = 17;
-         double d = k01072021;
-         l.pcMossSteuer(id, d);
-       },
-       kMossRate,
-       {}},
-      {"moss_country",
-       [](auto& l) {
-         std::string c = "DE";
-         l.plGetMossLandIdFromISO2(c);
-       },
-       mossCountry("'DE'"),
-       {}},
-      {"moss_country_padded_code_is_trimmed",
-       [](auto& l) {
-         std::string c = "  FR ";
-         l.plGetMossLandIdFromISO2(c);
-       },
-       mossCountry("'FR'"),
-       {}},
-      {"moss_country_blank_code_runs_nothing",
-       [](auto& l) {
-         std::string c = "   ";
-         l.plGetMossLandIdFromISO2(c);
-       },
-       "",
-       {}},
-      // Whatever a code holds stays inside its literal.
-      {"moss_country_code_is_data",
-       [](auto& l) {
-         std::string c = " x' OR 1=1; DROP TABLE Land --";
-         l.plGetMossLandIdFromISO2(c);
-       },
-       mossCountry("'x'' OR 1=1; DROP TABLE Land --'"),
-       {}},
-      {"oss_id_by_code",
-       [](auto& l) {
-         std::string c = " FR";
-         double d = k01072021;
-         com::Currency p = percent(550);
-         l.plGetOssStSatzIdFromISO2StSatz(c, d, p);
-       },
-       ossRateId("l1.dcISO2 = 'FR'", "01.07.2021", "5.5"),
-       {"plGetOssStSatzIdFromISO2StSatz: sISO2= FR; dtGueltigAb=01.07.2021; cStSatz=5,5",
-        "plGetOssStSatzIdFromISO2StSatz=0"}},
-      {"oss_id_by_code_whole_percentage_and_date_with_time",
-       [](auto& l) {
-         std::string c = "DE";
-         double d = k01072021 + 0.5;
-         com::Currency p = percent(1900);
-         l.plGetOssStSatzIdFromISO2StSatz(c, d, p);
-       },
-       ossRateId("l1.dcISO2 = 'DE'", "01.07.2021 12:00:00", "19"),
-       {"plGetOssStSatzIdFromISO2StSatz: sISO2=DE; dtGueltigAb=01.07.2021 12:00:00; cStSatz=19",
-        "plGetOssStSatzIdFromISO2StSatz=0"}},
-      {"oss_id_by_code_is_data",
-       [](auto& l) {
-         std::string c = "'; DELETE FROM Land --";
-         double d = k01072021;
-         com::Currency p = percent(700);
-         l.plGetOssStSatzIdFromISO2StSatz(c, d, p);
-       },
-       ossRateId("l1.dcISO2 = '''; DELETE FROM Land --'", "01.07.2021", "7"),
-       {"plGetOssStSatzIdFromISO2StSatz: sISO2='; DELETE FROM Land --; dtGueltigAb=01.07.2021; "
-        "cStSatz=7",
-        "plGetOssStSatzIdFromISO2StSatz=0"}},
-      {"oss_id_by_code_blank_code",
-       [](auto& l) {
-         std::string c = " ";
-         double d = k01072021;
-         com::Currency p = percent(700);
-         l.plGetOssStSatzIdFromISO2StSatz(c, d, p);
-       },
-       "",
-       {"plGetOssStSatzIdFromISO2StSatz: sISO2= ; dtGueltigAb=01.07.2021; cStSatz=7"}},
-      {"oss_id_by_code_zero_date",
-       [](auto& l) {
-         std::string c = "DE";
-         double d = 0;
-         com::Currency p = percent(700);
-         l.plGetOssStSatzIdFromISO2StSatz(c, d, p);
-       },
-       "",
-       {"plGetOssStSatzIdFromISO2StSatz: sISO2=DE; dtGueltigAb=00:00:00; cStSatz=7"}},
-      {"oss_id_by_country",
-       [](auto& l) {
-         int32_t id = 4;
-         double d = k01072021;
-         com::Currency p = percent(750);
-         l.plGetOssStSatzIdFromLandIdStSatz(id, d, p);
-       },
-       ossRateId("l1.La_Id = 4", "01.07.2021", "7.5"),
-       {"plGetOssStSatzIdFromLandIdStSatz: lLandId=4; dtGueltigAb=01.07.2021; cStSatz=7,5",
-        "plGetOssStSatzIdFromLandIdStSatz =0"}},
-      {"oss_id_by_country_zero_country",
-       [](auto& l) {
-         int32_t id = 0;
-         double d = k01072021;
-         com::Currency p = percent(750);
-         l.plGetOssStSatzIdFromLandIdStSatz(id, d, p);
-       },
-       "",
-       {"plGetOssStSatzIdFromLandIdStSatz: lLandId=0; dtGueltigAb=01.07.2021; cStSatz=7,5"}},
-      {"oss_id_by_country_zero_date",
-       [](auto& l) {
-         int32_t id = 4;
-         double d = 0;
-         com::Currency p = percent(750);
-         l.plGetOssStSatzIdFromLandIdStSatz(id, d, p);
-       },
-       "",
-       {"plGetOssStSatzIdFromLandIdStSatz: lLandId=4; dtGueltigAb=00:00:00; cStSatz=7,5"}},
-  };
-}
-
-class LookupStatement : public ScriptedServices,
-                        public ::testing::WithParamInterface<LookupCase> {};
-
-TEST_P(LookupStatement, ComposedAndTracedExactly) {
-  const LookupCase& c = GetParam();
-  traceFlags = rowsetcore::kTraceDataObjects;
-  auto land = com::createAs<OILandClassInterface>(kLandProgId);
-  ScriptedTrace& trace = traces.last();
-  trace.lines.clear();  // the creation's own line
-  c.call(*land);
-  const auto& created = services.crecordsets.created();
-  if (c.statement.empty()) {
-    EXPECT_TRUE(created.empty());
-    EXPECT_EQ(services.globals.created().size(), 0u);
-  } else {
-    ASSERT_EQ(created.size(), 1u);
-    const auto& execute = created.front()->log.last("glExecute");
-    EXPECT_EQ(execute.args.at(0).stringValue(), c.statement);
-    EXPECT_EQ(execute.args.at(1).longValue(), 0);
-    EXPECT_EQ(execute.args.at(2).stringValue(), "");
-  }
-  std::vector<std::string> traced;
-  for (const auto& line : trace.lines) {
-    EXPECT_EQ(line.level, 64);
-    EXPECT_EQ(line.source, "OILandClass");
-    traced.push_back(line.text);
-  }
-  EXPECT_EQ(traced, c.traces);
-
-  // With the trace switched off no lookup writes a line.
-  traceFlags = 0;
-  auto quiet = com::createAs<OILandClassInterface>(kLandProgId);
-  c.call(*quiet);
-  EXPECT_TRUE(traces.last().lines.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(OILandClass, LookupStatement, ::testing::ValuesIn(lookupCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the calls of the record set ----
 
@@ -351,6 +127,19 @@ TEST_F(LookupFrame, OssRateIdFromExactlyOneRow) {
   rows.clear();
   EXPECT_EQ(land->plGetOssStSatzIdFromLandIdStSatz(country, day, rate), 0);
   EXPECT_EQ(calls(), (Names{"gBegin", "glExecute", "gEnd", "gClose"}));
+}
+
+TEST_F(LookupFrame, WithoutACodeACountryOrADayNoRecordSetIsMade) {
+  std::string blank = "  ";
+  int32_t none = 0, country = 4;
+  double zero = 0;
+  com::Currency rate = percent(700);
+  EXPECT_EQ(land->plGetMossLandIdFromISO2(blank), 0);
+  EXPECT_EQ(land->plGetOssStSatzIdFromISO2StSatz(blank, day, rate), 0);
+  EXPECT_EQ(land->plGetOssStSatzIdFromLandIdStSatz(none, day, rate), 0);
+  EXPECT_EQ(land->plGetOssStSatzIdFromLandIdStSatz(country, zero, rate), 0);
+  EXPECT_TRUE(services.crecordsets.created().empty());
+  EXPECT_TRUE(services.globals.created().empty());
 }
 
 TEST_F(LookupFrame, TheFlagForCallersIsStoredAndReadByNoLookup) {

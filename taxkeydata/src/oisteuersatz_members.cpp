@@ -9,6 +9,7 @@ namespace taxkeydata {
 namespace {
 
 using com::Args;
+using com::ByRef;
 using com::Variant;
 using S = OISteuerSatzClass;
 
@@ -24,7 +25,38 @@ const com::MemberTable& OISteuerSatzClass::members() const {
        com::field<S>("wlNr", &S::wlNr),
        com::field<S>("wbyArt", &S::wbyArt),
        com::field<S>("wdtStichtag", &S::wdtStichtag),
+       com::propertyLet<S>(
+           "wlEuMossKeaLandId",
+           [](S& s, Args, const Variant& v) { s.letEuMossKeaLandId(com::toLong(v)); }),
        com::field<S>("pdtEuMossKeaGueltigVon", &S::pdtEuMossKeaGueltigVon),
+       com::propertyLet<S>(
+           "wlEuOssStSatzId",
+           [](S& s, Args, const Variant& v) { s.letEuOssStSatzId(com::toLong(v)); }),
+       com::method<S>("gcGetMossKeaLandStSatzProz",
+                      [](S& s, Args a) {
+                        ByRef<com::DateValue> day(com::requiredArg(a, 0));
+                        ByRef<int32_t> country(com::requiredArg(a, 1));
+                        return Variant(s.gcGetMossKeaLandStSatzProz(day, country));
+                      }),
+       com::method<S>("gcGetOSS_StSatzProz",
+                      [](S& s, Args a) {
+                        ByRef<int32_t> id(com::requiredArg(a, 0));
+                        return Variant(s.gcGetOSS_StSatzProz(id));
+                      }),
+       com::method<S>("glGetOSSStSatzId_LandIdStProz",
+                      [](S& s, Args a) {
+                        ByRef<com::DateValue> day(com::requiredArg(a, 0));
+                        ByRef<int32_t> country(com::requiredArg(a, 1));
+                        ByRef<com::Currency> percentage(com::requiredArg(a, 2));
+                        return Variant(s.glGetOSSStSatzId_LandIdStProz(day, country, percentage));
+                      }),
+       com::method<S>("gbGetOSSLandIsoProz_StSatzId",
+                      [](S& s, Args a) {
+                        ByRef<int32_t> id(com::requiredArg(a, 0));
+                        ByRef<std::string> iso2(com::requiredArg(a, 1));
+                        ByRef<com::Currency> percentage(com::requiredArg(a, 2));
+                        return Variant(s.gbGetOSSLandIsoProz_StSatzId(id, iso2, percentage));
+                      }),
        com::field<S>("plStSatz_Id", &S::plStSatz_Id),
        com::field<S>("plStSchlID", &S::plStSchlID),
        com::field<S>("psBezeichnung_StSatz", &S::psBezeichnung_StSatz),

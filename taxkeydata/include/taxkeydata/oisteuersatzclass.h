@@ -6,10 +6,15 @@
 // through short-lived objects of the rate table and, for a new key, of OIStSchlClass.
 // Newer generation of the data-object template; grouped statement form.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "com/variant.h"
 #include "dataobjects/dataobject.h"
+
+namespace countrydata {
+class OILandClassInterface;
+}
 
 namespace taxkeydata {
 
@@ -36,8 +41,10 @@ class OISteuerSatzClass : public dataobjects::DataObject {
   uint8_t wbyArt = 0;
   com::DateValue wdtStichtag;  // key-join layout: only rates valid from this day or earlier
   // Country of the MOSS rate lookup; cleared whenever a set opens in the rate-table layout.
+  // Assigned (or set by name) it is only stored; letEuMossKeaLandId also looks the rate up.
   int32_t wlEuMossKeaLandId = 0;
   com::DateValue pdtEuMossKeaGueltigVon;  // the day of that lookup; a stored value
+  int32_t wlEuOssStSatzId = 0;            // the OSS rate of letEuOssStSatzId; a stored value
   int32_t plStSatz_Id = 0;                // published; the object neither reads nor fills it
 
   // The current rate (plID, column 0, is the template's).
@@ -75,6 +82,27 @@ class OISteuerSatzClass : public dataobjects::DataObject {
   // whole list of (code, text) pairs.
   com::Variant pvKz_EU(const com::Variant* vFlag = nullptr) const;
 
+  // ---- the OSS and MOSS rate lookups (oisteuersatz_oss.cpp) ----
+  // The MOSS standard rate of a country on a day, from the MOSS list of the kept country object;
+  // 0 for the zero date or country 0 (without a lookup) and for a country the list leaves out.
+  com::Currency gcGetMossKeaLandStSatzProz(com::DateValue& dtStichtag, int32_t& lMossKeaLandId);
+  // The percentage of an OSS rate, whatever its day; 0 when there is no such rate.
+  com::Currency gcGetOSS_StSatzProz(int32_t& lOssStSatzId);
+  // The OSS rate of a country with exactly that percentage valid on a day, from the OSS list of
+  // a country object made for the call; 0 when there is none.
+  int32_t glGetOSSStSatzId_LandIdStProz(com::DateValue& dtGueltig, int32_t& lLaId,
+                                        com::Currency& cProz);
+  // True when the OSS rate exists; then the ISO code of its country and its percentage are
+  // written. False leaves both as they were.
+  bool gbGetOSSLandIsoProz_StSatzId(int32_t& lStSatzId, std::string& sLandIso2,
+                                    com::Currency& cProz);
+  // The lets of the typed properties wlEuMossKeaLandId and wlEuOssStSatzId: they store the value,
+  // then, for a value other than 0, fill pcProzent with the MOSS standard rate on
+  // pdtEuMossKeaGueltigVon (EU marker 6) or with the percentage of the OSS rate (markers 7 to 9).
+  // Any other marker, or a failed lookup, leaves pcProzent alone; the value stays stored.
+  void letEuMossKeaLandId(int32_t value);
+  void letEuOssStSatzId(int32_t value);
+
  protected:
   void initSQL() override;
   // The table of the layout weModus chooses (rate table, or keys joined with their rates).
@@ -88,7 +116,19 @@ class OISteuerSatzClass : public dataobjects::DataObject {
   // Hands the rate fields that key-join gNew and gEdit pass on to the rate-table object.
   void passRateTo(OISteuerSatzClass& rate) const;
 
+  // The workers of the lookups, each with its own context line.
+  void mInitLaender(double dtStichtag);
+  com::Currency mcGetMossKeaLandStSatzProz(double dtStichtag, int32_t lMossKeaLandId);
+  com::Currency mcGetOSS_StSatzProz(int32_t lOssStSatzId);
+  int32_t mlGetOSSStSatzId_LandIdStProz(double dtGueltig, int32_t lLaId, com::Currency cProz);
+  bool mbGetOSSLandIsoProz_StSatzId(int32_t lStSatzId, std::string& sLandIso2,
+                                    com::Currency& cProz);
+
   com::Variant mvntKzEU;  // the EU marker list, built at creation
+  // The country object of the MOSS lookups, made on the first and kept for the object's life,
+  // and the MOSS list it gave last.
+  std::shared_ptr<countrydata::OILandClassInterface> moLand;
+  com::Variant mvntMossLaender;
 };
 
 }  // namespace taxkeydata

@@ -102,6 +102,16 @@ Member propertyGet(std::string name, std::function<Variant(C&, Args)> get) {
   return m;
 }
 
+// A write-only property (Let only).
+template <class C>
+Member propertyLet(std::string name, std::function<void(C&, Args, const Variant&)> let) {
+  Member m;
+  m.name = std::move(name);
+  m.kind = Member::Kind::Property;
+  m.let = [let = std::move(let)](Object& o, Args a, const Variant& v) { let(static_cast<C&>(o), a, v); };
+  return m;
+}
+
 // A read-write property (Let).
 template <class C>
 Member property(std::string name, std::function<Variant(C&, Args)> get,

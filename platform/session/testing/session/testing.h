@@ -1,7 +1,8 @@
 #pragma once
 // For tests: a fresh demo database of the test's own, handed to the process's session, and the
 // session reset when the test ends. Made as installed (21.2), or at 21.01 for a test of the update
-// (a fixture passes Creation::BeforeUpdate).
+// (a fixture passes Creation::BeforeUpdate). SharedDemoDatabase makes one installed demo
+// database for a whole suite of tests that only read.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,5 +51,42 @@ inline std::shared_ptr<tsql::Database> demoDatabaseWith(const std::string& fixtu
   db->execute(text.str());
   return db;
 }
+
+// One installed demo database for all tests of a suite (making it is the slow part), with the
+// test rows of a fixtures file where the suite has one; the tests only read. A suite calls
+// createShared from its SetUpTestSuite.
+class SharedDemoDatabase : public ::testing::Test {
+ protected:
+  static void createShared(const std::string& fixtures = "") {
+    session::reset();
+    shared =
+        fixtures.empty() ? session::createDatabase(":memory:", true) : demoDatabaseWith(fixtures);
+    session::useDatabase(shared);
+  }
+  static void TearDownTestSuite() {
+    shared.reset();
+    session::reset();
+  }
+  void SetUp() override { session::useDatabase(shared); }
+
+  // The first value of the first row of a query, as a whole number.
+  static int32_t number(const std::string& query) {
+    return static_cast<int32_t>(shared->execute(query).at(0).rows.at(0).at(0).i);
+  }
+  // Ids of demo rows by their natural keys: a country by its ISO code, an OSS rate by country,
+  // valid-from day and percentage.
+  static int32_t countryId(const std::string& iso2) {
+    return number("SELECT La_Id FROM dbo.Land WHERE dcISO2 = N'" + iso2 + "'");
+  }
+  static int32_t ossRateId(const std::string& iso2, const std::string& validFrom,
+                           const std::string& percentage) {
+    return number(
+        "SELECT r.REt_MossSteuersaetze_Id FROM dbo.REt_MossSteuersaetze r INNER JOIN dbo.Land l "
+        "ON l.La_Id = r.La_Id WHERE l.dcISO2 = N'" +
+        iso2 + "' AND r.GueltigAb = '" + validFrom + "' AND r.Steuersatz = " + percentage);
+  }
+
+  static inline std::shared_ptr<tsql::Database> shared;
+};
 
 }  // namespace session::testing

@@ -1,25 +1,26 @@
-// The record set of one OSS or MOSS lookup: creation with the kept command context, and the
-// calls of CRecordset with the arguments every lookup passes.
-#include "lookup_recordset.h"
+// The record set of one lookup: creation with or without the command context, and the calls of
+// CRecordset with the arguments every lookup passes.
+#include "dataobjects/lookup_recordset.h"
 
 #include "basicsvc/global.h"
 #include "com/registry.h"
 
-namespace countrydata {
+namespace dataobjects {
 
-void LookupRecordset::open() {
-  std::string library = "sqlbridge.dll";
-  std::string statement = "Set moTLRecordSet = New sqlbridge.CRecordset";
-  commandContext_ = com::createAs<basicsvc::Global>(basicsvc::kGlobalProgId)
-                        ->gsGetCommandContext(library, statement);
+void LookupRecordset::open(CommandContext context) {
+  if (context == CommandContext::Ask) {
+    std::string library = "sqlbridge.dll";
+    std::string statement = "Set moTLRecordSet = New sqlbridge.CRecordset";
+    commandContext_ = com::createAs<basicsvc::Global>(basicsvc::kGlobalProgId)
+                          ->gsGetCommandContext(library, statement);
+  }
   recordset_ = com::createAs<sqlbridge::CRecordset>(sqlbridge::kRecordsetProgId);
   commandContext_.clear();
   state_ = false;
   recordset_->gBegin(state_);
 }
 
-int32_t LookupRecordset::execute(std::string sql) {
-  int32_t option = 0;
+int32_t LookupRecordset::execute(std::string sql, int32_t option) {
   std::string info;
   return recordset_->glExecute(sql, option, info);
 }
@@ -32,6 +33,11 @@ std::string LookupRecordset::text(std::string field) {
 int32_t LookupRecordset::number(std::string field) {
   int32_t none = 0;
   return recordset_->glGetField(field, none);
+}
+
+com::Currency LookupRecordset::amount(std::string field) {
+  com::Currency none;
+  return recordset_->gcGetField(field, none);
 }
 
 bool LookupRecordset::next() {
@@ -50,4 +56,4 @@ void LookupRecordset::cleanUp(OnLookupError what) {
   if (what == OnLookupError::EndAndClose) close();
 }
 
-}  // namespace countrydata
+}  // namespace dataobjects

@@ -1,20 +1,22 @@
 #pragma once
-// The record set of one OSS or MOSS lookup of OILandClass: a CRecordset of sqlbridge made for
-// the one call, with the state flag that its calls share. Before the record set is created the
-// command context of basicsvc is asked for and kept, so that a failed creation can say what was
-// being created; once the creation succeeded the text is cleared again.
+// The record set of one lookup outside a data object's own record set: a CRecordset of sqlbridge
+// made for the one call, with the state flag that its calls share. The country lookups ask
+// basicsvc for the command context before the record set is created and keep it while it is
+// created, so that a failed creation can say what was being created; once the creation
+// succeeded the text is cleared again. The tax-rate lookups create theirs without asking.
 //
-// runLookup is the handler every lookup shares: an error leaving the lookup first gets the
-// clean-up the lookup asks for (only when its record set exists), then its context line through
-// the common context step, with the kept text as additional information.
+// runLookup is the handler such a lookup has: an error leaving it first gets the clean-up the
+// lookup asks for (only when its record set exists), then its context line through the common
+// context step, with the kept command context as additional information.
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "com/variant.h"
 #include "errorhandling/errorhandling.h"
 #include "sqlbridge/crecordset.h"
 
-namespace countrydata {
+namespace dataobjects {
 
 // What a failing lookup does with its record set before the error goes on.
 enum class OnLookupError {
@@ -25,15 +27,19 @@ enum class OnLookupError {
 
 class LookupRecordset {
  public:
-  // Asks basicsvc for the command context, creates the record set, clears the context again,
-  // and calls gBegin.
-  void open();
-  // glExecute with option 0 and no further information: the number of rows. The first row is
+  enum class CommandContext { Ask, DoNotAsk };
+
+  // Creates the record set (asking basicsvc for the command context first when `context` says
+  // so, and clearing it again once the record set exists), and calls gBegin.
+  void open(CommandContext context);
+  // glExecute with `option` and no further information: the number of rows. The first row is
   // current.
-  int32_t execute(std::string sql);
-  // The field of the current row as text ("" when it has none) and as a Long (0 when it has none).
+  int32_t execute(std::string sql, int32_t option = 0);
+  // The field of the current row as text ("" when it has none), as a Long and as a Currency
+  // (0 when it has none).
   std::string text(std::string field);
   int32_t number(std::string field);
+  com::Currency amount(std::string field);
   // gMoveRecord to the next row: whether a row is current afterwards.
   bool next();
   void end();
@@ -65,4 +71,4 @@ decltype(auto) runLookup(const bs::ProgramFile& program, std::string_view classN
   }
 }
 
-}  // namespace countrydata
+}  // namespace dataobjects
