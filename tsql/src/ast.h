@@ -10,6 +10,8 @@ namespace tsql::detail {
 
 struct Expr;
 struct Query;
+struct Window;
+struct WithClause;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
@@ -71,6 +73,7 @@ struct Expr {
   bool hasElse = false;
   bool isConvert = false;
   bool parenthesised = false;
+  std::unique_ptr<Window> over;  // f(...) OVER (...): a window function (ast_constructs.h)
 
   Expr();
   ~Expr();
@@ -126,6 +129,7 @@ struct Query {
   std::vector<std::string> setOps;  // between cores: "UNION", "UNION ALL", "EXCEPT", "INTERSECT"
   std::vector<OrderItem> orderBy;
   ExprPtr offset, fetch;            // ORDER BY ... OFFSET n ROWS FETCH NEXT m ROWS ONLY
+  std::unique_ptr<WithClause> with;  // WITH name AS (...) before the statement (ast_constructs.h)
 };
 
 // --- DDL pieces ---------------------------------------------------------------------------
@@ -255,9 +259,12 @@ struct Statement {
   std::string returnVariable;  // EXEC @rc = proc
   std::vector<ExecArg> execArgs;
   ExprPtr execName;            // EXEC (@sql) / sp_executesql text
+  std::unique_ptr<WithClause> with;  // WITH ... before INSERT, UPDATE, DELETE
 
   Statement();
   ~Statement();
 };
 
 }  // namespace tsql::detail
+
+#include "ast_constructs.h"

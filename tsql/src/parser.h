@@ -103,6 +103,11 @@ class Parser {
   StmtPtr parseReturn();
   StmtPtr parsePrint();
   std::string exprText(size_t beginToken) const;
+  // window functions and common table expressions (parser_with.cpp)
+  std::unique_ptr<Window> parseOver();
+  FrameBound parseFrameBound();
+  StmtPtr parseWithStatement();
+  void parseQueryOptions(Statement& s);
 
   std::string_view source_;
   std::vector<Token> toks_;

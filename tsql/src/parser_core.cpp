@@ -224,7 +224,9 @@ StmtPtr Parser::parseStatement() {
   size_t startTok = pos_;
   const Token& t = peek();
   StmtPtr s;
-  if (t.is("SELECT") || t.is("WITH") || (t.isOp("(") && peek(1).is("SELECT"))) {
+  if (t.is("WITH") && peek(1).kind != Tok::Op) {
+    s = parseWithStatement();
+  } else if (t.is("SELECT") || (t.isOp("(") && peek(1).is("SELECT"))) {
     s = makeStmt(StmtKind::Select);
     s->query = parseQuery();
   } else if (t.is("INSERT")) {
@@ -325,6 +327,7 @@ StmtPtr Parser::parseStatement() {
   } else {
     fail();
   }
+  parseQueryOptions(*s);
   s->begin = toks_[startTok].begin;
   s->line = toks_[startTok].line - batchLine_ + 1;
   s->end = pos_ > startTok ? toks_[pos_ - 1].end : s->begin;

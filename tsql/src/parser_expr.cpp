@@ -230,11 +230,15 @@ ExprPtr Parser::parseFunctionCall(Name name) {
   auto e = makeExpr(ExprKind::Function);
   e->name = std::move(name);
   expectOp("(");
-  if (acceptOp(")")) return e;
+  if (acceptOp(")")) {
+    if (peek().is("OVER")) e->over = parseOver();
+    return e;
+  }
   if (peek().isOp("*")) {
     next();
     e->star = true;
     expectOp(")");
+    if (peek().is("OVER")) e->over = parseOver();
     return e;
   }
   if (accept("DISTINCT"))
@@ -254,7 +258,7 @@ ExprPtr Parser::parseFunctionCall(Name name) {
     e->args.push_back(parseExpr());
   } while (acceptOp(","));
   expectOp(")");
-  if (peek().is("OVER")) fail();  // window functions are not supported
+  if (peek().is("OVER")) e->over = parseOver();
   return e;
 }
 

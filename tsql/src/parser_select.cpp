@@ -6,7 +6,7 @@ namespace tsql::detail {
 
 QueryPtr Parser::parseQuery() {
   DepthGuard guard(*this);
-  if (peek().is("WITH")) fail();  // common table expressions are not supported
+  if (peek().is("WITH")) fail();  // a common table expression stands only before a statement
   auto q = std::make_unique<Query>();
   parseQueryTerm(*q);
   while (true) {

@@ -91,6 +91,7 @@ class Printer {
   std::string orderBy(const std::vector<OrderItem>& items);
   std::string insert(const Statement& s);
   std::string update(const Statement& s);
+  Printed assignedValue(const Assignment& a);  // the value an UPDATE's SET gives its column
   std::string remove(const Statement& s);
   std::string param(const std::string& name);
   VType columnType(const Name& n, bool& found, int* scale = nullptr);
@@ -99,6 +100,39 @@ class Printer {
   std::string textCompareOperand(const Printed& l, Printed& r);
   std::string dateOperand(const Printed& p);
   std::string args(const Expr& e, size_t from = 0);
+
+  // window functions (printer_window.cpp)
+  Printed windowFunction(const Expr& e);
+  std::string windowSpec(const Window& w);
+  // common table expressions (printer_cte.cpp): a table of WITH as the statement sees it
+  struct CommonTableInfo {
+    std::string name;     // as written
+    std::string sqlName;  // quoted name in the printed SQL
+    std::vector<std::pair<std::string, VType>> columns;
+    // the one base table of a table that an UPDATE or DELETE writes through, and the base
+    // column behind each column (empty: computed)
+    Name base;
+    const TableInfo* baseInfo = nullptr;
+    std::vector<std::string> baseColumns;
+  };
+  std::string withClause(const WithClause& w, const std::string& dmlTarget);
+  std::string commonTable(const CommonTable& t, bool dmlTarget);
+  std::string recursiveCommonTable(const CommonTable& t, int maxRecursion);
+  const CommonTableInfo* findCommonTable(const Name& n) const;
+  std::string sourceName(const TableRef& t);  // a table or common table in FROM, with its alias
+  // the scope of an UPDATE or DELETE through `c`: its columns (4405 when it has no one base table)
+  void enterCommonTable(const Statement& s, const CommonTableInfo& c);
+  std::string removeThroughCommonTable(const Statement& s, const CommonTableInfo& c);
+  std::string updateThroughCommonTable(const Statement& s, const CommonTableInfo& c);
+  std::vector<std::pair<std::string, VType>> namedColumns(const CommonTable& t,
+                                                          const SelectCore& core,
+                                                          const std::vector<VType>& types);
+
+  std::vector<CommonTableInfo> commonTables_;
+  std::string extraItem_;        // appended to the select list of the next core printed
+  std::string overClause_;       // put right after the next aggregate call printed
+  bool windowsAllowed_ = false;  // inside a select list or ORDER BY
+  bool insideWindow_ = false;    // inside the arguments of an aggregate or window function
 
   SchemaCache& schema_;
   const VariableTypes* vars_;

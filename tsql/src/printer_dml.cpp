@@ -64,11 +64,23 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
 std::string Printer::statement(const Statement& s) {
   switch (s.kind) {
     case StmtKind::Select: return query(*s.query);
-    case StmtKind::Insert: return insert(s);
-    case StmtKind::Update: return update(s);
-    case StmtKind::Delete: return remove(s);
+    case StmtKind::Insert:
+    case StmtKind::Update:
+    case StmtKind::Delete:
+      break;
     default: throwSql(102, "Not a query or DML statement.");
   }
+  size_t visibleTables = commonTables_.size();
+  std::string with =
+      s.with ? withClause(*s.with, s.kind == StmtKind::Insert ? std::string() : s.table.last())
+             : std::string();
+  std::string body = s.kind == StmtKind::Insert   ? insert(s)
+                     : s.kind == StmtKind::Update ? update(s)
+                                                  : remove(s);
+  commonTables_.resize(visibleTables);
+  // the conversions of an INSERT ... SELECT bring a WITH of their own: one clause for both
+  if (!with.empty() && body.rfind("WITH ", 0) == 0) return with + ", " + body.substr(5);
+  return with + body;
 }
 
 std::string Printer::insert(const Statement& s) {
@@ -141,7 +153,29 @@ std::string Printer::insert(const Statement& s) {
   throwSql(102, "INSERT without values.");
 }
 
+Printed Printer::assignedValue(const Assignment& a) {
+  if (a.op == "=") return expr(*a.value);
+  // "c += x" is "c = c + x"
+  Expr sum(ExprKind::Binary_);
+  sum.op = a.op.substr(0, 1);
+  auto l = std::make_unique<Expr>(ExprKind::Column);
+  l->name = a.column;
+  sum.args.push_back(std::move(l));
+  // borrow the value expression without copying it
+  sum.args.push_back(std::unique_ptr<Expr>(a.value.get()));
+  Printed v;
+  try {
+    v = expr(sum);
+  } catch (...) {
+    (void)sum.args[1].release();
+    throw;
+  }
+  (void)sum.args[1].release();
+  return v;
+}
+
 std::string Printer::update(const Statement& s) {
+  if (const CommonTableInfo* c = findCommonTable(s.table)) return updateThroughCommonTable(s, *c);
   std::string target = s.table.last();
   const TableRef* inFrom = s.from.empty() ? nullptr : findTarget(s.from, target);
   const TableInfo* t = nullptr;
@@ -160,28 +194,7 @@ std::string Printer::update(const Statement& s) {
   auto setValue = [&](const Assignment& a) {
     const ColumnInfo* c = t->find(a.column.last());
     if (!c) throwSql(207, "Invalid column name '" + a.column.last() + "'.");
-    Printed v;
-    if (a.op != "=") {
-      Expr col(ExprKind::Column);
-      col.name = a.column;
-      // "c += x" is "c = c + x"
-      Expr sum(ExprKind::Binary_);
-      sum.op = a.op.substr(0, 1);
-      auto l = std::make_unique<Expr>(ExprKind::Column);
-      l->name = a.column;
-      sum.args.push_back(std::move(l));
-      // borrow the value expression without copying it
-      sum.args.push_back(std::unique_ptr<Expr>(a.value.get()));
-      try {
-        v = expr(sum);
-      } catch (...) {
-        sum.args[1].release();
-        throw;
-      }
-      sum.args[1].release();
-    } else {
-      v = expr(*a.value);
-    }
+    Printed v = assignedValue(a);
     return std::make_pair(c, convertForColumn(v, c->type));
   };
 
@@ -226,6 +239,7 @@ std::string Printer::update(const Statement& s) {
 }
 
 std::string Printer::remove(const Statement& s) {
+  if (const CommonTableInfo* c = findCommonTable(s.table)) return removeThroughCommonTable(s, *c);
   std::string target = s.table.last();
   const TableRef* inFrom = s.from.empty() ? nullptr : findTarget(s.from, target);
   Name base = inFrom ? inFrom->name : s.table;

@@ -1,6 +1,7 @@
 // Built-in functions, CAST and CONVERT: each printed as SQLite's own function where that one
 // behaves like T-SQL's, else as one of the layer's functions (builtins.cpp).
 #include <map>
+#include <utility>
 
 #include "dates.h"
 #include "errors.h"
@@ -130,17 +131,25 @@ Printed Printer::function(const Expr& e) {
   Printed p;
   std::string upper = toUpperAscii(e.name.last());
   bool builtin = e.name.parts.size() == 1 || (e.name.parts.size() == 2 && iequals(e.name.parts[0], "sys"));
+  if (e.over) return windowFunction(e);
   if (builtin && isAggregate(upper)) {
+    std::string over = std::exchange(overClause_, {});
+    bool allowed = std::exchange(windowsAllowed_, false);  // no window function inside an aggregate
+    bool inside = std::exchange(insideWindow_, true);
     std::string fn = upper == "COUNT_BIG" ? "count" : toLowerAscii(upper);
     if (upper == "STDEV" || upper == "VAR") throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
     if (e.star) {
-      p.sql = fn + "(*)";
+      p.sql = fn + "(*)" + over;
       p.type = VType::Int;
+      windowsAllowed_ = allowed;
+      insideWindow_ = inside;
       return p;
     }
     if (e.args.size() != 1) throwSql(174, "The " + toLowerAscii(upper) + " function requires 1 argument(s).");
     Printed a = expr(*e.args[0]);
-    p.sql = fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + a.sql + ")";
+    windowsAllowed_ = allowed;
+    insideWindow_ = inside;
+    p.sql = fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + a.sql + ")" + over;
     p.type = upper == "COUNT" || upper == "COUNT_BIG" ? VType::Int : a.type;
     if (upper == "AVG" && a.type == VType::Int) p.sql = "CAST(" + p.sql + " AS INTEGER)";
     if (upper == "AVG" && a.type == VType::Decimal) p.sql = "tsql_decimal(" + p.sql + ", 6)";

@@ -45,6 +45,11 @@ void Printer::registerSources(const TableRef& t, Scope& scope) {
       Source s;
       s.table = toLowerAscii(t.name.last());
       s.alias = t.alias.empty() ? s.table : toLowerAscii(t.alias);
+      if (const CommonTableInfo* c = findCommonTable(t.name)) {
+        s.derived = c->columns;
+        scope.sources.push_back(std::move(s));
+        break;
+      }
       std::string name = tableName(t.name);
       s.info = schema_.table(name.substr(1, name.size() - 2));
       scope.sources.push_back(std::move(s));
@@ -63,8 +68,7 @@ std::string Printer::tableRef(const TableRef& t) {
   std::string out;
   switch (t.kind) {
     case TableRef::Kind::Named:
-      out = tableName(t.name);
-      if (!t.alias.empty()) out += " AS " + quote(t.alias);
+      out = sourceName(t);
       break;
     case TableRef::Kind::Subquery: {
       // a derived table sees only the outer scopes, not its siblings
@@ -123,8 +127,13 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
   scopes_.emplace_back();
   for (const auto& t : c.from) registerSources(*t, scopes_.back());
   // FROM first: derived tables add their columns to the scope before the select list is printed
+  std::string extra = std::exchange(extraItem_, {});
+  bool outerWindows =
+      std::exchange(windowsAllowed_, false);               // not in FROM, WHERE, GROUP BY, HAVING
+  bool outerInside = std::exchange(insideWindow_, false);  // a query of its own
   std::string from = c.from.empty() ? std::string() : " FROM " + fromList(c.from);
   std::string out = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+  windowsAllowed_ = true;
   if (parts) {
     for (size_t i = 0; i < parts->size(); ++i) {
       LiftedPart& part = (*parts)[i];
@@ -153,10 +162,13 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
       }
     }
   }
+  if (!extra.empty()) out += ", " + extra;
+  windowsAllowed_ = false;
   out += from;
   if (c.where) out += " WHERE " + expr(*c.where).sql;
   for (size_t i = 0; i < c.groupBy.size(); ++i) out += (i ? ", " : " GROUP BY ") + expr(*c.groupBy[i]).sql;
   if (c.having) out += " HAVING " + expr(*c.having).sql;
+  windowsAllowed_ = true;
   if (!c.orderBy.empty()) out += orderBy(c.orderBy);
   if (single && !single->orderBy.empty()) out += orderBy(single->orderBy);
   if (c.top) {
@@ -166,6 +178,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
     out += " LIMIT " + (single->fetch ? expr(*single->fetch).sql : std::string("-1")) + " OFFSET " +
            expr(*single->offset).sql;
   }
+  windowsAllowed_ = outerWindows;
+  insideWindow_ = outerInside;
   scopes_.pop_back();
   if (wrapTop && (c.top || !c.orderBy.empty())) out = "SELECT * FROM (" + out + ")";
   return out;
@@ -174,7 +188,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
 std::string Printer::query(const Query& q) {
   bool compound = q.cores.size() > 1;
   if (q.offset && q.orderBy.empty()) throwSql(102, "OFFSET needs an ORDER BY clause.");
-  std::string out;
+  size_t visibleTables = commonTables_.size();
+  std::string out = q.with ? withClause(*q.with, {}) : std::string();
   std::vector<VType> types;
   for (size_t i = 0; i < q.cores.size(); ++i) {
     if (i) out += " " + q.setOps[i - 1] + " ";
@@ -185,12 +200,15 @@ std::string Printer::query(const Query& q) {
     // the ORDER BY of a compound query names the columns of its members
     scopes_.emplace_back();
     for (const auto& t : q.cores[0].from) registerSources(*t, scopes_.back());
+    bool outerWindows = std::exchange(windowsAllowed_, true);
     out += orderBy(q.orderBy);
+    windowsAllowed_ = outerWindows;
     scopes_.pop_back();
   }
   if (compound && q.offset)
     out += " LIMIT " + (q.fetch ? expr(*q.fetch).sql : std::string("-1")) + " OFFSET " + expr(*q.offset).sql;
   resultTypes_ = std::move(types);
+  commonTables_.resize(visibleTables);
   return out;
 }
 
