@@ -12,6 +12,7 @@ struct Expr;
 struct Query;
 struct Window;
 struct WithClause;
+struct CursorSpec;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
@@ -170,6 +171,7 @@ struct IndexColumn {
 
 // --- Statements ----------------------------------------------------------------------------
 
+// clang-format off
 enum class StmtKind {
   Select, Insert, Update, Delete,
   CreateTable, CreateIndex, DropTable, DropIndex, AlterTable, CreateView, DropView,
@@ -177,7 +179,9 @@ enum class StmtKind {
   Declare, Set, SetOption, Print, If, While, Block, Break, Continue, Return, Goto, Label,
   TryCatch, Raiserror, Throw, BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecSql,
   UpdateStatistics, Truncate, Use, CheckIdent, Empty,
+  DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Waitfor,
 };
+// clang-format on
 
 struct Assignment {
   Name column;          // target column (UPDATE) ...
@@ -191,6 +195,7 @@ struct VariableDecl {
   TypeName type;
   ExprPtr init;
   bool isTable = false;
+  StmtPtr tableDef;  // DECLARE @t TABLE (...): the table as a CREATE TABLE of the name @t
 };
 
 struct ProcParam {
@@ -260,6 +265,7 @@ struct Statement {
   std::vector<ExecArg> execArgs;
   ExprPtr execName;            // EXEC (@sql) / sp_executesql text
   std::unique_ptr<WithClause> with;  // WITH ... before INSERT, UPDATE, DELETE
+  std::unique_ptr<CursorSpec> cursor;  // DECLARE/OPEN/FETCH/CLOSE/DEALLOCATE c; WHERE CURRENT OF c
 
   Statement();
   ~Statement();

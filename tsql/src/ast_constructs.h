@@ -40,3 +40,22 @@ struct WithClause {
 };
 
 }  // namespace tsql::detail
+
+namespace tsql::detail {
+
+// DECLARE c CURSOR ... FOR SELECT ...; OPEN, FETCH, CLOSE, DEALLOCATE c; WHERE CURRENT OF c.
+struct CursorSpec {
+  enum class Type { Dynamic, Static, Keyset, FastForward };
+  std::string name;     // lower case
+  bool global = false;  // GLOBAL in DECLARE, or FETCH ... FROM GLOBAL c
+  bool local = false;
+  bool scroll = false;
+  bool readOnly = false;
+  Type type = Type::Dynamic;
+  std::string queryText;          // the SELECT of DECLARE, parsed again when the cursor opens
+  std::string direction;          // FETCH: NEXT, PRIOR, FIRST, LAST, ABSOLUTE, RELATIVE
+  ExprPtr offset;                 // FETCH ABSOLUTE n / RELATIVE n
+  std::vector<std::string> into;  // FETCH ... INTO @a, @b (lower case)
+};
+
+}  // namespace tsql::detail

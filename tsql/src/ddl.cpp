@@ -37,7 +37,9 @@ bool exists(Database::Impl& db, const char* sql, const std::string& a, const std
   return sqlite3_step(ps.get()) == SQLITE_ROW;
 }
 
-std::string schemaOf(const std::string& table) { return !table.empty() && table[0] == '#' ? "temp" : "main"; }
+std::string schemaOf(const std::string& table) {
+  return !table.empty() && (table[0] == '#' || table[0] == '@') ? "temp" : "main";
+}
 
 std::string storedName(Database::Impl& db, const std::string& name) {
   const TableInfo* t = db.schema->table(name);

@@ -81,7 +81,8 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
       db_.syncTransactionState();
       return Value::integer(db_.tranCount);
     }
-    if (name == "@@fetch_status") return Value::integer(-1);
+    if (name == "@@fetch_status") return Value::integer(fetchStatus_);
+    if (name == "@@cursor_rows") return Value::integer(cursorRows_);
     if (name == "@@spid") return Value::integer(51);
     if (name == "@@nestlevel") return Value::integer(db_.nesting);
     if (name == "@@version") return Value::str(std::string("tsql dialect layer on SQLite ") + sqlite3_libversion());
@@ -139,6 +140,7 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
   if (s.kind == StmtKind::Select && !s.query->cores[0].items.empty() && !s.query->cores[0].items[0].assignTo.empty())
     assign = &s.query->cores[0];
   if (assign && assignRowByRow(s, frame)) return;
+  CurrentOfBinding currentOf(*this, s, frame);
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.statement(s);
   PreparedStatement ps = db_.prepare(sql, s.sourceText);

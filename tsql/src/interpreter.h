@@ -11,6 +11,8 @@
 
 namespace tsql::detail {
 
+struct SqlCursor;
+
 struct Variable {
   TypeName type;
   VType vtype = VType::Unknown;
@@ -29,6 +31,8 @@ class Frame : public VariableTypes {
   const SqlError* caught = nullptr;
   std::string procedure;  // name of the running procedure, empty in a batch
   Value returnValue;
+  std::map<std::string, std::shared_ptr<SqlCursor>> cursors;  // its LOCAL cursors
+  std::vector<std::string> tableVariables;                    // its table variables (@t)
 };
 
 enum class Flow { Normal, Break, Continue, Return, Goto };
@@ -84,8 +88,54 @@ class Interpreter {
   void runTransaction(const Statement& s, Frame& frame);
   void runDdl(const Statement& s, Frame& frame);
   void runCheckIdent(const Statement& s, Frame& frame);
+  // cursors (interpreter_cursor.cpp)
+  void runCursor(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  void declareCursor(const Statement& s, Frame& frame);
+  void openCursor(SqlCursor& c, Frame& frame);
+  void fetchCursor(SqlCursor& c, const CursorSpec& spec, Frame& frame,
+                   std::vector<ResultSet>* results);
+  bool readCursorRow(SqlCursor& c, int64_t index, std::vector<Value>& row);
+  std::shared_ptr<SqlCursor> findCursor(const CursorSpec& spec, Frame& frame);
+  friend class CurrentOfBinding;
+  void runWaitfor(const Statement& s, Frame& frame);  // interpreter_waitfor.cpp
+  // table variables (interpreter_table_variable.cpp)
+  void declareTableVariable(const VariableDecl& d, Frame& frame);
+  void dropTableVariables(Frame& frame) noexcept;
+  friend class FrameEnd;
+  std::map<std::string, int> liveTableVariables_;  // declared by a frame that is still running
+
+  std::map<std::string, std::shared_ptr<SqlCursor>> globalCursors_;
+  int fetchStatus_ = -1;    // @@FETCH_STATUS
+  int64_t cursorRows_ = 0;  // @@CURSOR_ROWS
 
   Database::Impl& db_;
+};
+
+// Ends a batch's or procedure's frame on every path: its table variables are dropped.
+class FrameEnd {
+ public:
+  FrameEnd(Interpreter& in, Frame& frame) : in_(in), frame_(frame) {}
+  ~FrameEnd() { in_.dropTableVariables(frame_); }
+  FrameEnd(const FrameEnd&) = delete;
+  FrameEnd& operator=(const FrameEnd&) = delete;
+
+ private:
+  Interpreter& in_;
+  Frame& frame_;
+};
+
+// UPDATE/DELETE ... WHERE CURRENT OF c: while it lives, the row the cursor stands on is bound
+// for the statement's condition.
+class CurrentOfBinding {
+ public:
+  CurrentOfBinding(Interpreter& in, const Statement& s, Frame& frame);
+  ~CurrentOfBinding();
+  CurrentOfBinding(const CurrentOfBinding&) = delete;
+  CurrentOfBinding& operator=(const CurrentOfBinding&) = delete;
+
+ private:
+  Frame& frame_;
+  bool bound_ = false;
 };
 
 // A foreign-key conflict of an INSERT, UPDATE or DELETE: the message names the constraint, its

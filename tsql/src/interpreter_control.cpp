@@ -9,6 +9,7 @@ namespace tsql::detail {
 
 void Interpreter::runBatch(const std::vector<StmtPtr>& batch, std::vector<ResultSet>* results) {
   Frame frame;
+  FrameEnd end(*this, frame);
   Flow f = runList(batch, frame, results);
   (void)f;  // RETURN ends the batch; BREAK outside a loop is ignored as by SQL Server
 }
@@ -110,6 +111,10 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
 
 void Interpreter::runDeclare(const Statement& s, Frame& frame) {
   for (const auto& d : s.decls) {
+    if (d.isTable) {
+      declareTableVariable(d, frame);
+      continue;
+    }
     frame.declare(d.name, d.type);
     if (d.init) {
       Variable& v = *frame.find(d.name);
@@ -288,6 +293,16 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::Exec:
       case StmtKind::ExecSql: runExec(s, frame, results); break;
       case StmtKind::CheckIdent: runCheckIdent(s, frame); break;
+      case StmtKind::DeclareCursor:
+      case StmtKind::OpenCursor:
+      case StmtKind::FetchCursor:
+      case StmtKind::CloseCursor:
+      case StmtKind::DeallocateCursor:
+        runCursor(s, frame, results);
+        break;
+      case StmtKind::Waitfor:
+        runWaitfor(s, frame);
+        break;
       case StmtKind::UpdateStatistics:
         if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");
         break;

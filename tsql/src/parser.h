@@ -108,6 +108,14 @@ class Parser {
   FrameBound parseFrameBound();
   StmtPtr parseWithStatement();
   void parseQueryOptions(Statement& s);
+  // cursors (parser_cursor.cpp)
+  StmtPtr parseDeclareCursor(const std::string& name);
+  StmtPtr parseCursorStatement();
+  bool parseCurrentOf(Statement& s);  // WHERE CURRENT OF c
+  StmtPtr parseWaitfor();             // parser_waitfor.cpp
+  // table variables (parser_table_variable.cpp)
+  Name parseTableName();                  // a table's name or a table variable (@t, lower case)
+  void parseTableElements(Statement& s);  // ( columns and constraints ) of CREATE TABLE
 
   std::string_view source_;
   std::vector<Token> toks_;

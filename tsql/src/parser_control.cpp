@@ -11,13 +11,24 @@ StmtPtr Parser::parseDeclare() {
   do {
     const Token& t = next();
     if (t.kind != Tok::Variable) {
-      if (peek().is("CURSOR")) throwSql(102, "Cursors are not supported.");
+      if (s->decls.empty() &&
+          (peek().is("CURSOR") || peek().is("INSENSITIVE") || peek().is("SCROLL")))
+        return parseDeclareCursor(t.text);
       fail();
     }
+    if (peek().is("CURSOR"))
+      throwSql(102, "Cursor variables are not supported: declare the cursor by name.");
     VariableDecl d;
     d.name = toLowerAscii(t.text);
     accept("AS");
-    if (peek().is("TABLE")) throwSql(102, "Table variables are not supported.");
+    if (accept("TABLE")) {
+      d.isTable = true;
+      d.tableDef = makeStmt(StmtKind::CreateTable);
+      d.tableDef->table.parts = {d.name};
+      parseTableElements(*d.tableDef);
+      s->decls.push_back(std::move(d));
+      continue;
+    }
     d.type = parseType();
     if (acceptOp("=")) d.init = parseExpr();
     s->decls.push_back(std::move(d));

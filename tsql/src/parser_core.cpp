@@ -284,6 +284,10 @@ StmtPtr Parser::parseStatement() {
     s = parseTransaction(StmtKind::SaveTran);
   } else if (t.is("EXEC") || t.is("EXECUTE")) {
     s = parseExec();
+  } else if (t.is("OPEN") || t.is("FETCH") || t.is("CLOSE") || t.is("DEALLOCATE")) {
+    s = parseCursorStatement();
+  } else if (t.is("WAITFOR")) {
+    s = parseWaitfor();
   } else if (t.is("TRUNCATE")) {
     next();
     expect("TABLE");

@@ -238,17 +238,21 @@ ConstraintDef Parser::parseTableConstraint() {
 StmtPtr Parser::parseCreateTable(size_t) {
   auto s = makeStmt(StmtKind::CreateTable);
   s->table = parseName();
+  parseTableElements(*s);
+  return s;
+}
+
+void Parser::parseTableElements(Statement& s) {
   expectOp("(");
   do {
     if (peek().isOp(")")) break;  // a trailing comma is accepted by SQL Server
     if (isConstraintStart(*this))
-      s->constraints.push_back(parseTableConstraint());
+      s.constraints.push_back(parseTableConstraint());
     else
-      s->columnDefs.push_back(parseColumnDef());
+      s.columnDefs.push_back(parseColumnDef());
   } while (acceptOp(","));
   expectOp(")");
   parseIndexOptions();
-  return s;
 }
 
 StmtPtr Parser::parseCreateIndex(size_t, bool unique) {

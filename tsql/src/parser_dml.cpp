@@ -8,7 +8,7 @@ StmtPtr Parser::parseInsert() {
   expect("INSERT");
   auto s = makeStmt(StmtKind::Insert);
   accept("INTO");
-  s->table = parseName();
+  s->table = parseTableName();
   skipTableHints();
   if (peek().isOp("(") && !peek(1).is("SELECT")) {
     next();
@@ -45,7 +45,7 @@ StmtPtr Parser::parseUpdate() {
     s->top = parseExpr();
     expectOp(")");
   }
-  s->table = parseName();
+  s->table = parseTableName();
   skipTableHints();
   expect("SET");
   do {
@@ -69,7 +69,7 @@ StmtPtr Parser::parseUpdate() {
     s->sets.push_back(std::move(a));
   } while (acceptOp(","));
   if (accept("FROM")) s->from = parseFromList();
-  if (accept("WHERE")) s->where = parseExpr();
+  if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();
   return s;
 }
 
@@ -82,11 +82,11 @@ StmtPtr Parser::parseDelete() {
     expectOp(")");
   }
   accept("FROM");
-  s->table = parseName();
+  s->table = parseTableName();
   skipTableHints();
   // "DELETE FROM t x WHERE ..." is not T-SQL; an alias is only named through a second FROM
   if (accept("FROM")) s->from = parseFromList();
-  if (accept("WHERE")) s->where = parseExpr();
+  if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();
   return s;
 }
 

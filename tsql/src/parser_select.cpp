@@ -245,8 +245,7 @@ TableRefPtr Parser::parseTablePrimary() {
     return inner;
   }
   ref->kind = TableRef::Kind::Named;
-  if (peek().kind == Tok::Variable) fail();  // table variables are not supported
-  ref->name = parseName();
+  ref->name = parseTableName();
   skipTableHints();
   ref->alias = parseOptionalAlias();
   skipTableHints();

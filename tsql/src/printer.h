@@ -60,11 +60,19 @@ class Printer {
   static std::string dmlTarget(const Statement& s);
   static std::string quote(std::string_view ident);
   static std::string stringLiteral(std::string_view text);
+  // 1087 when `n` names a table variable that is not declared
+  static void requireTableVariable(const Name& n, SchemaCache& schema);
+  void requireTableVariable(const Name& n) { requireTableVariable(n, schema_); }
 
   // a value written into a column of this kind: date texts normalised, bits folded to 0/1
   std::string convertForColumn(const Printed& value, VType target);
   Printed function(const Expr& e);
   Printed cast(const Expr& e);
+  // `q` with `extra` as one more column at the end of its (first) select list
+  std::string queryWithExtra(const Query& q, std::string extra) {
+    extraItem_ = std::move(extra);
+    return query(q);
+  }
 
   // The next query printed gets `parts` as the select list of its outermost SELECT instead of
   // its own items; each part's `printed` is filled in.

@@ -50,6 +50,7 @@ void Printer::registerSources(const TableRef& t, Scope& scope) {
         scope.sources.push_back(std::move(s));
         break;
       }
+      requireTableVariable(t.name);
       std::string name = tableName(t.name);
       s.info = schema_.table(name.substr(1, name.size() - 2));
       scope.sources.push_back(std::move(s));

@@ -110,6 +110,7 @@ Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, c
                    const std::vector<ExecArg>& args, Frame& caller, std::vector<ResultSet>* results) {
   NestingGuard guard(db);
   Frame frame;
+  FrameEnd end(in, frame);
   frame.procedure = name;
   std::vector<bool> given(proc.params.size(), false);
   std::vector<std::pair<size_t, std::string>> outputs;  // parameter index -> caller's variable

@@ -249,7 +249,7 @@ void foldIdentityKey(TableModel& t) {
 TableModel modelFromCreate(const Statement& s, Printer& printer) {
   TableModel t;
   t.name = s.table.last();
-  t.temp = !t.name.empty() && t.name[0] == '#';
+  t.temp = !t.name.empty() && (t.name[0] == '#' || t.name[0] == '@');  // a table variable too
   for (const auto& def : s.columnDefs) addColumnDefinition(t, def, printer, true);
   for (const auto& c : s.constraints) addTableConstraint(t, c, printer);
   foldIdentityKey(t);
