@@ -13,6 +13,7 @@ struct Query;
 struct Window;
 struct WithClause;
 struct CursorSpec;
+struct OutputClause;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
@@ -265,6 +266,7 @@ struct Statement {
   std::vector<ExecArg> execArgs;
   ExprPtr execName;            // EXEC (@sql) / sp_executesql text
   std::unique_ptr<WithClause> with;  // WITH ... before INSERT, UPDATE, DELETE
+  std::unique_ptr<OutputClause> output;  // OUTPUT inserted.x, deleted.y [INTO ...]
   std::unique_ptr<CursorSpec> cursor;  // DECLARE/OPEN/FETCH/CLOSE/DEALLOCATE c; WHERE CURRENT OF c
 
   Statement();

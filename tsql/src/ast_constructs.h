@@ -59,3 +59,15 @@ struct CursorSpec {
 };
 
 }  // namespace tsql::detail
+
+namespace tsql::detail {
+
+// OUTPUT inserted.x, deleted.y, $action ... [INTO @t|table [(columns)]] of INSERT, UPDATE,
+// DELETE and MERGE.
+struct OutputClause {
+  std::vector<SelectItem> items;
+  Name into;  // empty: the rows go to the caller
+  std::vector<std::string> intoColumns;
+};
+
+}  // namespace tsql::detail

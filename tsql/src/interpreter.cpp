@@ -141,6 +141,10 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     assign = &s.query->cores[0];
   if (assign && assignRowByRow(s, frame)) return;
   CurrentOfBinding currentOf(*this, s, frame);
+  if (s.output) {
+    runWithOutput(s, frame, results);
+    return;
+  }
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.statement(s);
   PreparedStatement ps = db_.prepare(sql, s.sourceText);

@@ -98,6 +98,8 @@ class Interpreter {
   std::shared_ptr<SqlCursor> findCursor(const CursorSpec& spec, Frame& frame);
   friend class CurrentOfBinding;
   void runWaitfor(const Statement& s, Frame& frame);  // interpreter_waitfor.cpp
+  // INSERT, UPDATE, DELETE with OUTPUT (interpreter_output.cpp)
+  void runWithOutput(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
   // table variables (interpreter_table_variable.cpp)
   void declareTableVariable(const VariableDecl& d, Frame& frame);
   void dropTableVariables(Frame& frame) noexcept;

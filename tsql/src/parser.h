@@ -113,6 +113,7 @@ class Parser {
   StmtPtr parseCursorStatement();
   bool parseCurrentOf(Statement& s);  // WHERE CURRENT OF c
   StmtPtr parseWaitfor();             // parser_waitfor.cpp
+  void parseOutput(Statement& s);     // OUTPUT ... [INTO ...] (parser_output.cpp)
   // table variables (parser_table_variable.cpp)
   Name parseTableName();                  // a table's name or a table variable (@t, lower case)
   void parseTableElements(Statement& s);  // ( columns and constraints ) of CREATE TABLE

@@ -14,7 +14,7 @@ StmtPtr Parser::parseInsert() {
     next();
     s->columns = parseColumnList();
   }
-  if (peek().is("OUTPUT")) fail();
+  parseOutput(*s);
   if (accept("DEFAULT")) {
     expect("VALUES");
     s->defaultValues = true;
@@ -68,6 +68,7 @@ StmtPtr Parser::parseUpdate() {
     a.value = parseExpr();
     s->sets.push_back(std::move(a));
   } while (acceptOp(","));
+  parseOutput(*s);
   if (accept("FROM")) s->from = parseFromList();
   if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();
   return s;
@@ -84,6 +85,7 @@ StmtPtr Parser::parseDelete() {
   accept("FROM");
   s->table = parseTableName();
   skipTableHints();
+  parseOutput(*s);
   // "DELETE FROM t x WHERE ..." is not T-SQL; an alias is only named through a second FROM
   if (accept("FROM")) s->from = parseFromList();
   if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();

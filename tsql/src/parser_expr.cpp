@@ -309,7 +309,13 @@ ExprPtr Parser::parsePrimary() {
         next();
         return makeExpr(ExprKind::Star);
       }
-      if (t.isOp("$")) fail();
+      if (t.isOp("$") && peek(1).is("ACTION")) {  // MERGE's OUTPUT $action
+        next();
+        next();
+        auto e = makeExpr(ExprKind::Column);
+        e->name.parts = {"$action"};
+        return e;
+      }
       fail();
     case Tok::Ident:
       if (t.is("NULL")) {
