@@ -14,6 +14,7 @@ struct Window;
 struct WithClause;
 struct CursorSpec;
 struct OutputClause;
+struct ForXml;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
@@ -132,6 +133,7 @@ struct Query {
   std::vector<OrderItem> orderBy;
   ExprPtr offset, fetch;            // ORDER BY ... OFFSET n ROWS FETCH NEXT m ROWS ONLY
   std::unique_ptr<WithClause> with;  // WITH name AS (...) before the statement (ast_constructs.h)
+  std::unique_ptr<ForXml> forXml;    // ... FOR XML PATH(...)
 };
 
 // --- DDL pieces ---------------------------------------------------------------------------

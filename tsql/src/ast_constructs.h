@@ -24,6 +24,14 @@ struct Window {
   std::vector<OrderItem> orderBy;
   std::string frameUnit;  // "ROWS", "RANGE" or empty (the default frame)
   FrameBound start, end;  // end is CURRENT ROW when only the start is written
+  bool withinGroup = false;  // STRING_AGG(...) WITHIN GROUP (ORDER BY ...): only orderBy is set
+};
+
+// FOR XML PATH[('element')] [, TYPE] [, ROOT[('root')]]
+struct ForXml {
+  std::string element = "row";
+  bool type = false;
+  std::string root;  // empty: none
 };
 
 struct CommonTable {

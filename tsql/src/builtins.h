@@ -28,7 +28,7 @@ void registerDateFunctions(sqlite3* db, FunctionHost* host);
 void registerConvertFunctions(sqlite3* db, FunctionHost* host);
 void registerCatalogFunctions(sqlite3* db);
 void registerUserFunctionBridge(sqlite3* db, FunctionHost* host);
-void registerRecursionFunctions(sqlite3* db);
+void registerConstructFunctions(sqlite3* db);  // recursion levels, STRING_AGG, FOR XML
 
 // --- helpers shared by the function files ---
 // Reports a T-SQL error from inside a function; sqliteError() recovers number and text.

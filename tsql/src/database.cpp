@@ -66,7 +66,7 @@ void Database::Impl::open(const std::string& file) {
   interpreter = std::make_unique<detail::Interpreter>(*this);
   detail::registerCollation(db);
   detail::registerTextFunctions(db);
-  detail::registerRecursionFunctions(db);
+  detail::registerConstructFunctions(db);
   detail::registerDateFunctions(db, this);
   detail::registerConvertFunctions(db, this);
   detail::registerCatalogFunctions(db);

@@ -41,8 +41,10 @@ const char* kKeyVariable = "@tsql_cursor_key";
 
 bool hasAggregate(const SelectCore& core) {
   for (const auto& item : core.items)
-    if (item.expr->kind == ExprKind::Function && !item.expr->over &&
-        isAggregate(toUpperAscii(item.expr->name.last())))
+    if (item.expr->kind == ExprKind::Function &&
+        (!item.expr->over || item.expr->over->withinGroup) &&
+        (isAggregate(toUpperAscii(item.expr->name.last())) ||
+         iequals(item.expr->name.last(), "STRING_AGG")))
       return true;
   return false;
 }

@@ -105,6 +105,7 @@ class Parser {
   std::string exprText(size_t beginToken) const;
   // window functions and common table expressions (parser_with.cpp)
   std::unique_ptr<Window> parseOver();
+  std::unique_ptr<Window> parseWithinGroup();
   FrameBound parseFrameBound();
   StmtPtr parseWithStatement();
   void parseQueryOptions(Statement& s);
@@ -113,7 +114,10 @@ class Parser {
   StmtPtr parseCursorStatement();
   bool parseCurrentOf(Statement& s);  // WHERE CURRENT OF c
   StmtPtr parseWaitfor();             // parser_waitfor.cpp
-  void parseOutput(Statement& s);     // OUTPUT ... [INTO ...] (parser_output.cpp)
+  void parseOutput(Statement& s);
+  std::unique_ptr<ForXml> parseForXml();  // parser_xml.cpp
+  ExprPtr parseXmlValue(ExprPtr xml);     // (SELECT ... FOR XML ..., TYPE).value('.', type)     //
+                                          // OUTPUT ... [INTO ...] (parser_output.cpp)
   // table variables (parser_table_variable.cpp)
   Name parseTableName();                  // a table's name or a table variable (@t, lower case)
   void parseTableElements(Statement& s);  // ( columns and constraints ) of CREATE TABLE

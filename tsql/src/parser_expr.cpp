@@ -259,6 +259,7 @@ ExprPtr Parser::parseFunctionCall(Name name) {
   } while (acceptOp(","));
   expectOp(")");
   if (peek().is("OVER")) e->over = parseOver();
+  if (peek().is("WITHIN")) e->over = parseWithinGroup();
   return e;
 }
 
@@ -298,6 +299,8 @@ ExprPtr Parser::parsePrimary() {
           auto e = makeExpr(ExprKind::Subquery);
           e->query = parseQuery();
           expectOp(")");
+          if (peek().isOp(".") && peek(1).is("value") && peek(2).isOp("("))
+            return parseXmlValue(std::move(e));
           return e;
         }
         auto e = parseExpr();

@@ -35,6 +35,7 @@ QueryPtr Parser::parseQuery() {
       expect("ONLY");
     }
   }
+  if (peek().is("FOR") && peek(1).is("XML")) q->forXml = parseForXml();
   // a single select keeps its ORDER BY in the core too, so that TOP can use it
   return q;
 }

@@ -29,6 +29,17 @@ std::unique_ptr<Window> Parser::parseOver() {
   return w;
 }
 
+std::unique_ptr<Window> Parser::parseWithinGroup() {
+  expect("WITHIN");
+  expect("GROUP");
+  expectOp("(");
+  auto w = std::make_unique<Window>();
+  w->withinGroup = true;
+  w->orderBy = parseOrderBy();
+  expectOp(")");
+  return w;
+}
+
 FrameBound Parser::parseFrameBound() {
   FrameBound b;
   if (accept("UNBOUNDED")) {

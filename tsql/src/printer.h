@@ -112,6 +112,12 @@ class Printer {
   // window functions (printer_window.cpp)
   Printed windowFunction(const Expr& e);
   std::string windowSpec(const Window& w);
+  Printed stringAgg(const Expr& e);  // printer_string_agg.cpp
+  // FOR XML PATH (printer_xml.cpp)
+  std::string forXmlQuery(const Query& q);
+  std::string xmlRow(const SelectCore& c, const ForXml& xml);
+  Printed xmlValue(const Expr& e);
+  const ForXml* xmlRow_ = nullptr;  // the next core printed makes one XML fragment per row
   // common table expressions (printer_cte.cpp): a table of WITH as the statement sees it
   struct CommonTableInfo {
     std::string name;     // as written

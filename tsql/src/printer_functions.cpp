@@ -132,6 +132,8 @@ Printed Printer::function(const Expr& e) {
   std::string upper = toUpperAscii(e.name.last());
   bool builtin = e.name.parts.size() == 1 || (e.name.parts.size() == 2 && iequals(e.name.parts[0], "sys"));
   if (e.over) return windowFunction(e);
+  if (builtin && upper == "STRING_AGG") return stringAgg(e);
+  if (e.name.last() == ".value") return xmlValue(e);
   if (builtin && isAggregate(upper)) {
     std::string over = std::exchange(overClause_, {});
     bool allowed = std::exchange(windowsAllowed_, false);  // no window function inside an aggregate

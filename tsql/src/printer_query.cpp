@@ -129,6 +129,7 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
   for (const auto& t : c.from) registerSources(*t, scopes_.back());
   // FROM first: derived tables add their columns to the scope before the select list is printed
   std::string extra = std::exchange(extraItem_, {});
+  const ForXml* xml = std::exchange(xmlRow_, nullptr);
   bool outerWindows =
       std::exchange(windowsAllowed_, false);               // not in FROM, WHERE, GROUP BY, HAVING
   bool outerInside = std::exchange(insideWindow_, false);  // a query of its own
@@ -143,7 +144,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
     }
     if (parts->empty()) out += "1";  // one column all the same: only the rows count
   }
-  for (size_t i = 0; !parts && i < c.items.size(); ++i) {
+  if (xml) out += xmlRow(c, *xml);
+  for (size_t i = 0; !parts && !xml && i < c.items.size(); ++i) {
     const SelectItem& item = c.items[i];
     if (i) out += ", ";
     Printed p = expr(*item.expr);
@@ -189,6 +191,7 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
 std::string Printer::query(const Query& q) {
   bool compound = q.cores.size() > 1;
   if (q.offset && q.orderBy.empty()) throwSql(102, "OFFSET needs an ORDER BY clause.");
+  if (q.forXml && !xmlRow_) return forXmlQuery(q);
   size_t visibleTables = commonTables_.size();
   std::string out = q.with ? withClause(*q.with, {}) : std::string();
   std::vector<VType> types;

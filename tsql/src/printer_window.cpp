@@ -65,6 +65,7 @@ std::string Printer::windowSpec(const Window& w) {
 Printed Printer::windowFunction(const Expr& e) {
   const std::string& name = e.name.last();
   std::string upper = toUpperAscii(name);
+  if (e.over->withinGroup) return stringAgg(e);
   if (insideWindow_)
     throwSql(4109,
              "Windowed functions cannot be used in the context of another windowed function or "
