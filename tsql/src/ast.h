@@ -15,6 +15,7 @@ struct WithClause;
 struct CursorSpec;
 struct OutputClause;
 struct ForXml;
+struct MergeSpec;
 struct Statement;
 using ExprPtr = std::unique_ptr<Expr>;
 using QueryPtr = std::unique_ptr<Query>;
@@ -182,7 +183,7 @@ enum class StmtKind {
   Declare, Set, SetOption, Print, If, While, Block, Break, Continue, Return, Goto, Label,
   TryCatch, Raiserror, Throw, BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecSql,
   UpdateStatistics, Truncate, Use, CheckIdent, Empty,
-  DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Waitfor,
+  DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Waitfor, Merge,
 };
 // clang-format on
 
@@ -270,6 +271,7 @@ struct Statement {
   std::unique_ptr<WithClause> with;  // WITH ... before INSERT, UPDATE, DELETE
   std::unique_ptr<OutputClause> output;  // OUTPUT inserted.x, deleted.y [INTO ...]
   std::unique_ptr<CursorSpec> cursor;  // DECLARE/OPEN/FETCH/CLOSE/DEALLOCATE c; WHERE CURRENT OF c
+  std::unique_ptr<MergeSpec> merge;    // MERGE ... USING ... ON ... WHEN ...
 
   Statement();
   ~Statement();

@@ -79,3 +79,28 @@ struct OutputClause {
 };
 
 }  // namespace tsql::detail
+
+namespace tsql::detail {
+
+// WHEN [NOT] MATCHED [BY TARGET|BY SOURCE] [AND condition] THEN UPDATE SET ... | DELETE |
+// INSERT [(columns)] VALUES (...) | INSERT DEFAULT VALUES
+struct MergeClause {
+  enum class When { Matched, NotMatchedByTarget, NotMatchedBySource } when = When::Matched;
+  enum class Action { Update, Delete, Insert } action = Action::Update;
+  ExprPtr condition;
+  std::vector<Assignment> sets;
+  std::vector<std::string> columns;
+  std::vector<ExprPtr> values;
+  bool defaultValues = false;
+};
+
+// MERGE [INTO] target [AS t] USING source [AS s] ON condition WHEN ...
+struct MergeSpec {
+  TableRefPtr target;  // Named
+  TableRefPtr source;  // Named or Subquery; for VALUES: Values with `rows`
+  std::vector<std::vector<ExprPtr>> rows;
+  ExprPtr on;
+  std::vector<MergeClause> clauses;
+};
+
+}  // namespace tsql::detail

@@ -100,6 +100,7 @@ class Interpreter {
   void runWaitfor(const Statement& s, Frame& frame);  // interpreter_waitfor.cpp
   // INSERT, UPDATE, DELETE with OUTPUT (interpreter_output.cpp)
   void runWithOutput(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  void runMerge(const Statement& s, Frame& frame);  // interpreter_merge.cpp
   // table variables (interpreter_table_variable.cpp)
   void declareTableVariable(const VariableDecl& d, Frame& frame);
   void dropTableVariables(Frame& frame) noexcept;

@@ -303,6 +303,9 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::Waitfor:
         runWaitfor(s, frame);
         break;
+      case StmtKind::Merge:
+        runMerge(s, frame);
+        break;
       case StmtKind::UpdateStatistics:
         if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");
         break;

@@ -116,6 +116,9 @@ class Parser {
   StmtPtr parseWaitfor();             // parser_waitfor.cpp
   void parseOutput(Statement& s);
   std::unique_ptr<ForXml> parseForXml();  // parser_xml.cpp
+  StmtPtr parseMerge();                   // parser_merge.cpp
+  void parseSetList(std::vector<Assignment>& sets);  // SET a = x, b += y
+  void parseValueRows(std::vector<std::vector<ExprPtr>>& rows);  // (a, b), (c, d)
   ExprPtr parseXmlValue(ExprPtr xml);     // (SELECT ... FOR XML ..., TYPE).value('.', type)     //
                                           // OUTPUT ... [INTO ...] (parser_output.cpp)
   // table variables (parser_table_variable.cpp)

@@ -287,7 +287,7 @@ StmtPtr Parser::parseStatement() {
   } else if (t.is("OPEN") || t.is("FETCH") || t.is("CLOSE") || t.is("DEALLOCATE")) {
     s = parseCursorStatement();
   } else if (t.is("MERGE")) {
-    throwSql(102, "MERGE is not supported: write it as UPDATE, INSERT and DELETE statements.");
+    s = parseMerge();
   } else if (t.is("WAITFOR")) {
     s = parseWaitfor();
   } else if (t.is("TRUNCATE")) {

@@ -19,14 +19,7 @@ StmtPtr Parser::parseInsert() {
     expect("VALUES");
     s->defaultValues = true;
   } else if (accept("VALUES")) {
-    do {
-      expectOp("(");
-      std::vector<ExprPtr> row;
-      do row.push_back(parseExpr());
-      while (acceptOp(","));
-      expectOp(")");
-      s->values.push_back(std::move(row));
-    } while (acceptOp(","));
+    parseValueRows(s->values);
   } else if (peek().is("EXEC") || peek().is("EXECUTE")) {
     s->execSource = parseExec();
   } else if (peek().is("SELECT") || (peek().isOp("(") && peek(1).is("SELECT"))) {
@@ -48,6 +41,25 @@ StmtPtr Parser::parseUpdate() {
   s->table = parseTableName();
   skipTableHints();
   expect("SET");
+  parseSetList(s->sets);
+  parseOutput(*s);
+  if (accept("FROM")) s->from = parseFromList();
+  if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();
+  return s;
+}
+
+void Parser::parseValueRows(std::vector<std::vector<ExprPtr>>& rows) {
+  do {
+    expectOp("(");
+    std::vector<ExprPtr> row;
+    do row.push_back(parseExpr());
+    while (acceptOp(","));
+    expectOp(")");
+    rows.push_back(std::move(row));
+  } while (acceptOp(","));
+}
+
+void Parser::parseSetList(std::vector<Assignment>& sets) {
   do {
     Assignment a;
     if (peek().kind == Tok::Variable) {
@@ -66,12 +78,8 @@ StmtPtr Parser::parseUpdate() {
       a.op = op.text;
     }
     a.value = parseExpr();
-    s->sets.push_back(std::move(a));
+    sets.push_back(std::move(a));
   } while (acceptOp(","));
-  parseOutput(*s);
-  if (accept("FROM")) s->from = parseFromList();
-  if (accept("WHERE") && !parseCurrentOf(*s)) s->where = parseExpr();
-  return s;
 }
 
 StmtPtr Parser::parseDelete() {

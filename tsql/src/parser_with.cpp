@@ -92,6 +92,8 @@ StmtPtr Parser::parseWithStatement() {
     s = parseUpdate();
   else if (peek().is("DELETE"))
     s = parseDelete();
+  else if (peek().is("MERGE"))
+    s = parseMerge();
   else
     fail();
   s->with = std::move(with);

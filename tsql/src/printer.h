@@ -68,6 +68,9 @@ class Printer {
   std::string convertForColumn(const Printed& value, VType target);
   Printed function(const Expr& e);
   Printed cast(const Expr& e);
+  // `e` printed where `sources` are the tables of the FROM list (MERGE's target and source)
+  Printed exprOver(const Expr& e, const std::vector<const TableRef*>& sources);
+  Printed assignedOver(const Assignment& a, const std::vector<const TableRef*>& sources);
   // `q` with `extra` as one more column at the end of its (first) select list
   std::string queryWithExtra(const Query& q, std::string extra) {
     extraItem_ = std::move(extra);
