@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kBuildTag = "2x3";
+constexpr int32_t kLockTimeOut = 1222;  // the layer's number when SQLite stayed busy
 
 // A module of the run: constructed with its own status object and database object, and
 // destroyed (gDestructor) however the run ends.
@@ -289,6 +290,17 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     hostFailure(e.what());
     throw;
   } catch (const com::Error& e) {
+    if (e.number() == kLockTimeOut) {
+      // Another program (not a host) writes to the database and held it longer than SQLite
+      // waits: said so, without the statement that happened to wait.
+      const std::string text = fmt::format(
+          "the database {} is locked by another program that is writing to it (SQLite waited "
+          "10 s for it); nothing of the run's unfinished build was kept. Try again when that "
+          "program has finished",
+          paths.database.string());
+      hostFailure(text);
+      throw HostError(text);
+    }
     hostFailure(fmt::format("error {}: {}", e.number(), e.description()));
     throw;
   } catch (const std::exception& e) {

@@ -87,6 +87,22 @@ TEST_F(DbupdateRun, TheLocksHolderIsNamedAndTheRefusalLogged) {
       << status.out;
 }
 
+// Another program that holds the database's write lock longer than SQLite waits is named as the
+// cause, not the statement that happened to wait; nothing changes.
+TEST_F(DbupdateRun, AnotherProgramWritingIsNamedAsTheCause) {
+  createDemoDatabase();
+  SqliteFile writer(db);
+  writer.exec("BEGIN IMMEDIATE; UPDATE tSysDBVersion SET dcVersion = dcVersion");
+  auto r = run({"--database", db.string(), "--modules", REAL_MODULES, "--no-backup"});
+  EXPECT_EQ(r.status, 4) << r.out << r.err;
+  EXPECT_NE(r.err.find("is locked by another program that is writing to it"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("tsql_objects"), std::string::npos) << r.err;
+  EXPECT_NE(fileBytes(log).find("is locked by another program"), std::string::npos);
+  writer.exec("ROLLBACK");
+  EXPECT_EQ(versionOf(db), 210100);
+}
+
 // A failed build is named with what was kept and the backup with the command that puts it back;
 // restore does, and is refused while another host holds the lock.
 TEST_F(DbupdateRun, AFailureNamesTheBackupAndRestorePutsItBack) {
@@ -230,6 +246,19 @@ TEST_F(DbupdateRun, StatusAndDryRunsWorkForAUserWhoMayOnlyRead) {
   for (const auto& e : fs::directory_iterator(scratch.path()))
     EXPECT_EQ(e.path().filename().string().find("dbupdate-dry-run-"), std::string::npos)
         << e.path();
+  // an update by that user is refused with what stands in the way, and changes nothing
+  auto update = asReader({"--database", db.string()});
+  EXPECT_EQ(update.status, 4);
+  EXPECT_NE(update.err.find("the database " + db.string() + " is read-only"), std::string::npos)
+      << update.err;
+  fs::permissions(db, fs::perms(0666));
+  auto folderReadOnly = asReader({"--database", db.string()});
+  EXPECT_EQ(folderReadOnly.status, 4);
+  EXPECT_NE(folderReadOnly.err.find("cannot write in the folder " + folder.path().string()),
+            std::string::npos)
+      << folderReadOnly.err;
+  fs::permissions(db, fs::perms(0644));
+  EXPECT_EQ(folder.contents(), before);
   auto owner = run({"--database", db.string(), "--modules", REAL_MODULES, "--no-backup"});
   EXPECT_EQ(owner.status, 0) << owner.out << owner.err;
 }
