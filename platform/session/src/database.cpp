@@ -9,6 +9,7 @@
 #include "schema/schema.h"
 #include "session/session.h"
 #include "state.h"
+#include "tsql/database_file.h"
 
 namespace session {
 
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSource = "session";
+// A file that is no database of the suite: the layer's number for a database it cannot open.
+constexpr int32_t kNoSuiteDatabase = 4060;
 
 std::string programFolder() {
   std::error_code ec;
@@ -64,8 +67,30 @@ std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool wit
 
 std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData,
                                              Creation how) {
-  if (path == ":memory:" || !fs::exists(path)) return createDatabase(path, withDemoData, how);
-  return tsql::Database::open(path);
+  if (path == ":memory:") return createDatabase(path, withDemoData, how);
+  // Recognised before the layer opens it for writing, which would switch any SQLite file to the
+  // write-ahead log and add the layer's catalogue to it.
+  switch (tsql::inspectDatabaseFile(path)) {
+    case tsql::DatabaseFileKind::Missing:
+      return createDatabase(path, withDemoData, how);
+    case tsql::DatabaseFileKind::LayerDatabase:
+      return tsql::Database::open(path);
+    case tsql::DatabaseFileKind::Empty:
+      com::raise(
+          kNoSuiteDatabase, kSource,
+          "Die Datei " + path + " ist leer, keine Datenbank der Suite; sie bleibt unverändert.");
+    case tsql::DatabaseFileKind::NotADatabase:
+      com::raise(kNoSuiteDatabase, kSource,
+                 "Die Datei " + path +
+                     " ist keine lesbare SQLite-Datenbank, keine Datenbank der Suite; sie bleibt "
+                     "unverändert.");
+    case tsql::DatabaseFileKind::ForeignDatabase:
+      break;
+  }
+  com::raise(kNoSuiteDatabase, kSource,
+             "Die Datei " + path +
+                 " ist die Datenbank eines anderen Programms (ohne den Katalog der Suite); sie "
+                 "bleibt unverändert.");
 }
 
 std::shared_ptr<tsql::Database> database() {

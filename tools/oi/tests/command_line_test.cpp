@@ -1,5 +1,6 @@
 // The oi program as a user runs it: exit statuses, standard input, and the database options.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -114,6 +115,42 @@ TEST_F(CommandLine, CreatesAMissingDatabaseWithOrWithoutDemoData) {
   // The file now exists; opening it again keeps what is in it.
   OiRun again = oi("--no-demo-data --database " + quoted(dir_ / "demo.sqlite"), count);
   EXPECT_EQ(again.out, demo.out);
+}
+
+// A file that is no suite database is refused before anything is written to it or beside it:
+// an empty file, a text, another program's SQLite database (with a rollback journal, as most
+// programs keep theirs).
+TEST_F(CommandLine, RefusesAFileThatIsNoSuiteDatabaseAndLeavesItAsItWas) {
+  const fs::path foreign = dir_ / "foreign.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
+                           "INSERT INTO notes (text) VALUES ('kept as it is')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const struct {
+    fs::path file;
+    std::string says;
+  } cases[] = {
+      {file("empty.sqlite", ""), "ist leer"},
+      {file("notes.txt", "SQLite format 2, just a text\n"), "keine lesbare SQLite-Datenbank"},
+      {foreign, "die Datenbank eines anderen Programms"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = read(c.file);
+    OiRun r = oi("--database " + quoted(c.file), "Execute \"SELECT 1 AS one\"\n");
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find("4060"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(read(c.file), before) << c.file;
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+      EXPECT_FALSE(fs::exists(c.file.string() + beside)) << c.file << beside;
+  }
 }
 
 // Without --database the demo database beside the program's folder (../demo/demo.sqlite) is

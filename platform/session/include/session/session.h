@@ -42,7 +42,9 @@ void closeDatabase();
 // file exists already, so that nothing is overwritten. A failure leaves no file behind.
 std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData,
                                                Creation how = Creation::Installed);
-// Opens the file, creating it when it is missing.
+// Opens the file, creating it when it is missing. A file that is no database of the suite (empty,
+// no SQLite database, another program's database without the layer's catalogue) is refused with
+// error 4060 and left as it was.
 std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withDemoData,
                                              Creation how = Creation::Installed);
 
