@@ -44,8 +44,8 @@ KeyFacts keyFacts(sqlite3* h, const std::string& table, const std::string& key) 
   const char* declType = nullptr;
   const char* collation = nullptr;
   int notNull = 0, primary = 0, autoinc = 0;
-  if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), key.c_str(), &declType, &collation, &notNull,
-                                    &primary, &autoinc) == SQLITE_OK)
+  if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), key.c_str(), &declType, &collation,
+                                    &notNull, &primary, &autoinc) == SQLITE_OK)
     f.autoincrement = autoinc != 0;
   // A WITHOUT ROWID table has no row id to find the new key by.
   const std::string probe = "SELECT rowid FROM \"" + table + "\" LIMIT 0";
@@ -60,16 +60,17 @@ KeyFacts keyFacts(sqlite3* h, const std::string& table, const std::string& key) 
 BaseTable::BaseTable(tsql::Database& db, const ResultStream& result) {
   const auto& cols = result.columns();
   if (cols.empty() || cols[0].table.empty() || cols[0].origin.empty())
-    com::raise(kNotUpdatable, kSource,
-               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte stammt aus keiner Tabelle.");
+    com::raise(
+        kNotUpdatable, kSource,
+        "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte stammt aus keiner Tabelle.");
   table_ = cols[0].table;
   key_ = cols[0].origin;
   keyKind_ = result.kind(0);
   const KeyFacts f = keyFacts(db.handle(), table_, key_);
   if (!f.isPk || f.pkColumns != 1)
     com::raise(kNotUpdatable, kSource,
-               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ + " ist nicht der Primärschlüssel der Tabelle " +
-                   table_ + ".");
+               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ +
+                   " ist nicht der Primärschlüssel der Tabelle " + table_ + ".");
   keyIsRowid_ = f.integerType && !f.withoutRowid;
   keyGenerated_ = keyIsRowid_ && f.autoincrement;
   for (int32_t c = 1; c < static_cast<int32_t>(cols.size()); ++c) {
@@ -84,7 +85,8 @@ BaseTable::BaseTable(tsql::Database& db, const ResultStream& result) {
   }
 }
 
-std::vector<const BaseTable::Target*> BaseTable::setColumns(const com::Array& rows, int32_t row) const {
+std::vector<const BaseTable::Target*> BaseTable::setColumns(const com::Array& rows,
+                                                            int32_t row) const {
   std::vector<const Target*> set;
   for (const auto& t : targets_)
     if (!rows.cell(t.column, row).isEmpty()) set.push_back(&t);
@@ -97,7 +99,8 @@ std::string BaseTable::keyCondition(const com::Variant& key) const {
   return bracketed(key_) + " = " + tsqlLiteral(key, keyKind_);
 }
 
-com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32_t row, int32_t keyRow) const {
+com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32_t row,
+                               int32_t keyRow) const {
   std::string names, values;
   auto add = [&](const std::string& name, const std::string& literal) {
     names += (names.empty() ? "" : ", ") + bracketed(name);
@@ -105,9 +108,11 @@ com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32
   };
   const com::Variant& key = rows.cell(0, keyRow);
   if (!keyGenerated_ && !key.isEmpty() && !key.isNull()) add(key_, tsqlLiteral(key, keyKind_));
-  for (const Target* t : setColumns(rows, row)) add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
+  for (const Target* t : setColumns(rows, row))
+    add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
   const std::string sql = names.empty() ? "INSERT INTO " + bracketed(table_) + " DEFAULT VALUES"
-                                        : "INSERT INTO " + bracketed(table_) + " (" + names + ") VALUES (" + values + ")";
+                                        : "INSERT INTO " + bracketed(table_) + " (" + names +
+                                              ") VALUES (" + values + ")";
   db.executeNonQuery(sql);
   const int64_t rowid = db.lastInsertId();
   if (keyIsRowid_) return com::Variant(static_cast<int32_t>(rowid));
@@ -130,24 +135,51 @@ com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32
   return newKey;
 }
 
-void BaseTable::update(tsql::Database& db, const com::Array& rows, int32_t row) const {
-  const std::string where = keyCondition(rows.cell(0, row));
+std::string BaseTable::rowCondition(const com::Variant& key,
+                                    const std::vector<com::Variant>* read) const {
+  std::string where = keyCondition(key);
+  if (!read) return where;
+  for (const auto& t : targets_) {
+    const com::Variant& was = (*read)[static_cast<size_t>(t.column)];
+    if (was.isEmpty()) continue;
+    const std::string literal = tsqlLiteral(was, t.kind);
+    where += " AND " + bracketed(t.name) + (literal == "NULL" ? " IS NULL" : " = " + literal);
+  }
+  return where;
+}
+
+void BaseTable::raiseUnchanged(tsql::Database& db, const com::Variant& key) const {
+  const auto found =
+      db.execute("SELECT 1 FROM " + bracketed(table_) + " WHERE " + keyCondition(key));
+  if (found.empty() || found[0].rows.empty())
+    com::raise(kNoRecord, kSource,
+               "Der Datensatz mit dem Schlüssel " + com::toString(key) + " besteht nicht.");
+  com::raise(kRowChanged, kSource,
+             "Row cannot be located for updating. Some values may have been changed since it was "
+             "last read.");
+}
+
+void BaseTable::update(tsql::Database& db, const com::Array& rows, int32_t row,
+                       const std::vector<com::Variant>* read) const {
+  const com::Variant& key = rows.cell(0, row);
+  const std::string where = rowCondition(key, read);
   std::string assignments;
   for (const Target* t : setColumns(rows, row))
     assignments += (assignments.empty() ? "" : ", ") + bracketed(t->name) + " = " +
                    tsqlLiteral(rows.cell(t->column, row), t->kind);
   // Nothing to write still has to find its record, so that a vanished one is reported.
-  const std::string sql = assignments.empty()
-                              ? "UPDATE " + bracketed(table_) + " SET " + bracketed(key_) + " = " + bracketed(key_) + " WHERE " + where
-                              : "UPDATE " + bracketed(table_) + " SET " + assignments + " WHERE " + where;
-  if (db.executeNonQuery(sql) == 0)
-    com::raise(kNoRecord, kSource, "Der Datensatz mit dem Schlüssel " + com::toString(rows.cell(0, row)) + " besteht nicht.");
+  const std::string sql =
+      assignments.empty()
+          ? "UPDATE " + bracketed(table_) + " SET " + bracketed(key_) + " = " + bracketed(key_) +
+                " WHERE " + where
+          : "UPDATE " + bracketed(table_) + " SET " + assignments + " WHERE " + where;
+  if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 
-void BaseTable::remove(tsql::Database& db, const com::Variant& key) const {
-  const std::string sql = "DELETE FROM " + bracketed(table_) + " WHERE " + keyCondition(key);
-  if (db.executeNonQuery(sql) == 0)
-    com::raise(kNoRecord, kSource, "Der Datensatz mit dem Schlüssel " + com::toString(key) + " besteht nicht.");
+void BaseTable::remove(tsql::Database& db, const com::Variant& key,
+                       const std::vector<com::Variant>* read) const {
+  const std::string sql = "DELETE FROM " + bracketed(table_) + " WHERE " + rowCondition(key, read);
+  if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 
 }  // namespace rowsetcore

@@ -65,7 +65,36 @@ bool RecordSet::deliver(int32_t first, bool bRead, com::Variant& vntRows) {
   where_ = Where::On;
   first_ = first;
   last_ = first + rows - 1;
+  read_.clear();
+  for (int32_t row = 0; row < rows; ++row) remember(vntRows.array(), row);
   return true;
+}
+
+namespace {
+
+std::optional<std::string> keyText(const com::Variant& key) {
+  if (key.isEmpty() || key.isNull() || key.isArray() || key.isObject()) return std::nullopt;
+  return com::toString(key);
+}
+
+}  // namespace
+
+void RecordSet::remember(const com::Array& rows, int32_t row) {
+  const auto key = keyText(rows.cell(0, row));
+  if (!key) return;
+  auto& values = read_[*key];
+  const int32_t cols = rows.ubound(1) + 1;
+  values.resize(static_cast<size_t>(cols));
+  // a cell left Empty was not written: the value read before stays what the record holds
+  for (int32_t c = 0; c < cols; ++c)
+    if (!rows.cell(c, row).isEmpty()) values[static_cast<size_t>(c)] = rows.cell(c, row);
+}
+
+const std::vector<com::Variant>* RecordSet::readValues(const com::Variant& key) const {
+  const auto text = keyText(key);
+  if (!text) return nullptr;
+  const auto it = read_.find(*text);
+  return it == read_.end() ? nullptr : &it->second;
 }
 
 void RecordSet::deliverNothing(com::Variant& vntRows) {
@@ -168,6 +197,7 @@ int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
   const int32_t keyRow = lRow >= 0 && lRow <= a.ubound(2) ? lRow : 0;
   com::Variant key = table.insert(*db_, a, 0, keyRow);
   vntRows.array().cell(0, 0) = std::move(key);
+  remember(vntRows.array(), 0);  // the new record holds what was written
   // The set has changed: the next read runs the statement again and counts afresh, so that
   // every position after the change counts the rows as they now are.
   result_->invalidate();
@@ -176,12 +206,16 @@ int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
 
 int32_t RecordSet::glUpdate(com::Variant& vntRows, int32_t& lRow) {
   const BaseTable& table = base();
-  table.update(*db_, rowBuffer(vntRows, lRow), lRow);
+  const com::Array& a = rowBuffer(vntRows, lRow);
+  table.update(*db_, a, lRow, readValues(a.cell(0, lRow)));
+  remember(a, lRow);  // so that the next edit of the row expects what this one wrote
   return status::Current;
 }
 
 void RecordSet::gDeleteByID(int32_t& lID) {
-  base().remove(*db_, com::Variant(lID));
+  const com::Variant key(lID);
+  base().remove(*db_, key, readValues(key));
+  if (const auto text = keyText(key)) read_.erase(*text);
   result_->invalidate();  // as after an insert
 }
 
@@ -208,6 +242,7 @@ bool RecordSet::gbTransaction(int32_t& lAction) {
 void RecordSet::gClose() {
   result_.reset();
   base_.reset();
+  read_.clear();
   where_ = Where::Before;
   first_ = last_ = 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // RecordSetClass700 on the T-SQL layer: runs a data object's statement and serves its rows in
 // blocks. See README.md of rowsetcore for the action codes, positions and block size.
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base_table.h"
 #include "result_stream.h"
@@ -44,6 +47,10 @@ class RecordSet final : public RecordSetClass700 {
   int32_t after(com::Variant& vntRows);
   int32_t moveTo(int32_t target, com::Variant& vntRows, bool bRead);
   int32_t find(int32_t action, const std::string& condition, int32_t current);
+  // The values of the rows as read (or as this record set last wrote them), by key: an edit
+  // succeeds only on a record that still holds them. Kept for the block delivered last.
+  void remember(const com::Array& rows, int32_t row);
+  const std::vector<com::Variant>* readValues(const com::Variant& key) const;
 
   std::shared_ptr<tsql::Database> db_;
   std::unique_ptr<ResultStream> result_;
@@ -52,6 +59,7 @@ class RecordSet final : public RecordSetClass700 {
   int32_t first_ = 0;  // first row of the block delivered last
   int32_t last_ = 0;   // its last row: the record set's own position
   std::vector<com::Variant> scratch_;
+  std::map<std::string, std::vector<com::Variant>> read_;
 };
 
 }  // namespace rowsetcore

@@ -1,0 +1,127 @@
+// Edits of a record set while another program works on the same database file: an update or
+// delete of a row that the other program changed since it was read fails and writes nothing,
+// and a row edited by this program alone may be edited again and again. The other program is a
+// real process (oi) on the file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "record_set_fixture.h"
+
+namespace rowsetcore::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kChanged = -2147217864;
+const std::string kKey =
+    "SELECT Stschl_Id AS plID, Stschl_Bezeichnung AS psBezeichnung, Stschl_Mitarbeiter AS "
+    "plMitarbeiter FROM tSteuerschluessel WHERE Stschl_Id = 5";
+
+class SharedFileDatabase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // a folder per process: ctest runs the tests of the suite at the same time
+    dir_ = fs::path(::testing::TempDir()) / ("rowsetcore_sharing_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    session::reset();
+    session::createDatabase(template_().string(), true);
+    session::reset();
+  }
+  void SetUp() override {
+    session::reset();
+    fs::remove(file(), ignored_);
+    fs::copy_file(template_(), file());
+    session::openDatabase(file().string());
+    rs = com::createAs<RecordSetClass700>(kRecordSetProgId);
+  }
+  void TearDown() override {
+    rs.reset();
+    session::reset();
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static fs::path template_() { return dir_ / "template.sqlite"; }
+  static fs::path file() { return dir_ / "shared.sqlite"; }
+
+  // Another program writes to the database and ends.
+  void otherProgramRuns(const std::string& statement) {
+    const fs::path script = dir_ / "other.oi";
+    std::ofstream(script) << "Execute \"" << statement << "\"\n";
+    const std::string command = std::string("'") + OI_BINARY + "' --database '" + file().string() +
+                                "' '" + script.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  int32_t open(std::string sql) {
+    bool read = true;
+    int32_t bound = 0;
+    return rs->glOpen(sql, rows, read, bound, nullptr);
+  }
+  int32_t update() {
+    int32_t row = 0;
+    return rs->glUpdate(rows, row);
+  }
+  void set(int32_t c, com::Variant v) { rows.array().at({c, 0}) = std::move(v); }
+  std::vector<std::string> stored() {
+    auto r = session::database()->execute(
+        "SELECT Stschl_Bezeichnung, Stschl_Mitarbeiter FROM tSteuerschluessel WHERE Stschl_Id = 5");
+    if (r.empty() || r[0].rows.empty()) return {};
+    return {r[0].rows[0][0].text, std::to_string(r[0].rows[0][1].i)};
+  }
+
+  std::shared_ptr<RecordSetClass700> rs;
+  com::Variant rows;
+  static fs::path dir_;
+  std::error_code ignored_;
+};
+
+fs::path SharedFileDatabase::dir_;
+
+TEST_F(SharedFileDatabase, AnUpdateOverAnotherProgramsChangeFailsAndWritesNothing) {
+  ASSERT_EQ(open(kKey), status::Current);
+  const std::string description = com::toString(rows.array().at({1, 0}));
+  otherProgramRuns("UPDATE tSteuerschluessel SET Stschl_Mitarbeiter = 4711 WHERE Stschl_Id = 5");
+  set(1, com::Variant("von A geändert"));
+  com::Error e = com::testing::caught([&] { update(); });
+  EXPECT_EQ(e.number(), kChanged);
+  EXPECT_EQ(e.description(),
+            "Row cannot be located for updating. Some values may have been changed since it was "
+            "last read.");
+  EXPECT_EQ(stored(), (std::vector<std::string>{description, "4711"}));
+  // the delete of the changed row is refused the same way
+  int32_t key = 5;
+  EXPECT_EQ(com::testing::errorNumberOf([&] { rs->gDeleteByID(key); }), kChanged);
+  EXPECT_EQ(stored(), (std::vector<std::string>{description, "4711"}));
+  // read again, the edit goes through, and the other program's value stays
+  ASSERT_EQ(open(kKey), status::Current);
+  set(1, com::Variant("von A geändert"));
+  EXPECT_EQ(update(), status::Current);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"von A geändert", "4711"}));
+}
+
+TEST_F(SharedFileDatabase, ARowEditedByThisProgramAloneIsEditedAgainAndDeleted) {
+  ASSERT_EQ(open(kKey), status::Current);
+  for (const char* text : {"erste Änderung", "zweite Änderung", "dritte Änderung"}) {
+    set(1, com::Variant(text));
+    EXPECT_EQ(update(), status::Current) << text;
+    EXPECT_EQ(stored()[0], text);
+  }
+  set(2, com::Variant(int32_t(12)));
+  EXPECT_EQ(update(), status::Current);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"dritte Änderung", "12"}));
+  otherProgramRuns("UPDATE tSteuerschluessel SET Stschl_Bezeichnung = 'von B' WHERE Stschl_Id = 5");
+  int32_t key = 5;
+  EXPECT_EQ(com::testing::errorNumberOf([&] { rs->gDeleteByID(key); }), kChanged);
+  session::database()->execute("DELETE FROM Steuersatz WHERE Stschl_ID = 5");  // its rates
+  ASSERT_EQ(open(kKey), status::Current);
+  EXPECT_NO_THROW(rs->gDeleteByID(key));
+  EXPECT_EQ(stored(), std::vector<std::string>{});
+  // a key that is gone is told as such
+  EXPECT_EQ(com::testing::errorNumberOf([&] { update(); }), 3021);
+}
+
+}  // namespace
+}  // namespace rowsetcore::testing
