@@ -79,6 +79,17 @@ std::optional<std::string> keyText(const com::Variant& key) {
 
 }  // namespace
 
+template <typename F>
+auto RecordSet::writing(F&& edit) -> decltype(edit()) {
+  constexpr int32_t kLockTimeout = 1222;
+  try {
+    return edit();
+  } catch (const com::Error& e) {
+    if (e.number() != kLockTimeout || !ResultStream::letGoOfReads(*db_)) throw;
+  }
+  return edit();
+}
+
 void RecordSet::remember(const com::Array& rows, int32_t row) {
   const auto key = keyText(rows.cell(0, row));
   if (!key) return;
@@ -195,7 +206,7 @@ int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
   // that the caller set (plID) stands in column 0 of the row it stood on, lRow.
   const com::Array& a = vntRows.array();
   const int32_t keyRow = lRow >= 0 && lRow <= a.ubound(2) ? lRow : 0;
-  com::Variant key = table.insert(*db_, a, 0, keyRow);
+  com::Variant key = writing([&] { return table.insert(*db_, a, 0, keyRow); });
   vntRows.array().cell(0, 0) = std::move(key);
   remember(vntRows.array(), 0);  // the new record holds what was written
   // The set has changed: the next read runs the statement again and counts afresh, so that
@@ -207,14 +218,15 @@ int32_t RecordSet::glInsert(com::Variant& vntRows, int32_t& lRow) {
 int32_t RecordSet::glUpdate(com::Variant& vntRows, int32_t& lRow) {
   const BaseTable& table = base();
   const com::Array& a = rowBuffer(vntRows, lRow);
-  table.update(*db_, a, lRow, readValues(a.cell(0, lRow)));
+  writing([&] { table.update(*db_, a, lRow, readValues(a.cell(0, lRow))); });
   remember(a, lRow);  // so that the next edit of the row expects what this one wrote
   return status::Current;
 }
 
 void RecordSet::gDeleteByID(int32_t& lID) {
   const com::Variant key(lID);
-  base().remove(*db_, key, readValues(key));
+  const BaseTable& table = base();
+  writing([&] { table.remove(*db_, key, readValues(key)); });
   if (const auto text = keyText(key)) read_.erase(*text);
   result_->invalidate();  // as after an insert
 }

@@ -51,6 +51,11 @@ class RecordSet final : public RecordSetClass700 {
   // succeeds only on a record that still holds them. Kept for the block delivered last.
   void remember(const com::Array& rows, int32_t row);
   const std::vector<com::Variant>* readValues(const com::Variant& key) const;
+  // Runs an edit; when it fails at once on the lock because open results still read an older
+  // state of the database, they let go of it and the edit runs again, waiting up to the busy
+  // time-out for other programs.
+  template <typename F>
+  auto writing(F&& edit) -> decltype(edit());
 
   std::shared_ptr<tsql::Database> db_;
   std::unique_ptr<ResultStream> result_;

@@ -3,8 +3,10 @@
 // and a row edited by this program alone may be edited again and again. The other program is a
 // real process (oi) on the file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +123,62 @@ TEST_F(SharedFileDatabase, ARowEditedByThisProgramAloneIsEditedAgainAndDeleted) 
   EXPECT_EQ(stored(), std::vector<std::string>{});
   // a key that is gone is told as such
   EXPECT_EQ(com::testing::errorNumberOf([&] { update(); }), 3021);
+}
+
+// Several programs insert while each holds a set open and partly read: a reader's statement
+// that stands inside its rows must not make the writes of its own program fail once another
+// program has written.
+TEST_F(SharedFileDatabase, ProgramsReadingAnOpenSetInsertWithoutAnError) {
+  session::database()->execute(
+      "CREATE TABLE Eintrag (Ein_Id INT IDENTITY PRIMARY KEY, Ein_Text NVARCHAR(40) NOT NULL)");
+  rs.reset();
+  session::reset();  // the programs open the file themselves
+  constexpr int kPrograms = 4, kInserts = 25;
+  std::vector<pid_t> programs;
+  for (int p = 0; p < kPrograms; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid > 0) {
+      programs.push_back(pid);
+      continue;
+    }
+    int status = 0;
+    try {
+      session::openDatabase(file().string());
+      session::setBlockSize(3);
+      auto reader = com::createAs<RecordSetClass700>(kRecordSetProgId);
+      auto writer = com::createAs<RecordSetClass700>(kRecordSetProgId);
+      std::string states = kStates,
+                  none = "SELECT Ein_Id AS plID, Ein_Text AS psText FROM Eintrag WHERE Ein_Id = -1";
+      com::Variant readRows, rows;
+      bool read = true;
+      int32_t bound = 0, next = action::Next;
+      reader->glOpen(states, readRows, read, bound, nullptr);  // 3 of 16 rows read
+      for (int i = 0; i < kInserts; ++i) {
+        writer->glOpen(none, rows, read, bound, nullptr);
+        rows.array().at({1, 0}) = com::Variant("P" + std::to_string(p) + "-" + std::to_string(i));
+        int32_t row = 0;
+        writer->glInsert(rows, row);
+        if (i % 5 == 4 && reader->glMove(next, readRows, read) != status::Current)
+          reader->glOpen(states, readRows, read, bound, nullptr);
+      }
+    } catch (const com::Error& e) {
+      std::fprintf(stderr, "program %d: %d %s\n", p, e.number(), e.description().c_str());
+      status = 1;
+    }
+    std::fflush(stderr);
+    _exit(status);
+  }
+  for (pid_t pid : programs) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << pid;
+  }
+  session::openDatabase(file().string());
+  auto count =
+      session::database()->execute("SELECT COUNT(*), COUNT(DISTINCT Ein_Text) FROM Eintrag");
+  EXPECT_EQ(count[0].rows[0][0].i, kPrograms * kInserts);
+  EXPECT_EQ(count[0].rows[0][1].i, kPrograms * kInserts);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "com/error.h"
 
 namespace rowsetcore {
@@ -10,6 +13,10 @@ namespace {
 
 constexpr const char* kSource = "rowsetcore.RecordSetClass700";
 constexpr int32_t kDatabaseError = static_cast<int32_t>(0x80004005);
+
+// The open results of the process, for letGoOfReads.
+std::mutex gOpenMutex;
+std::vector<ResultStream*> gOpen;
 
 }  // namespace
 
@@ -31,9 +38,17 @@ ResultStream::ResultStream(std::shared_ptr<tsql::Database> db, std::string tsqlS
     sqlite3_finalize(st_);
     st_ = nullptr;
   }
+  std::lock_guard lock(gOpenMutex);
+  gOpen.push_back(this);
 }
 
-ResultStream::~ResultStream() { sqlite3_finalize(st_); }
+ResultStream::~ResultStream() {
+  {
+    std::lock_guard lock(gOpenMutex);
+    gOpen.erase(std::remove(gOpen.begin(), gOpen.end(), this), gOpen.end());
+  }
+  sqlite3_finalize(st_);
+}
 
 bool ResultStream::step() {
   if (!st_) return cursor_->step();
@@ -116,6 +131,17 @@ int32_t ResultStream::count() {
   count_ = static_cast<int32_t>(sqlite3_column_int64(st, 0));
   sqlite3_finalize(st);
   return *count_;
+}
+
+bool ResultStream::letGoOfReads(const tsql::Database& db) {
+  std::lock_guard lock(gOpenMutex);
+  bool any = false;
+  for (ResultStream* r : gOpen) {
+    if (r->db_.get() != &db || r->row_ == 0 || r->atEnd_) continue;
+    r->rerun();  // back before the first row; the next read steps to its place again
+    any = true;
+  }
+  return any;
 }
 
 void ResultStream::invalidate() {

@@ -47,6 +47,12 @@ class ResultStream {
   // the rows as they now are (the caller keeps its own place by position).
   void invalidate();
 
+  // Every open result of `db` whose statement stands inside its rows lets go of it: such a
+  // statement holds a read of the database as it was when it began, and while it does, a write
+  // on the same connection fails at once once another program has written since. The next read
+  // of each runs its statement again and steps to its place. True when one let go.
+  static bool letGoOfReads(const tsql::Database& db);
+
  private:
   bool advance();  // steps one row; false at the end
   bool step();     // the statement's next row
