@@ -12,6 +12,8 @@
 namespace tsql::detail {
 
 struct SqlCursor;
+struct ChangedRow;
+struct OutputSource;
 
 struct Variable {
   TypeName type;
@@ -100,7 +102,12 @@ class Interpreter {
   void runWaitfor(const Statement& s, Frame& frame);  // interpreter_waitfor.cpp
   // INSERT, UPDATE, DELETE with OUTPUT (interpreter_output.cpp)
   void runWithOutput(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
-  void runMerge(const Statement& s, Frame& frame);  // interpreter_merge.cpp
+  // the OUTPUT list of `s` over the rows it changed in `table` (MERGE: with its source's rows)
+  void emitOutput(const Statement& s, const TableInfo& table, const OutputSource& source,
+                  const std::vector<ChangedRow>& rows, Frame& frame,
+                  std::vector<ResultSet>* results);
+  void runMerge(const Statement& s, Frame& frame,
+                std::vector<ResultSet>* results);  // interpreter_merge.cpp
   // table variables (interpreter_table_variable.cpp)
   void declareTableVariable(const VariableDecl& d, Frame& frame);
   void dropTableVariables(Frame& frame) noexcept;
@@ -111,6 +118,34 @@ class Interpreter {
   int fetchStatus_ = -1;    // @@FETCH_STATUS
   int64_t cursorRows_ = 0;  // @@CURSOR_ROWS
 
+  Database::Impl& db_;
+};
+
+// One row an INSERT, UPDATE, DELETE or MERGE changed, for its OUTPUT clause: the row's values
+// after (inserted) and before (deleted) the change, empty where it has none, and for MERGE the
+// source row and the action.
+struct ChangedRow {
+  const char* action = "";
+  std::vector<Value> inserted, deleted, source;
+};
+
+// The source of a MERGE as its OUTPUT clause names it; no table for the other statements.
+struct OutputSource {
+  const TableInfo* table = nullptr;
+  std::string alias;
+};
+
+// The rows an UPDATE replaces, in the order it replaces them, caught by a temporary trigger
+// while this lives (interpreter_output.cpp).
+class ReplacedRows {
+ public:
+  ReplacedRows(Database::Impl& db, const TableInfo& table);
+  ~ReplacedRows();
+  ReplacedRows(const ReplacedRows&) = delete;
+  ReplacedRows& operator=(const ReplacedRows&) = delete;
+  std::vector<std::vector<Value>> rows();
+
+ private:
   Database::Impl& db_;
 };
 

@@ -304,7 +304,7 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         runWaitfor(s, frame);
         break;
       case StmtKind::Merge:
-        runMerge(s, frame);
+        runMerge(s, frame, results);
         break;
       case StmtKind::UpdateStatistics:
         if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");

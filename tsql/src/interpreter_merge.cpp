@@ -4,6 +4,8 @@
 // condition holds), and a target row matched by two source rows ends the statement with 8672;
 // only then the clauses' UPDATE, DELETE and INSERT run, each on the rows that chose it. It all
 // runs in a savepoint: a failure leaves the target as it was.
+#include <map>
+
 #include "ddl.h"
 #include "errors.h"
 #include "interpreter.h"
@@ -57,7 +59,7 @@ struct MergeTables {
 
 }  // namespace
 
-void Interpreter::runMerge(const Statement& s, Frame& frame) {
+void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   const MergeSpec& m = *s.merge;
   Printer::requireTableVariable(m.target->name, *db_.schema);
   std::string quoted = Printer::tableName(m.target->name);
@@ -73,11 +75,17 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
   const std::string T = Printer::quote(targetAlias), S = Printer::quote(sourceAlias);
   const std::string targetSql = quoted + " AS " + T;
 
+  std::vector<std::vector<Value>> returned;  // the RETURNING rows of the last change run
   auto run = [&](Printer& p, const std::string& sql) {
     PreparedStatement ps = db_.prepare(sql, s.sourceText);
     bind(ps.get(), p.parameters(), frame);
+    returned.clear();
     int rc;
     while ((rc = sqlite3_step(ps.get())) == SQLITE_ROW) {
+      std::vector<Value> row;
+      for (int i = 0; i < sqlite3_column_count(ps.get()); ++i)
+        row.push_back(columnValue(ps.get(), i));
+      returned.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
       int ext = sqlite3_extended_errcode(db_.db);
@@ -199,6 +207,50 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
                "clause to group the source rows.");
   }
 
+  // for OUTPUT: the source rows, and what each change returns
+  std::map<int64_t, std::vector<Value>> sourceRows;
+  std::string returning;
+  std::vector<ChangedRow> changedRows;
+  if (s.output) {
+    PreparedStatement all =
+        db_.prepare(std::string("SELECT rowid, * FROM ") + kSource, s.sourceText);
+    while (sqlite3_step(all.get()) == SQLITE_ROW) {
+      std::vector<Value> row;
+      for (int i = 1; i < sqlite3_column_count(all.get()); ++i)
+        row.push_back(columnValue(all.get(), i));
+      sourceRows[sqlite3_column_int64(all.get(), 0)] = std::move(row);
+    }
+    returning = " RETURNING rowid";
+    for (const auto& col : target->columns) returning += ", " + Printer::quote(col.name);
+  }
+  // the rows a clause changed, with their source rows (the plan's order is the order of the
+  // changes)
+  auto collect = [&](size_t k, const char* action,
+                     const std::vector<std::vector<Value>>* replaced) {
+    if (!s.output) return;
+    std::vector<std::pair<int64_t, int64_t>> chosen;
+    PreparedStatement ps =
+        db_.prepare(std::string("SELECT tid, sid FROM ") + kPlan +
+                        " WHERE clause = " + std::to_string(k + 1) + " ORDER BY rowid",
+                    s.sourceText);
+    while (sqlite3_step(ps.get()) == SQLITE_ROW)
+      chosen.emplace_back(sqlite3_column_int64(ps.get(), 0), sqlite3_column_int64(ps.get(), 1));
+    std::map<int64_t, int64_t> sourceOf(chosen.begin(), chosen.end());
+    bool insert = std::string(action) == "INSERT";
+    for (size_t r = 0; r < returned.size(); ++r) {
+      ChangedRow row;
+      row.action = action;
+      std::vector<Value> values(returned[r].begin() + 1, returned[r].end());
+      int64_t sid =
+          insert ? (r < chosen.size() ? chosen[r].second : 0) : sourceOf[returned[r][0].i];
+      (std::string(action) == "DELETE" ? row.deleted : row.inserted) = std::move(values);
+      if (replaced && r < replaced->size()) row.deleted = (*replaced)[r];
+      auto it = sourceRows.find(sid);
+      if (it != sourceRows.end()) row.source = it->second;
+      changedRows.push_back(std::move(row));
+    }
+  };
+
   // the changes, clause by clause
   int64_t total = 0;
   for (size_t k = 0; k < m.clauses.size(); ++k) {
@@ -207,8 +259,9 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
     std::string mine = " WHERE tsql_p.clause = " + std::to_string(k + 1);
     Printer p(*db_.schema, &frame, db_.dateOrder_);
     if (c.action == MergeClause::Action::Delete) {
-      total +=
-          run(p, "DELETE FROM " + quoted + " WHERE rowid IN (SELECT tid" + chosen + mine + ")");
+      total += run(p, "DELETE FROM " + quoted + " WHERE rowid IN (SELECT tid" + chosen + mine +
+                          ")" + returning);
+      collect(k, "DELETE", nullptr);
       continue;
     }
     if (c.action == MergeClause::Action::Update) {
@@ -224,8 +277,16 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
       }
       select += chosen + " JOIN " + targetSql + " ON " + T + ".rowid = tsql_p.tid LEFT JOIN " +
                 kSource + " AS " + S + " ON " + S + ".rowid = tsql_p.sid" + mine;
-      total += run(p, "UPDATE " + quoted + " SET " + sets + " FROM (" + select +
-                          ") AS tsql_src WHERE " + quoted + ".rowid = tsql_src.tsql_rid");
+      std::unique_ptr<ReplacedRows> before;
+      if (s.output) before = std::make_unique<ReplacedRows>(db_, *target);
+      total +=
+          run(p, "UPDATE " + quoted + " SET " + sets + " FROM (" + select + ") AS tsql_src WHERE " +
+                     quoted + ".rowid = tsql_src.tsql_rid" + returning);
+      if (before) {
+        auto replaced = before->rows();
+        before.reset();
+        collect(k, "UPDATE", &replaced);
+      }
       continue;
     }
     // INSERT: the columns named, or every column but the identity and the row version
@@ -241,6 +302,7 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
       }
     }
     if (c.defaultValues) {
+      if (s.output) throwSql(102, "OUTPUT of MERGE with INSERT DEFAULT VALUES is not supported.");
       PreparedStatement count = db_.prepare("SELECT count(*)" + chosen + mine, s.sourceText);
       sqlite3_step(count.get());
       for (int64_t n = sqlite3_column_int64(count.get(), 0); n > 0; --n)
@@ -265,7 +327,14 @@ void Interpreter::runMerge(const Statement& s, Frame& frame) {
     }
     total += run(p, "INSERT INTO " + quoted + " (" + cols + ") SELECT " + values + chosen +
                         " JOIN " + kSource + " AS " + S + " ON " + S + ".rowid = tsql_p.sid" +
-                        mine + " ORDER BY tsql_p.rowid");
+                        mine + " ORDER BY tsql_p.rowid" + returning);
+    collect(k, "INSERT", nullptr);
+  }
+  if (s.output) {
+    OutputSource source;
+    source.table = db_.schema->table("tsql_merge_source");
+    source.alias = sourceAlias;
+    emitOutput(s, *target, source, changedRows, frame, results);
   }
   db_.rowCount = total;
   db_.lastChanges = total;

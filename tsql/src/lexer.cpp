@@ -177,6 +177,14 @@ class Lexer {
       t.text = std::string(s_.substr(b, pos_ - b));
       return;
     }
+    if (c == '$' && pos_ + 1 < s_.size() &&
+        isIdentStart(static_cast<unsigned char>(s_[pos_ + 1]))) {
+      size_t b = pos_++;  // $action of MERGE's OUTPUT
+      while (pos_ < s_.size() && isIdentChar(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+      t.kind = Tok::Ident;
+      t.text = std::string(s_.substr(b, pos_ - b));
+      return;
+    }
     static constexpr std::string_view twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>", "+=", "-=", "*=", "/=",
                                                    "%=", "&=", "|=", "^=", "::", "||"};
     for (auto op : twoChar) {

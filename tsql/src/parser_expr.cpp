@@ -312,13 +312,7 @@ ExprPtr Parser::parsePrimary() {
         next();
         return makeExpr(ExprKind::Star);
       }
-      if (t.isOp("$") && peek(1).is("ACTION")) {  // MERGE's OUTPUT $action
-        next();
-        next();
-        auto e = makeExpr(ExprKind::Column);
-        e->name.parts = {"$action"};
-        return e;
-      }
+      if (t.isOp("$")) fail();
       fail();
     case Tok::Ident:
       if (t.is("NULL")) {

@@ -79,7 +79,6 @@ StmtPtr Parser::parseMerge() {
   }
   if (m.clauses.empty()) fail();
   parseOutput(*s);
-  if (s->output) throwSql(102, "OUTPUT of MERGE is not supported.");
   // SQL Server wants MERGE ended by a semicolon
   if (!peek().isOp(";"))
     throwSql(10713, "A MERGE statement must be terminated by a semi-colon (;).");

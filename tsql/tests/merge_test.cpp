@@ -67,6 +67,28 @@ TEST_F(MergeTest, UpsertFromATableASubqueryAndIntoATableVariable) {
   EXPECT_EQ(cells(r[1]), (Rows{{"1", "2"}, {"2", "0"}, {"3", "0"}, {"5", "0"}}));
 }
 
+TEST_F(MergeTest, OutputWithActionOfEveryClause) {
+  auto r = db->execute(R"(
+    DECLARE @log TABLE (Aktion NVARCHAR(10), Id INT, Alt DECIMAL(9,2), Neu DECIMAL(9,2))
+    MERGE Preis AS t USING Neu AS s ON t.Id = s.Id
+    WHEN MATCHED THEN UPDATE SET Betrag = s.Betrag
+    WHEN NOT MATCHED THEN INSERT (Id, Name, Betrag) VALUES (s.Id, s.Name, s.Betrag)
+    WHEN NOT MATCHED BY SOURCE AND t.Id = 1 THEN DELETE
+    OUTPUT $action, ISNULL(inserted.Id, deleted.Id), deleted.Betrag, inserted.Betrag INTO @log;
+    SELECT @@ROWCOUNT
+    SELECT * FROM @log ORDER BY Id
+    MERGE Preis AS t USING (VALUES (3, 'x')) AS s (Id, Name) ON t.Id = s.Id
+    WHEN MATCHED THEN DELETE
+    OUTPUT $action AS a, deleted.*, s.Name;)");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(cells(r[0]), (Rows{{"3"}}));
+  EXPECT_EQ(cells(r[1]), (Rows{{"DELETE", "1", "10", "NULL"},
+                               {"UPDATE", "2", "20", "25"},
+                               {"INSERT", "5", "NULL", "50"}}));
+  EXPECT_EQ(cells(r[2]), (Rows{{"DELETE", "3", "C", "30", "NULL", "x"}}));
+  EXPECT_EQ(r[2].columns[0].name, "a");
+}
+
 TEST_F(MergeTest, ATargetRowMatchedTwiceChangesNothing) {
   db->execute("INSERT INTO Neu VALUES (2, 'zwei', 22)");
   auto e = errorOf(*db,
