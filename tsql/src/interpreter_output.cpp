@@ -5,6 +5,7 @@
 // OUTPUT expressions are then computed row by row with inserted.x and deleted.x bound as values,
 // and go to the caller or INTO a table or table variable. MERGE hands its changed rows here too,
 // with its source rows and $action.
+#include "ddl.h"
 #include "errors.h"
 #include "interpreter.h"
 #include "lexer.h"
@@ -157,6 +158,7 @@ void Interpreter::runWithOutput(const Statement& s, Frame& frame, std::vector<Re
     throwSql(208, "Invalid object name '" + target + "'.");
   }
   planOutput(s, *table, OutputSource{});  // what cannot be bound fails before anything changes
+  Savepoint sp(db_, "tsql_output");       // a failing OUTPUT ... INTO takes the change back
   std::unique_ptr<ReplacedRows> old;
   if (s.kind == StmtKind::Update) old = std::make_unique<ReplacedRows>(db_, *table);
 
@@ -195,6 +197,7 @@ void Interpreter::runWithOutput(const Statement& s, Frame& frame, std::vector<Re
   }
   old.reset();
   emitOutput(s, *table, OutputSource{}, changed, frame, results);
+  sp.release();
   db_.rowCount = count;
 }
 

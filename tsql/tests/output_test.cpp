@@ -77,6 +77,14 @@ TEST_F(OutputTest, IntoATableVariableAndATable) {
   EXPECT_EQ(query(*db, "SELECT ArtikelId, Name, Geloescht FROM Archiv ORDER BY ArtikelId"),
             (Rows{{"4", "Heft", "2021-07-02 00:00:00"}, {"5", "Lineal", "2021-07-02 00:00:00"}}));
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Artikel"), (Rows{{"3"}}));
+  // rows that the INTO table refuses take the change back with them
+  EXPECT_EQ(
+      errorOf(
+          *db,
+          "DECLARE @ids TABLE (Id INT NOT NULL) DELETE FROM Artikel OUTPUT deleted.Preis INTO @ids")
+          .number(),
+      515);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Artikel"), (Rows{{"3"}}));
 }
 
 TEST_F(OutputTest, WhatCannotBeBound) {
