@@ -26,6 +26,7 @@ void registerCollation(sqlite3* db);
 void registerTextFunctions(sqlite3* db);
 void registerDateFunctions(sqlite3* db, FunctionHost* host);
 void registerConvertFunctions(sqlite3* db, FunctionHost* host);
+void registerDecimalFunctions(sqlite3* db);
 void registerCatalogFunctions(sqlite3* db);
 void registerUserFunctionBridge(sqlite3* db, FunctionHost* host);
 void registerConstructFunctions(sqlite3* db);  // recursion levels, STRING_AGG, FOR XML

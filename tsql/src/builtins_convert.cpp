@@ -35,6 +35,11 @@ void toInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   } else {
     Value p;
     std::string s = v.text;
+    // the empty text (or blanks) is 0 as an integer in SQL Server
+    if (s.find_first_not_of(" \t") == std::string::npos) {
+      sqlite3_result_int64(ctx, 0);
+      return;
+    }
     if (!parseNumber(s, p) || p.kind != Value::Kind::Integer) {
       resultError(ctx, 245, "Conversion failed when converting the " + typeLabel(argv[0]) + " value '" + s +
                                 "' to data type " + type + ".");
@@ -87,22 +92,6 @@ bool numberOf(sqlite3_context* ctx, sqlite3_value* v, double& out, const char* t
   }
   resultError(ctx, 8114, std::string("Error converting data type varchar to ") + target + ".");
   return false;
-}
-
-void toDecimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  int scale = sqlite3_value_int(argv[1]);
-  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    return;
-  }
-  double x;
-  if (!numberOf(ctx, argv[0], x, "numeric")) return;
-  double f = std::pow(10.0, scale);
-  double y = x * f;
-  double r = std::round(y + (y >= 0 ? 1e-9 : -1e-9)) / f;
-  if (scale == 0 && std::fabs(r) < 9e18) sqlite3_result_int64(ctx, static_cast<int64_t>(r));
-  else sqlite3_result_double(ctx, r);
 }
 
 void toFloat(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -166,7 +155,7 @@ void toGuid(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void registerConvertFunctions(sqlite3* db, FunctionHost*) {
   static const FunctionDef defs[] = {
-      {"tsql_int", -1, toInt, true},     {"tsql_bit", 1, toBit, true},   {"tsql_decimal", 2, toDecimal, true},
+      {"tsql_int", -1, toInt, true},     {"tsql_bit", 1, toBit, true},   
       {"tsql_float", 1, toFloat, true},  {"tsql_str", -1, toStr, true},  {"tsql_guid", 1, toGuid, true},
       {"tsql_fixed", 2, toFixed, true},
   };

@@ -69,6 +69,7 @@ void Database::Impl::open(const std::string& file) {
   detail::registerConstructFunctions(db);
   detail::registerDateFunctions(db, this);
   detail::registerConvertFunctions(db, this);
+  detail::registerDecimalFunctions(db);
   detail::registerCatalogFunctions(db);
   detail::registerUserFunctionBridge(db, this);
   exec("PRAGMA foreign_keys = ON");

@@ -19,6 +19,13 @@ int Frame::textScaleOf(const std::string& name) const {
   return t.name == "MONEY" || t.name == "SMALLMONEY" ? 2 : t.scale;
 }
 
+bool Frame::declaredTypeOf(const std::string& name, TypeName& type) const {
+  auto it = vars.find(name);
+  if (it == vars.end()) return false;
+  type = it->second.type;
+  return true;
+}
+
 Variable* Frame::find(const std::string& name) {
   auto it = vars.find(name);
   return it == vars.end() ? nullptr : &it->second;

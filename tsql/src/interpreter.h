@@ -26,6 +26,7 @@ class Frame : public VariableTypes {
  public:
   bool typeOf(const std::string& name, VType& type) const override;
   int textScaleOf(const std::string& name) const override;
+  bool declaredTypeOf(const std::string& name, TypeName& type) const override;
   Variable* find(const std::string& name);
   void declare(const std::string& name, const TypeName& type);
   std::map<std::string, Variable> vars;

@@ -92,15 +92,16 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
       return viaSql("tsql_int(?1, '" + toLowerAscii(type.name) + "')");
     case VType::Bit: return viaSql("tsql_bit(?1)");
     case VType::Decimal: {
-      int scale = type.name == "MONEY" || type.name == "SMALLMONEY" ? 4 : type.scale;
-      return viaSql("tsql_decimal(?1, " + std::to_string(scale) + ")");
+      NumericType n = numericTypeOfName(type.name, type.precision, type.scale, type.hasArgs);
+      return viaSql("tsql_decimal(?1, " + std::to_string(n.scale) + ", " + std::to_string(n.precision) + ", '" +
+                    n.name() + "')");
     }
     case VType::Real:
       if (v.kind == Value::Kind::Real) return v;
       return viaSql("tsql_float(?1)");
     case VType::Text: {
       // (N)VARCHAR without a length holds 1 character in a declaration, 30 in CAST
-      int len = type.hasArgs ? type.length : 1;
+      int len = textLengthOfType(type);
       bool fixed = type.name == "CHAR" || type.name == "NCHAR";
       if (v.kind == Value::Kind::Text && !fixed && (len < 0 || v.text.size() <= static_cast<size_t>(len))) return v;
       return viaSql("tsql_str(?1, " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", NULL)");

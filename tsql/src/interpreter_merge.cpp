@@ -272,7 +272,7 @@ void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultS
         const ColumnInfo* col = target->find(a.column.last());
         if (!col) throwSql(207, "Invalid column name '" + a.column.last() + "'.");
         std::string name = Printer::quote("tsql_v" + std::to_string(i));
-        select += ", " + p.convertForColumn(p.assignedOver(a, both), col->type) + " AS " + name;
+        select += ", " + p.convertForColumn(p.assignedOver(a, both), *col) + " AS " + name;
         sets += (i ? ", " : "") + Printer::quote(col->name) + " = tsql_src." + name;
       }
       select += chosen + " JOIN " + targetSql + " ON " + T + ".rowid = tsql_p.tid LEFT JOIN " +
@@ -323,7 +323,7 @@ void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultS
     for (size_t i = 0; i < columns.size(); ++i) {
       cols += (i ? ", " : "") + Printer::quote(columns[i]->name);
       values +=
-          (i ? ", " : "") + p.convertForColumn(p.exprOver(*c.values[i], source), columns[i]->type);
+          (i ? ", " : "") + p.convertForColumn(p.exprOver(*c.values[i], source), *columns[i]);
     }
     total += run(p, "INSERT INTO " + quoted + " (" + cols + ") SELECT " + values + chosen +
                         " JOIN " + kSource + " AS " + S + " ON " + S + ".rowid = tsql_p.sid" +

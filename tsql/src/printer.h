@@ -8,6 +8,7 @@
 
 #include "ast.h"
 #include "dates.h"
+#include "numeric_type.h"
 #include "schema_cache.h"
 
 namespace tsql::detail {
@@ -20,6 +21,8 @@ class VariableTypes {
   virtual bool typeOf(const std::string& name, VType& type) const = 0;
   // decimals of a DECIMAL or MONEY variable in its text form, -1 for other types
   virtual int textScaleOf(const std::string& name) const { return -1; }
+  // the declared type of a variable; false when the variable is not declared
+  virtual bool declaredTypeOf(const std::string& name, TypeName& type) const { return false; }
 };
 
 struct Printed {
@@ -29,6 +32,9 @@ struct Printed {
   bool isLiteral = false;  // a constant text or number
   std::string literal;     // the text of a constant string
   int scale = -1;          // decimals of a DECIMAL or MONEY value when it becomes text
+  NumericType num;         // the exact numeric type, where it is known before a row is read
+  int length = -1;         // characters of a text of declared length, -1 for MAX or unknown
+  std::string unchecked;   // whole-number arithmetic without its range check, for a longer chain
 };
 
 // COUNT, SUM, MIN ... (the name in upper case)
@@ -66,6 +72,7 @@ class Printer {
 
   // a value written into a column of this kind: date texts normalised, bits folded to 0/1
   std::string convertForColumn(const Printed& value, VType target);
+  std::string convertForColumn(const Printed& value, const ColumnInfo& column);
   Printed function(const Expr& e);
   Printed cast(const Expr& e);
   // `e` printed where `sources` are the tables of the FROM list (MERGE's target and source)
@@ -76,6 +83,7 @@ class Printer {
     extraItem_ = std::move(extra);
     return query(q);
   }
+  void typedByFirstArgument(const Expr& e, const std::string& upper, Printed& p);
 
   // The next query printed gets `parts` as the select list of its outermost SELECT instead of
   // its own items; each part's `printed` is filled in.
@@ -105,7 +113,9 @@ class Printer {
   Printed assignedValue(const Assignment& a);  // the value an UPDATE's SET gives its column
   std::string remove(const Statement& s);
   std::string param(const std::string& name);
-  VType columnType(const Name& n, bool& found, int* scale = nullptr);
+  VType columnType(const Name& n, bool& found, int* scale = nullptr, std::string* declType = nullptr);
+  // the arithmetic of two exact numbers with SQL Server's result type; false for other operands
+  bool exactArithmetic(const std::string& op, const Printed& l, const Printed& r, Printed& out);
   Printed comparison(const std::string& op, const Expr& l, const Expr& r);
   Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
   std::string textCompareOperand(const Printed& l, Printed& r);

@@ -271,7 +271,7 @@ std::string Printer::updateThroughCommonTable(const Statement& s, const CommonTa
                          "' failed because it contains a derived or constant field.");
     const ColumnInfo* col = c.baseInfo->find(c.baseColumns[k]);
     std::string name = quote("tsql_v" + std::to_string(i));
-    select += ", " + convertForColumn(assignedValue(a), col->type) + " AS " + name;
+    select += ", " + convertForColumn(assignedValue(a), *col) + " AS " + name;
     sets += (i ? ", " : "") + quote(col->name) + " = tsql_src." + name;
   }
   select += " FROM " + c.sqlName;

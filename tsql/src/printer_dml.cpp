@@ -62,6 +62,26 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
   return value.sql;
 }
 
+namespace {
+
+bool exactNonInteger(const ColumnInfo& c) {
+  NumericType n = numericTypeOfDeclType(c.declType);
+  return n.exact() && !n.integer();
+}
+
+}  // namespace
+
+// A DECIMAL or MONEY column keeps its values at its scale, rounded half away from zero, and
+// refuses what exceeds its precision (8115).
+std::string Printer::convertForColumn(const Printed& value, const ColumnInfo& column) {
+  NumericType n = numericTypeOfDeclType(column.declType);
+  if (value.type == VType::Null || !n.exact() || n.integer()) return convertForColumn(value, column.type);
+  const NumericType& v = value.num;
+  if (v.kind == n.kind && v.precision == n.precision && v.scale == n.scale) return value.sql;
+  return "tsql_decimal(" + value.sql + ", " + std::to_string(n.scale) + ", " + std::to_string(n.precision) + ", '" +
+         n.name() + "')";
+}
+
 std::string Printer::statement(const Statement& s) {
   switch (s.kind) {
     case StmtKind::Select: return query(*s.query);
@@ -121,7 +141,7 @@ std::string Printer::insert(const Statement& s) {
           out += targets[i]->defaultSql.empty() ? "NULL" : "(" + targets[i]->defaultSql + ")";
           continue;
         }
-        out += convertForColumn(expr(*row[i]), targets[i]->type);
+        out += convertForColumn(expr(*row[i]), *targets[i]);
       }
       out += ")";
     }
@@ -135,7 +155,7 @@ std::string Printer::insert(const Statement& s) {
     bool needsConversion = false;
     for (size_t i = 0; i < targets.size() && i < types.size(); ++i)
       if ((targets[i]->type == VType::Date && types[i] != VType::Date && types[i] != VType::Null) ||
-          (targets[i]->type == VType::Bit && types[i] != VType::Bit))
+          (targets[i]->type == VType::Bit && types[i] != VType::Bit) || exactNonInteger(*targets[i]))
         needsConversion = true;
     if (needsConversion) {
       // convert through a select over the query, whose columns a CTE names c1..cn
@@ -144,7 +164,7 @@ std::string Printer::insert(const Statement& s) {
         Printed p;
         p.sql = quote("c" + std::to_string(i + 1));
         p.type = i < types.size() ? types[i] : VType::Unknown;
-        cols += (i ? ", " : "") + convertForColumn(p, targets[i]->type);
+        cols += (i ? ", " : "") + convertForColumn(p, *targets[i]);
         names += (i ? ", " : "") + p.sql;
       }
       return "WITH tsql_src(" + names + ") AS (" + body + ") " + out + " SELECT " + cols + " FROM tsql_src";
@@ -196,7 +216,7 @@ std::string Printer::update(const Statement& s) {
     const ColumnInfo* c = t->find(a.column.last());
     if (!c) throwSql(207, "Invalid column name '" + a.column.last() + "'.");
     Printed v = assignedValue(a);
-    return std::make_pair(c, convertForColumn(v, c->type));
+    return std::make_pair(c, convertForColumn(v, *c));
   };
 
   std::string out;

@@ -32,7 +32,7 @@ std::string Printer::param(const std::string& name) {
   return "?" + std::to_string(index + 1);
 }
 
-VType Printer::columnType(const Name& n, bool& found, int* scale) {
+VType Printer::columnType(const Name& n, bool& found, int* scale, std::string* declType) {
   found = false;
   std::string col = n.last();
   std::string qual = n.parts.size() >= 2 ? toLowerAscii(n.parts[n.parts.size() - 2]) : std::string();
@@ -43,6 +43,7 @@ VType Printer::columnType(const Name& n, bool& found, int* scale) {
         if (const ColumnInfo* c = src.info->find(col)) {
           found = true;
           if (scale) *scale = textScaleOfDeclType(c->declType);
+          if (declType) *declType = c->declType;
           return c->type;
         }
       }
@@ -125,6 +126,7 @@ Printed Printer::arithmetic(const std::string& op, const Expr& le, const Expr& r
   Printed l = expr(le);
   Printed r = expr(re);
   Printed out;
+  if (exactArithmetic(op, l, r, out)) return out;
   if (op == "+") {
     if (isNumeric(l.type) && isNumeric(r.type)) {
       out.type = widerNumeric(l.type, r.type);
@@ -172,6 +174,7 @@ Printed Printer::expr(const Expr& e) {
       if (part.expr != &e) continue;
       p = part.printed;
       p.sql = param(part.param);
+      p.unchecked.clear();
       p.isColumn = false;  // a value now: compares get the collation of values
       return p;
     }
@@ -186,7 +189,12 @@ Printed Printer::expr(const Expr& e) {
       p.sql = e.text;
       p.type = VType::Int;
       p.isLiteral = true;
-      if (e.text.size() > 18) p.type = VType::Decimal;
+      p.num = numericTypeOfLiteral(e.text);
+      if (!p.num.integer()) {
+        p.type = VType::Decimal;
+        p.scale = 0;
+      }
+      if (e.text.size() > 18) p.sql = "tsql_decimal('" + e.text + "', 0)";
       return p;
     case ExprKind::Real:
       p.sql = e.text;
@@ -194,6 +202,8 @@ Printed Printer::expr(const Expr& e) {
       if (p.sql.rfind("-.", 0) == 0) p.sql = "-0" + p.sql.substr(1);
       p.type = e.text.find_first_of("eE") != std::string::npos ? VType::Real : VType::Decimal;
       p.isLiteral = true;
+      p.num = numericTypeOfLiteral(e.text);
+      if (p.type == VType::Decimal) p.scale = p.num.scale;
       return p;
     case ExprKind::String:
       p.sql = stringLiteral(e.text);
@@ -211,7 +221,10 @@ Printed Printer::expr(const Expr& e) {
     }
     case ExprKind::Column: {
       bool found = false;
-      p.type = columnType(e.name, found, &p.scale);
+      std::string declType;
+      p.type = columnType(e.name, found, &p.scale, &declType);
+      p.num = numericTypeOfDeclType(declType);
+      p.length = textLengthOfDeclType(declType);
       const auto& parts = e.name.parts;
       if (parts.size() >= 2)
         p.sql = quote(parts[parts.size() - 2]) + "." + quote(parts.back());
@@ -234,6 +247,11 @@ Printed Printer::expr(const Expr& e) {
       p.sql = param(e.text);
       p.type = t;
       p.scale = vars_->textScaleOf(e.text);
+      TypeName declared;
+      if (vars_->declaredTypeOf(e.text, declared)) {
+        p.num = numericTypeOfName(declared.name, declared.precision, declared.scale, declared.hasArgs);
+        p.length = textLengthOfType(declared);
+      }
       return p;
     }
     case ExprKind::Unary: {
@@ -244,6 +262,8 @@ Printed Printer::expr(const Expr& e) {
       } else {
         p.sql = "(" + e.op + a.sql + ")";
         p.type = a.type;
+        p.num = a.num;
+        p.scale = a.scale;
       }
       return p;
     }

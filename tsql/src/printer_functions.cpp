@@ -1,5 +1,6 @@
 // Built-in functions, CAST and CONVERT: each printed as SQLite's own function where that one
 // behaves like T-SQL's, else as one of the layer's functions (builtins.cpp).
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -154,7 +155,28 @@ Printed Printer::function(const Expr& e) {
     p.sql = fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + a.sql + ")" + over;
     p.type = upper == "COUNT" || upper == "COUNT_BIG" ? VType::Int : a.type;
     if (upper == "AVG" && a.type == VType::Int) p.sql = "CAST(" + p.sql + " AS INTEGER)";
-    if (upper == "AVG" && a.type == VType::Decimal) p.sql = "tsql_decimal(" + p.sql + ", 6)";
+    if ((upper == "SUM" || upper == "AVG") && a.num.exact() && !a.num.integer()) {
+      // exact: SUM keeps the scale (DECIMAL(38,s)), AVG has at least six decimals; MONEY stays MONEY
+      bool avg = upper == "AVG";
+      int scale = a.num.scale;
+      int resultScale = avg && !a.num.money() ? std::max(scale, 6) : scale;
+      if (e.distinct) {
+        p.sql = "tsql_decimal(" + p.sql + ", " + std::to_string(resultScale) + ")";
+      } else {
+        p.sql = std::string(avg ? "tsql_decavg(" : "tsql_decsum(") + a.sql + ", " + std::to_string(scale) + ")";
+        if (avg && a.num.money()) p.sql = "tsql_decimal(" + p.sql + ", 4)";
+      }
+      p.num = a.num.money() ? a.num : NumericType::decimal(38, resultScale);
+      p.scale = a.num.money() ? 2 : resultScale;
+    } else if (upper == "AVG" && a.type == VType::Decimal) {
+      p.sql = "tsql_decimal(" + p.sql + ", 6)";
+    } else if (upper == "MIN" || upper == "MAX") {
+      p.num = a.num;
+      p.scale = a.scale;
+      p.length = a.length;
+    } else if (upper == "SUM" && a.num.integer()) {
+      p.num = NumericType::of(a.num.kind == NumericType::Kind::BigInt ? NumericType::Kind::BigInt : NumericType::Kind::Int);
+    }
     return p;
   }
   if (builtin && (upper == "GETDATE" || upper == "SYSDATETIME" || upper == "CURRENT_TIMESTAMP")) {
@@ -201,6 +223,7 @@ Printed Printer::function(const Expr& e) {
       }
       p.sql += ")";
       p.type = f.type == VType::Unknown ? first : f.type;
+      if (upper == "ISNULL" || upper == "POWER") typedByFirstArgument(e, upper, p);
       return p;
     }
   }
@@ -213,6 +236,33 @@ Printed Printer::function(const Expr& e) {
   p.sql += ")";
   p.type = VType::Unknown;
   return p;
+}
+
+// ISNULL has the type of its first argument: a replacement longer than a text of declared
+// length is cut to it. POWER has the type of its first argument: POWER(2, -2) is 0.
+void Printer::typedByFirstArgument(const Expr& e, const std::string& upper, Printed& p) {
+  Printed first = expr(*e.args[0]);
+  if (upper == "ISNULL") {
+    p.num = first.num;
+    p.length = first.length;
+    p.scale = first.scale;
+    if (first.type == VType::Text && first.length > 0) {
+      Printed second = expr(*e.args[1]);
+      p.sql = "ifnull(" + first.sql + ", tsql_str(" + second.sql + ", " + std::to_string(first.length) + ", 0, NULL))";
+    }
+    return;
+  }
+  if (first.num.integer()) {
+    p.sql = "tsql_int(" + p.sql + ", '" + first.num.name() + "')";
+    p.type = VType::Int;
+    p.num = first.num;
+  } else if (first.num.exact()) {
+    int scale = first.num.scale;
+    p.sql = "tsql_decimal(" + p.sql + ", " + std::to_string(scale) + ")";
+    p.type = VType::Decimal;
+    p.num = first.num.money() ? first.num : NumericType::decimal(38, scale);
+    p.scale = first.num.money() ? 2 : scale;
+  }
 }
 
 Printed Printer::cast(const Expr& e) {
@@ -240,18 +290,25 @@ Printed Printer::cast(const Expr& e) {
     case CastTarget::DateOnly:
       return typed(VType::Date, "tsql_dateonly(" + (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ")") + ")");
     case CastTarget::Time: return typed(VType::Text, "tsql_timeonly(" + a.sql + ")");
-    case CastTarget::Int: return typed(VType::Int, "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")");
+    case CastTarget::Int:
+      p.num = numericTypeOfName(e.type.name, 0, 0, false);
+      return typed(VType::Int, "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")");
     case CastTarget::Bit: return typed(VType::Bit, "tsql_bit(" + a.sql + ")");
     case CastTarget::Decimal: {
-      int scale = e.type.name == "MONEY" || e.type.name == "SMALLMONEY" ? 4 : e.type.scale;
-      typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(scale) + ")");
-      p.scale = e.type.name == "MONEY" || e.type.name == "SMALLMONEY" ? 2 : scale;
+      NumericType n = numericTypeOfName(e.type.name, e.type.precision, e.type.scale, e.type.hasArgs);
+      typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(n.scale) + ", " +
+                                std::to_string(n.precision) + ", '" + n.name() + "')");
+      p.num = n;
+      p.scale = n.money() ? 2 : n.scale;
       return p;
     }
-    case CastTarget::Float: return typed(VType::Real, "tsql_float(" + a.sql + ")");
+    case CastTarget::Float:
+      p.num = NumericType::of(NumericType::Kind::Float);
+      return typed(VType::Real, "tsql_float(" + a.sql + ")");
     case CastTarget::Text:
     case CastTarget::FixedText: {
       int len = e.type.hasArgs ? e.type.length : 30;  // (N)VARCHAR without a length is 30 long in CAST
+      p.length = len;
       bool fixed = castTarget(e.type) == CastTarget::FixedText;
       if (a.type == VType::Date) return typed(VType::Text, "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")");
       // a DECIMAL keeps its decimals in text: 19 as DECIMAL(9,2) reads "19.00"
