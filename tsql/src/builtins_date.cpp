@@ -41,7 +41,8 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, DateTime& d, int style = -1
   FunctionHost* host = hostOf(ctx);
   DateOrder order = orderOfStyle(style, host ? host->dateOrder() : DateOrder::DMY);
   if (parseDateTime(s, d, order)) return true;
-  resultError(ctx, 241, "Conversion failed when converting date and/or time from character string.");
+  int number = dateConversionError(s, order);
+  resultError(ctx, number, dateConversionMessage(number));
   return false;
 }
 

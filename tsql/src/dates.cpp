@@ -166,7 +166,7 @@ bool parseTime(Cursor& c, DateTime& d) {
 
 }  // namespace
 
-bool parseDateTime(std::string_view text, DateTime& out, DateOrder order) {
+bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* outOfRange) {
   Cursor c{text};
   c.blanks();
   DateTime d;
@@ -229,10 +229,26 @@ bool parseDateTime(std::string_view text, DateTime& out, DateOrder order) {
       return false;
     }
   }
-  if (!validDate(d.year, d.month, d.day)) return false;
+  if (!validDate(d.year, d.month, d.day)) {
+    // a date in form whose day or month does not exist (31.02.2021) is out of range, not no date
+    if (outOfRange) *outOfRange = parseTime(c, d);
+    return false;
+  }
   if (!parseTime(c, d)) return false;
   out = d;
   return true;
+}
+
+int dateConversionError(std::string_view text, DateOrder order) {
+  DateTime d;
+  bool outOfRange = false;
+  parseDateTime(text, d, order, &outOfRange);
+  return outOfRange ? 242 : 241;
+}
+
+const char* dateConversionMessage(int number) {
+  return number == 242 ? "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."
+                       : "Conversion failed when converting date and/or time from character string.";
 }
 
 bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order) {

@@ -14,7 +14,11 @@ struct DateTime {
   int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, millis = 0;
 };
 
-bool parseDateTime(std::string_view text, DateTime& out, DateOrder order = DateOrder::DMY);
+// outOfRange: set when the text has the form of a date whose day or month does not exist
+bool parseDateTime(std::string_view text, DateTime& out, DateOrder order = DateOrder::DMY, bool* outOfRange = nullptr);
+// The error SQL Server raises for a text that is no date: 242 out of range, else 241.
+int dateConversionError(std::string_view text, DateOrder order);
+const char* dateConversionMessage(int number);
 bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order = DateOrder::DMY);
 std::string formatDate(const DateTime& d);  // "YYYY-MM-DD HH:MM:SS"
 

@@ -50,7 +50,10 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
       if (value.literal.empty()) return "'1900-01-01 00:00:00'";  // '' is day 0 of SQL Server
       std::string norm;
       if (!tryNormaliseDate(value.literal, norm, order_))
-        throwSql(241, "Conversion failed when converting date and/or time from character string.");
+      {
+        int number = dateConversionError(value.literal, order_);
+        throwSql(number, dateConversionMessage(number));
+      }
       return stringLiteral(norm);
     }
     return "tsql_todate(" + value.sql + ", NULL)";

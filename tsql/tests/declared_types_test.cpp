@@ -1,0 +1,80 @@
+// Values keep the type they were declared with, as in SQL Server: a text variable holds at
+// most its length (SYSNAME is NVARCHAR(128)), ISNULL and POWER take the type of their first
+// argument, integer arithmetic stays within its type, and conversions raise SQL Server's
+// errors. Every case is a batch and SQL Server's answer.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace tsql::testing {
+namespace {
+
+struct Case {
+  const char* batch;
+  const char* answer;  // the one cell of the last result; empty when an error is expected
+  int error = 0;
+};
+
+void check(const std::vector<Case>& cases) {
+  auto db = Database::open(":memory:");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.batch);
+    if (c.error) {
+      EXPECT_EQ(errorOf(*db, c.batch).number(), c.error);
+      continue;
+    }
+    Rows rows = query(*db, c.batch);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], c.answer);
+  }
+}
+
+TEST(DeclaredTypes, TextVariablesHoldTheirDeclaredLength) {
+  check({
+      {"DECLARE @n SYSNAME = 'abcdef'; SELECT @n", "abcdef"},
+      {"DECLARE @n SYSNAME; SET @n = REPLICATE('x', 200); SELECT LEN(@n)", "128"},
+      {"DECLARE @v VARCHAR(3) = 'abcdef'; SELECT @v", "abc"},
+      {"DECLARE @v VARCHAR = 'abcdef'; SELECT @v", "a"},
+      {"DECLARE @v3 VARCHAR(3); SELECT ISNULL(@v3, 'abcdef')", "abc"},
+      {"DECLARE @v3 VARCHAR(3) = 'xy'; SELECT ISNULL(@v3, 'abcdef')", "xy"},
+      {"DECLARE @m NVARCHAR(MAX); SELECT ISNULL(@m, 'abcdef')", "abcdef"},
+      {"DECLARE @g UNIQUEIDENTIFIER = '6F9619FF-8B86-D011-B42D-00C04FC964FF'; SELECT LEN(@g)", "36"},
+  });
+}
+
+TEST(DeclaredTypes, IntegerArithmeticStaysWithinItsType) {
+  check({
+      {"SELECT 2147483647 + 1", "", 8115},
+      {"SELECT -2147483647 - 2", "", 8115},
+      {"SELECT 65536 * 65536", "", 8115},
+      {"SELECT 2147483646 + 1", "2147483647"},
+      {"SELECT 1 + 2 * 3 - 4", "3"},
+      {"SELECT CAST(2147483647 AS BIGINT) + 1", "2147483648"},
+      {"DECLARE @b BIGINT = 2147483647; SELECT @b + 1", "2147483648"},
+      {"DECLARE @i INT = 2147483647; SELECT @i + 1", "", 8115},
+      {"DECLARE @i INT = 2147483647; SET @i = @i + 1", "", 8115},
+      {"SELECT 2147483648 + 1", "2147483649"},
+      {"SELECT 7 / 2", "3"},
+  });
+}
+
+TEST(DeclaredTypes, ConversionsFollowSqlServer) {
+  check({
+      {"SELECT CAST('' AS INT)", "0"},
+      {"SELECT CAST('  ' AS INT)", "0"},
+      {"SELECT CAST(' 12 ' AS INT)", "12"},
+      {"SELECT CAST('x' AS INT)", "", 245},
+      {"SELECT POWER(2, -2)", "0"},
+      {"SELECT POWER(2, 10)", "1024"},
+      {"SELECT CAST(POWER(2.0, -2) AS VARCHAR(10))", "0.3"},
+      {"SELECT POWER(CAST(2 AS FLOAT), -2)", "0.25"},
+      {"SELECT CAST('31.02.2021' AS DATETIME)", "", 242},
+      {"SELECT CAST('30.02.2021 10:00' AS DATETIME)", "", 242},
+      {"SELECT CAST('kein Datum' AS DATETIME)", "", 241},
+      {"DECLARE @d DATETIME = '29.02.2021'", "", 242},
+      {"SELECT CAST('28.02.2021' AS DATETIME)", "2021-02-28 00:00:00"},
+  });
+}
+
+}  // namespace
+}  // namespace tsql::testing
