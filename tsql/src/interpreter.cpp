@@ -139,6 +139,7 @@ void Interpreter::bind(sqlite3_stmt* st, const std::vector<std::string>& params,
 }
 
 void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
+  if (s.kind == StmtKind::Insert) checkIdentityInsert(s);
   if (s.kind == StmtKind::Select && !s.query->cores[0].into.empty()) {
     runSelectInto(s, frame);
     return;

@@ -80,6 +80,9 @@ class Interpreter {
   friend class DdlRunner;
   Flow runTryCatch(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
   void runDeclare(const Statement& s, Frame& frame);
+  // SET IDENTITY_INSERT t ON/OFF, and the check of an INSERT that names an identity column
+  void setIdentityInsert(const Statement& s);
+  void checkIdentityInsert(const Statement& s);
   void runSet(const Statement& s, Frame& frame);
   // SELECT @v = ... whose expressions read a variable it assigns; false when it is none
   bool assignRowByRow(const Statement& s, Frame& frame);

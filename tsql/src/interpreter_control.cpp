@@ -263,7 +263,8 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
           if (!parseDateOrder(s.optionValue, order)) throwSql(1005, "Line 1: Invalid DATEFORMAT specified.");
           db_.dateOrder_ = order;
         }
-        break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS, IDENTITY_INSERT ...: nothing to do here
+        if (s.option == "IDENTITY_INSERT") setIdentityInsert(s);
+        break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS ...: nothing to do here
       case StmtKind::Print: runPrint(s, frame); db_.rowCount = 0; break;
       case StmtKind::If:
         if (condition(*s.expr, frame)) return run(*s.thenStmt, frame, results);

@@ -59,6 +59,7 @@ struct Database::Impl : detail::FunctionHost {
   std::function<void(const std::string&)> messages;
   detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
   int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
+  std::string identityInsert;  // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
   int64_t rowCount = 0;  // @@ROWCOUNT
   int64_t lastChanges = 0;
   int32_t lastError = 0;  // @@ERROR

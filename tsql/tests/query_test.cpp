@@ -208,7 +208,8 @@ TEST_F(QueryTest, ErrorsCarryNumberMessageAndStatement) {
   EXPECT_EQ(errorOf(*db, "SELECT 'open").number(), 105);
   EXPECT_EQ(errorOf(*db, "SELECT Nope FROM Land").number(), 207);
   EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand) VALUES (99)").number(), 547);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')").number(), 2627);
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')").number(), 544);
+  EXPECT_EQ(errorOf(*db, "SET IDENTITY_INSERT Land ON; INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')").number(), 2627);
   // a date in form whose day and month do not exist is out of range; a text that is no date fails to convert
   EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, '32.13.2020')").number(), 242);
   EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, 'Juli')").number(), 241);
