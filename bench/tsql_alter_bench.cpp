@@ -2,7 +2,6 @@
 // documented twelve-step table rebuild done by hand on the same data in the same run. A second
 // pair measures a change that the layer itself makes by a rebuild (a new unique key).
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,20 +9,14 @@
 #include <string>
 
 #include "tsql/database.h"
+#include "tsql/reference.h"
 
 namespace {
 
 constexpr int kRows = 1000000;
 constexpr int kParents = 1000;
 
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m + " in " + sql);
-  }
-}
+void exec(tsql::Database& db, const std::string& sql) { tsql::reference::exec(db, sql); }
 
 std::string databaseFile() {
   auto dir = std::filesystem::temp_directory_path() / "tsql_alter_bench";
@@ -41,7 +34,7 @@ std::shared_ptr<tsql::Database> makeDatabase() {
       "CREATE TABLE Buchung (Bu_Id INT IDENTITY(1,1) PRIMARY KEY, La_Id INT NOT NULL, Betrag DECIMAL(19,4) NOT NULL, "
       "Datum DATETIME NOT NULL, Text NVARCHAR(60) NULL)\n"
       "CREATE INDEX IX_Buchung_Datum ON Buchung (Datum)");
-  sqlite3* h = db->handle();
+  tsql::Database& h = *db;
   exec(h, "BEGIN");
   exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kParents) +
               ") INSERT INTO Land (La_Name) SELECT 'Land ' || i FROM n");
@@ -53,7 +46,8 @@ std::shared_ptr<tsql::Database> makeDatabase() {
 }
 
 // SQLite's procedure: foreign keys off, new table, copy, drop, rename, indexes, check.
-void twelveSteps(sqlite3* h, const std::string& newDefinition, const std::string& copyColumns) {
+void twelveSteps(tsql::Database& h, const std::string& newDefinition,
+                 const std::string& copyColumns) {
   exec(h, "PRAGMA foreign_keys = OFF");
   exec(h, "BEGIN");
   exec(h, newDefinition);
@@ -61,10 +55,8 @@ void twelveSteps(sqlite3* h, const std::string& newDefinition, const std::string
   exec(h, "DROP TABLE Buchung");
   exec(h, "ALTER TABLE new_Buchung RENAME TO Buchung");
   exec(h, "CREATE INDEX \"IX_Buchung_Datum\" ON \"Buchung\" (\"Datum\")");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "PRAGMA foreign_key_check(Buchung)", -1, &st, nullptr);
-  if (sqlite3_step(st) == SQLITE_ROW) throw std::runtime_error("foreign key violation");
-  sqlite3_finalize(st);
+  if (tsql::reference::RawStatement(h, "PRAGMA foreign_key_check(Buchung)").walk() != 0)
+    throw std::runtime_error("foreign key violation");
   exec(h, "COMMIT");
   exec(h, "PRAGMA foreign_keys = ON");
 }
@@ -92,7 +84,7 @@ void BM_AddForeignKey_Tsql(benchmark::State& state) {
 
 void BM_AddForeignKey_RawTwelveSteps(benchmark::State& state) {
   auto db = makeDatabase();
-  sqlite3* h = db->handle();
+  tsql::Database& h = *db;
   for (auto _ : state) {
     twelveSteps(h, definition(true, false), kColumns);
     state.PauseTiming();
@@ -115,7 +107,7 @@ void BM_AddUniqueKeyRebuild_Tsql(benchmark::State& state) {
 
 void BM_AddUniqueKeyRebuild_RawTwelveSteps(benchmark::State& state) {
   auto db = makeDatabase();
-  sqlite3* h = db->handle();
+  tsql::Database& h = *db;
   for (auto _ : state) {
     twelveSteps(h, definition(false, true), kColumns);
     state.PauseTiming();

@@ -1,8 +1,6 @@
 // Fuzz target of the T-SQL layer: the input translated as one statement, then run as a batch on
 // a fresh in-memory database with a small schema (a fresh one each time, so that every finding
 // replays from its input alone). com::Error is the layer's answer to bad input.
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -26,14 +24,8 @@ INSERT INTO dbo.Satz VALUES (1, 1, 19.00, 'Regelsatz'), (2, 2, 7.00, NULL)
 
 // Bounds on one input's work, so that a query that is merely big (a recursive CTE without end, a
 // cross join of cross joins) ends in an error instead of being reported as a hang.
-constexpr int kProgressInterval = 1000;   // SQLite VM steps between two checks
-constexpr int kProgressChecks = 20000;    // 20 million steps for the whole input
-constexpr int kMaxValueLength = 1 << 20;  // bytes of one text or blob
-
-int progressCheck(void* left) {
-  int& n = *static_cast<int*>(left);
-  return --n < 0 ? 1 : 0;
-}
+constexpr int64_t kMaxSteps = 20'000'000;  // steps of the database's work for the whole input
+constexpr int kMaxValueLength = 1 << 20;   // bytes of one text or blob
 
 // WHILE and GOTO loops run in the layer's interpreter, outside SQLite's step count: a loop that
 // never ends is correct behaviour, not a finding. Such inputs are only parsed, never run.
@@ -45,20 +37,18 @@ bool mayLoop(std::string_view input) {
          upper.find("WAITFOR") != std::string::npos;
 }
 
-std::shared_ptr<tsql::Database> smallDatabase(int& progressLeft) {
+std::shared_ptr<tsql::Database> smallDatabase() {
   auto db = tsql::Database::open(":memory:");
   db->setMessageHandler([](const std::string&) {});
   db->execute(kSchema);
-  sqlite3_limit(db->handle(), SQLITE_LIMIT_LENGTH, kMaxValueLength);
-  sqlite3_progress_handler(db->handle(), kProgressInterval, progressCheck, &progressLeft);
+  db->limitWork(kMaxValueLength, kMaxSteps);
   return db;
 }
 
 }  // namespace
 
 void tsqlBatch(std::string_view input) {
-  int progressLeft = kProgressChecks;
-  auto db = smallDatabase(progressLeft);
+  auto db = smallDatabase();
   try {
     std::string sql = db->translate(input);
     require(!sql.empty(), "translate gave an empty statement");

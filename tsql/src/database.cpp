@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "catalog.h"
 #include "com/error.h"
@@ -11,6 +12,7 @@
 #include "kill_point_hook.h"
 #include "parser.h"
 #include "session.h"
+#include "tsql/quote.h"
 
 namespace tsql::detail {
 
@@ -48,9 +50,10 @@ Database::Impl::~Impl() {
   if (db) sqlite3_close_v2(db);
 }
 
-void Database::Impl::open(const std::string& file) {
+void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   path = file;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+  const bool create = mode == Database::OpenMode::Create;
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -73,6 +76,7 @@ void Database::Impl::open(const std::string& file) {
   detail::registerCatalogFunctions(db);
   detail::registerUserFunctionBridge(db, this);
   exec("PRAGMA foreign_keys = ON");
+  if (!create) return;
   if (file != ":memory:" && file.rfind("file::memory:", 0) != 0) {
     exec("PRAGMA journal_mode = WAL");
     exec("PRAGMA synchronous = NORMAL");
@@ -241,10 +245,10 @@ void Database::Impl::rollbackEnclosing() {
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Database::~Database() = default;
 
-std::shared_ptr<Database> Database::open(const std::string& path) {
+std::shared_ptr<Database> Database::open(const std::string& path, OpenMode mode) {
   auto impl = std::make_unique<Impl>();
   try {
-    impl->open(path);
+    impl->open(path, mode);
   } catch (const SqlError& e) {
     throw detail::toComError(e);
   }
@@ -321,39 +325,82 @@ struct Cursor::Impl {
   std::shared_ptr<Database> owner;  // keeps the connection open while the cursor lives
   detail::PreparedStatement st;
   std::vector<Column> columns;
-  std::vector<Value> row;
-  std::string text;
+  std::string text;                 // the T-SQL as the caller gave it
+  std::string sql;                  // its translation
+  std::vector<std::string> params;  // parameters of the session the translation reads
+  bool onRow = false;
+  int64_t count = -1;  // -1: not counted yet
+
+  sqlite3_stmt* row(int col) const {
+    if (!onRow || col < 0 || col >= static_cast<int>(columns.size()))
+      throw com::Error(9, std::string(kErrorSource),
+                       "Column index " + std::to_string(col) + " out of range.");
+    return st.get();
+  }
 };
 
 Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Cursor::~Cursor() = default;
 const std::vector<Column>& Cursor::columns() const { return impl_->columns; }
+int Cursor::columnCount() const { return static_cast<int>(impl_->columns.size()); }
 
 bool Cursor::step() {
   sqlite3_stmt* st = impl_->st.get();
   int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    int n = sqlite3_column_count(st);
-    impl_->row.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) impl_->row[static_cast<size_t>(i)] = detail::columnValue(st, i);
-    return true;
-  }
-  impl_->row.clear();
+  impl_->onRow = rc == SQLITE_ROW;
+  if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   SqlError e = detail::sqliteError(sqlite3_db_handle(st), rc, impl_->text);
   sqlite3_reset(st);
   throw detail::toComError(e);
 }
 
-const Value& Cursor::value(int col) const {
-  if (col < 0 || static_cast<size_t>(col) >= impl_->row.size())
-    throw com::Error(9, std::string(kErrorSource), "Column index " + std::to_string(col) + " out of range.");
-  return impl_->row[static_cast<size_t>(col)];
+Value::Kind Cursor::kind(int col) const {
+  switch (sqlite3_column_type(impl_->row(col), col)) {
+    case SQLITE_INTEGER:
+      return Value::Kind::Integer;
+    case SQLITE_FLOAT:
+      return Value::Kind::Real;
+    case SQLITE_TEXT:
+      return Value::Kind::Text;
+    case SQLITE_BLOB:
+      return Value::Kind::Blob;
+    default:
+      return Value::Kind::Null;
+  }
 }
+
+int64_t Cursor::integer(int col) const { return sqlite3_column_int64(impl_->row(col), col); }
+double Cursor::real(int col) const { return sqlite3_column_double(impl_->row(col), col); }
+
+std::string_view Cursor::text(int col) const {
+  sqlite3_stmt* st = impl_->row(col);
+  const char* p = sqlite3_column_type(st, col) == SQLITE_BLOB
+                      ? static_cast<const char*>(sqlite3_column_blob(st, col))
+                      : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, col)))
+           : std::string_view();
+}
+
+Value Cursor::value(int col) const { return detail::columnValue(impl_->row(col), col); }
 
 void Cursor::rewind() {
   sqlite3_reset(impl_->st.get());
-  impl_->row.clear();
+  impl_->onRow = false;
+}
+
+int64_t Cursor::count() {
+  if (impl_->count >= 0) return impl_->count;
+  auto& db = detail::DatabaseAccess::impl(*impl_->owner);
+  return guarded(impl_->text, [&] {
+    auto counting = db.prepare("SELECT COUNT(*) FROM (" + impl_->sql + ")", impl_->text);
+    detail::Frame frame;
+    db.interpreter->bind(counting.get(), impl_->params, frame);
+    const int rc = sqlite3_step(counting.get());
+    if (rc != SQLITE_ROW) throw detail::sqliteError(db.db, rc, impl_->text);
+    impl_->count = sqlite3_column_int64(counting.get(), 0);
+    return impl_->count;
+  });
 }
 
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
@@ -365,21 +412,17 @@ std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
     if (s->kind != detail::StmtKind::Select)
       detail::throwSql(102, "A cursor needs a SELECT statement.");
     detail::Printer printer(*impl_->schema, nullptr, impl_->dateOrder_);
-    std::string sql = printer.statement(*s);
     auto c = std::make_unique<Cursor::Impl>();
+    c->sql = printer.statement(*s);
+    while (!c->sql.empty() && (c->sql.back() == ';' || c->sql.back() == ' ')) c->sql.pop_back();
     c->owner = shared_from_this();
     c->text = std::string(select);
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(impl_->db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
-    if (rc != SQLITE_OK) {
-      sqlite3_finalize(st);
-      throw detail::sqliteError(impl_->db, rc, select);
-    }
-    c->st = detail::PreparedStatement(st, nullptr);
+    c->params = printer.parameters();
+    c->st = impl_->prepare(c->sql, select);
     // parameters of the session (@@ROWCOUNT, ...) are bound as in a batch
     detail::Frame frame;
-    impl_->interpreter->bind(st, printer.parameters(), frame);
-    c->columns = detail::columnsOf(st);
+    impl_->interpreter->bind(c->st.get(), c->params, frame);
+    c->columns = detail::columnsOf(c->st.get());
     return std::make_unique<Cursor>(std::move(c));
   });
 }
@@ -411,6 +454,63 @@ int Database::transactionDepth() const {
 int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(impl_->db); }
 int64_t Database::changes() const { return impl_->lastChanges; }
 
+Value Database::lastInsertedValue(const std::string& table, const std::string& column) {
+  const std::string sql = "SELECT " + enclosed(column, '"', '"') + " FROM " +
+                          enclosed(table, '"', '"') + " WHERE rowid = last_insert_rowid()";
+  return guarded(sql, [&] {
+    auto st = impl_->prepare(sql, sql);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) return detail::columnValue(st.get(), 0);
+    if (rc != SQLITE_DONE) throw detail::sqliteError(impl_->db, rc, sql);
+    return Value::null();
+  });
+}
+
+namespace {
+
+int workCheck(void* impl) { return --static_cast<Database::Impl*>(impl)->workLeft < 0 ? 1 : 0; }
+
+}  // namespace
+
+void Database::limitWork(int maxValueBytes, int64_t maxSteps) {
+  constexpr int kStepsPerCheck = 1000;
+  sqlite3_limit(impl_->db, SQLITE_LIMIT_LENGTH, maxValueBytes > 0 ? maxValueBytes : 1000000000);
+  impl_->workLeft = maxSteps / kStepsPerCheck;
+  sqlite3_progress_handler(impl_->db, maxSteps > 0 ? kStepsPerCheck : 0,
+                           maxSteps > 0 ? workCheck : nullptr, impl_.get());
+}
+
+void backupDatabase(const std::string& source, const std::string& destination) {
+  struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  auto openFile = [](const std::string& file, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK)
+      throw com::Error(4060, std::string(kErrorSource),
+                       "Cannot open database \"" + file +
+                           "\": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    sqlite3_busy_timeout(raw, 10000);
+    return db;
+  };
+  auto from = openFile(source, SQLITE_OPEN_READONLY);
+  auto to = openFile(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+  int rc = SQLITE_ERROR;
+  if (backup) {
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+  }
+  if (rc != SQLITE_DONE) {
+    std::string why = sqlite3_errmsg(to.get());
+    to.reset();
+    std::remove(destination.c_str());
+    throw com::Error(-2147467259, std::string(kErrorSource), why);
+  }
+}
+
 void Database::setStatementLog(const std::string& path) {
   impl_->log.close();
   impl_->logPath = path;
@@ -419,7 +519,6 @@ void Database::setStatementLog(const std::string& path) {
 }
 
 const std::string& Database::path() const { return impl_->path; }
-sqlite3* Database::handle() { return impl_->db; }
 
 void Database::setMessageHandler(std::function<void(const std::string&)> handler) {
   impl_->messages = std::move(handler);

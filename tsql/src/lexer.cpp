@@ -26,7 +26,16 @@ std::string toUpperAscii(std::string_view s) {
   return r;
 }
 
-bool Token::is(std::string_view keyword) const { return kind == Tok::Ident && iequals(text, keyword); }
+bool Token::is(std::string_view keyword) const {
+  if (kind != Tok::Ident) return false;
+  if (upper.size() != text.size()) return iequals(text, keyword);  // a token the lexer did not make
+  if (upper.size() != keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    const char k = keyword[i];
+    if (upper[i] != (k >= 'a' && k <= 'z' ? static_cast<char>(k - 'a' + 'A') : k)) return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -57,6 +66,7 @@ class Lexer {
       lineStart = false;
       lexOne(t);
       t.end = pos_;
+      if (t.kind == Tok::Ident) t.upper = toUpperAscii(t.text);
       out.push_back(std::move(t));
     }
     Token end;

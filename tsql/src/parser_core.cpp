@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <unordered_set>
 
 #include "errors.h"
 #include "parser.h"
@@ -117,7 +118,9 @@ void Parser::fail() const {
 
 bool Parser::isReserved(const Token& t) const {
   if (t.kind != Tok::Ident) return false;
-  return std::any_of(kReserved.begin(), kReserved.end(), [&](const char* w) { return iequals(t.text, w); });
+  static const std::unordered_set<std::string_view> reserved(kReserved.begin(), kReserved.end());
+  return reserved.count(t.upper.size() == t.text.size() ? std::string_view(t.upper)
+                                                        : toUpperAscii(t.text)) != 0;
 }
 
 bool Parser::isIdentToken(const Token& t) const {

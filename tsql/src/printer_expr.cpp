@@ -5,25 +5,12 @@
 #include "errors.h"
 #include "lexer.h"
 #include "printer.h"
+#include "tsql/quote.h"
 
 namespace tsql::detail {
 
-namespace {
-
-// The text between two quote characters, a quote inside doubled.
-std::string quoted(std::string_view text, char q) {
-  std::string out(1, q);
-  for (char c : text) {
-    if (c == q) out += q;
-    out += c;
-  }
-  return out + q;
-}
-
-}  // namespace
-
-std::string Printer::quote(std::string_view ident) { return quoted(ident, '"'); }
-std::string Printer::stringLiteral(std::string_view text) { return quoted(text, '\''); }
+std::string Printer::quote(std::string_view ident) { return enclosed(ident, '"', '"'); }
+std::string Printer::stringLiteral(std::string_view text) { return quoteText(text); }
 
 std::string Printer::param(const std::string& name) {
   auto it = std::find(params_.begin(), params_.end(), name);

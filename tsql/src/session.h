@@ -64,6 +64,7 @@ struct Database::Impl : detail::FunctionHost {
   int64_t lastChanges = 0;
   int32_t lastError = 0;  // @@ERROR
   int nesting = 0;        // procedure and function calls in progress
+  int64_t workLeft = 0;   // progress checks left before a statement fails (limitWork)
   std::unique_ptr<detail::Interpreter> interpreter;
 
   Impl();
@@ -72,7 +73,7 @@ struct Database::Impl : detail::FunctionHost {
   detail::DateOrder dateOrder() const override { return dateOrder_; }
   Value callUserFunction(const std::string& name, const std::vector<Value>& args) override;
 
-  void open(const std::string& file);
+  void open(const std::string& file, Database::OpenMode mode);
   // prepares (or takes from the cache) translated SQL; throws SqlError naming `tsqlText`
   detail::PreparedStatement prepare(const std::string& sql, std::string_view tsqlText);
   void exec(const std::string& sql);  // SQL of the layer itself, no result
@@ -90,5 +91,12 @@ struct Database::Impl : detail::FunctionHost {
   // raises 3930 when the enclosing transaction is gone, so that no statement runs outside it
   void requireEnclosingAlive();
 };
+
+namespace detail {
+// The engine behind a Database, for the layer's own files.
+struct DatabaseAccess {
+  static Database::Impl& impl(Database& db) { return *db.impl_; }
+};
+}  // namespace detail
 
 }  // namespace tsql

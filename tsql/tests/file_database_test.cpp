@@ -40,7 +40,8 @@ TEST(FileDatabase, TablesWrittenBehindTheLayerJoinTheCatalogueOnOpen) {
   std::string file = freshFile("tsql_file_database_raw", "raw.db");
   {
     auto db = Database::open(file);
-    sqlite3_exec(db->handle(), "CREATE TABLE Roh (Id INTEGER PRIMARY KEY, Name TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(connectionOf(*db), "CREATE TABLE Roh (Id INTEGER PRIMARY KEY, Name TEXT)", nullptr,
+                 nullptr, nullptr);
   }
   auto db = Database::open(file);
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.tables WHERE name = 'Roh'"), (Rows{{"1"}}));

@@ -187,9 +187,9 @@ TEST(OldRows, AreWrittenAlsoWhenTheyBreakConstraintsAddedWithNocheck) {
 class WrittenRows {
  public:
   WrittenRows(Database& db, std::string table) : db_(db), table_(std::move(table)) {
-    sqlite3_update_hook(db_.handle(), &WrittenRows::hook, this);
+    sqlite3_update_hook(connectionOf(db_), &WrittenRows::hook, this);
   }
-  ~WrittenRows() { sqlite3_update_hook(db_.handle(), nullptr, nullptr); }
+  ~WrittenRows() { sqlite3_update_hook(connectionOf(db_), nullptr, nullptr); }
   int during(const std::string& sql) {
     count_ = 0;
     db_.execute(sql);

@@ -30,7 +30,8 @@ class QueryTest : public ::testing::Test {
         (5,'2021-03-01 00:00:00',23),(4,'2011-01-01 00:00:00',23);
       INSERT INTO Bundesland VALUES (1,'Bayern',1),(2,'Berlin',1),(3,'Tirol',2);
     )";
-    ASSERT_EQ(sqlite3_exec(db->handle(), schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db->handle());
+    ASSERT_EQ(sqlite3_exec(connectionOf(*db), schema, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connectionOf(*db));
   }
   std::shared_ptr<Database> db;
 };

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "com/error.h"
+#include "session.h"
 #include "tsql/database.h"
 
 namespace tsql::testing {
+
+// The engine's own connection, for tests that look below the layer.
+inline sqlite3* connectionOf(Database& db) { return detail::DatabaseAccess::impl(db).db; }
 
 // The rows of a result as text cells ("NULL" for null), for comparisons with expected tables.
 inline std::vector<std::vector<std::string>> cells(const ResultSet& rs) {
@@ -62,8 +66,8 @@ namespace tsql::testing {
 inline Rows rawQuery(Database& db, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
   Rows out;
-  if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << sqlite3_errmsg(db.handle());
+  if (sqlite3_prepare_v2(connectionOf(db), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sqlite3_errmsg(connectionOf(db));
     return out;
   }
   while (sqlite3_step(st) == SQLITE_ROW) {

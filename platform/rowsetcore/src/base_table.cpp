@@ -1,9 +1,8 @@
 #include "base_table.h"
 
-#include <sqlite3.h>
-
 #include "com/convert.h"
 #include "com/error.h"
+#include "tsql/catalogue.h"
 #include "tsql_literal.h"
 
 namespace rowsetcore {
@@ -16,45 +15,6 @@ constexpr int32_t kNotUpdatable = 3251;
 
 bool sameName(const std::string& a, const std::string& b) { return com::equalsNoCase(a, b); }
 
-struct KeyFacts {
-  int pkColumns = 0;
-  bool isPk = false;
-  bool integerType = false;
-  bool autoincrement = false;
-  bool withoutRowid = false;
-};
-
-KeyFacts keyFacts(sqlite3* h, const std::string& table, const std::string& key) {
-  KeyFacts f;
-  const std::string sql = "PRAGMA table_info(\"" + table + "\")";
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const int pk = sqlite3_column_int(st, 5);
-      if (pk > 0) ++f.pkColumns;
-      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      if (pk > 0 && name && sameName(name, key)) {
-        f.isPk = true;
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        f.integerType = type && sameName(type, "INTEGER");
-      }
-    }
-  }
-  sqlite3_finalize(st);
-  const char* declType = nullptr;
-  const char* collation = nullptr;
-  int notNull = 0, primary = 0, autoinc = 0;
-  if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), key.c_str(), &declType, &collation,
-                                    &notNull, &primary, &autoinc) == SQLITE_OK)
-    f.autoincrement = autoinc != 0;
-  // A WITHOUT ROWID table has no row id to find the new key by.
-  const std::string probe = "SELECT rowid FROM \"" + table + "\" LIMIT 0";
-  st = nullptr;
-  f.withoutRowid = sqlite3_prepare_v2(h, probe.c_str(), -1, &st, nullptr) != SQLITE_OK;
-  sqlite3_finalize(st);
-  return f;
-}
-
 }  // namespace
 
 BaseTable::BaseTable(tsql::Database& db, const ResultStream& result) {
@@ -66,13 +26,13 @@ BaseTable::BaseTable(tsql::Database& db, const ResultStream& result) {
   table_ = cols[0].table;
   key_ = cols[0].origin;
   keyKind_ = result.kind(0);
-  const KeyFacts f = keyFacts(db.handle(), table_, key_);
-  if (!f.isPk || f.pkColumns != 1)
+  const tsql::CatalogueKey f = tsql::Catalogue(db).key(table_, key_);
+  if (!f.soleKey)
     com::raise(kNotUpdatable, kSource,
-               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ +
-                   " ist nicht der Primärschlüssel der Tabelle " + table_ + ".");
-  keyIsRowid_ = f.integerType && !f.withoutRowid;
-  keyGenerated_ = keyIsRowid_ && f.autoincrement;
+               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ + " ist nicht der Primärschlüssel der Tabelle " +
+                   table_ + ".");
+  keyIsRowid_ = f.rowKey;
+  keyGenerated_ = f.generated;
   for (int32_t c = 1; c < static_cast<int32_t>(cols.size()); ++c) {
     const auto& col = cols[static_cast<size_t>(c)];
     if (col.origin.empty() || !sameName(col.table, table_) || sameName(col.origin, key_)) continue;
@@ -96,43 +56,30 @@ std::vector<const BaseTable::Target*> BaseTable::setColumns(const com::Array& ro
 std::string BaseTable::keyCondition(const com::Variant& key) const {
   if (key.isEmpty() || key.isNull())
     com::raise(kNoRecord, kSource, "Der Datensatz hat keinen Schlüssel.");
-  return bracketed(key_) + " = " + tsqlLiteral(key, keyKind_);
+  return tsql::quoteName(key_) + " = " + tsqlLiteral(key, keyKind_);
 }
 
 com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32_t row,
                                int32_t keyRow) const {
   std::string names, values;
   auto add = [&](const std::string& name, const std::string& literal) {
-    names += (names.empty() ? "" : ", ") + bracketed(name);
+    names += (names.empty() ? "" : ", ") + tsql::quoteName(name);
     values += (values.empty() ? "" : ", ") + literal;
   };
   const com::Variant& key = rows.cell(0, keyRow);
   if (!keyGenerated_ && !key.isEmpty() && !key.isNull()) add(key_, tsqlLiteral(key, keyKind_));
-  for (const Target* t : setColumns(rows, row))
-    add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
-  const std::string sql = names.empty() ? "INSERT INTO " + bracketed(table_) + " DEFAULT VALUES"
-                                        : "INSERT INTO " + bracketed(table_) + " (" + names +
-                                              ") VALUES (" + values + ")";
+  for (const Target* t : setColumns(rows, row)) add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
+  const std::string sql =
+      names.empty()
+          ? "INSERT INTO " + tsql::quoteName(table_) + " DEFAULT VALUES"
+          : "INSERT INTO " + tsql::quoteName(table_) + " (" + names + ") VALUES (" + values + ")";
   db.executeNonQuery(sql);
   const int64_t rowid = db.lastInsertId();
   if (keyIsRowid_) return com::Variant(static_cast<int32_t>(rowid));
-  sqlite3* h = db.handle();
-  const std::string probe = "SELECT \"" + key_ + "\" FROM \"" + table_ + "\" WHERE rowid = ?1";
-  sqlite3_stmt* st = nullptr;
-  com::Variant newKey = key;
-  if (sqlite3_prepare_v2(h, probe.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_int64(st, 1, rowid);
-    if (sqlite3_step(st) == SQLITE_ROW) {
-      tsql::Value v;
-      if (sqlite3_column_type(st, 0) == SQLITE_INTEGER)
-        v = tsql::Value::integer(sqlite3_column_int64(st, 0));
-      else if (sqlite3_column_type(st, 0) != SQLITE_NULL)
-        v = tsql::Value::str(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-      newKey = toVariant(v, keyKind_);
-    }
-  }
-  sqlite3_finalize(st);
-  return newKey;
+  // A key that is no row number is read back from the new row; only a key the database made
+  // differs from what the caller gave.
+  const tsql::Value v = db.lastInsertedValue(table_, key_);
+  return v.isNull() ? key : toVariant(v, keyKind_);
 }
 
 std::string BaseTable::rowCondition(const com::Variant& key,
@@ -143,14 +90,14 @@ std::string BaseTable::rowCondition(const com::Variant& key,
     const com::Variant& was = (*read)[static_cast<size_t>(t.column)];
     if (was.isEmpty()) continue;
     const std::string literal = tsqlLiteral(was, t.kind);
-    where += " AND " + bracketed(t.name) + (literal == "NULL" ? " IS NULL" : " = " + literal);
+    where += " AND " + tsql::quoteName(t.name) + (literal == "NULL" ? " IS NULL" : " = " + literal);
   }
   return where;
 }
 
 void BaseTable::raiseUnchanged(tsql::Database& db, const com::Variant& key) const {
   const auto found =
-      db.execute("SELECT 1 FROM " + bracketed(table_) + " WHERE " + keyCondition(key));
+      db.execute("SELECT 1 FROM " + tsql::quoteName(table_) + " WHERE " + keyCondition(key));
   if (found.empty() || found[0].rows.empty())
     com::raise(kNoRecord, kSource,
                "Der Datensatz mit dem Schlüssel " + com::toString(key) + " besteht nicht.");
@@ -165,20 +112,20 @@ void BaseTable::update(tsql::Database& db, const com::Array& rows, int32_t row,
   const std::string where = rowCondition(key, read);
   std::string assignments;
   for (const Target* t : setColumns(rows, row))
-    assignments += (assignments.empty() ? "" : ", ") + bracketed(t->name) + " = " +
+    assignments += (assignments.empty() ? "" : ", ") + tsql::quoteName(t->name) + " = " +
                    tsqlLiteral(rows.cell(t->column, row), t->kind);
   // Nothing to write still has to find its record, so that a vanished one is reported.
   const std::string sql =
       assignments.empty()
-          ? "UPDATE " + bracketed(table_) + " SET " + bracketed(key_) + " = " + bracketed(key_) +
+          ? "UPDATE " + tsql::quoteName(table_) + " SET " + tsql::quoteName(key_) + " = " + tsql::quoteName(key_) +
                 " WHERE " + where
-          : "UPDATE " + bracketed(table_) + " SET " + assignments + " WHERE " + where;
+          : "UPDATE " + tsql::quoteName(table_) + " SET " + assignments + " WHERE " + where;
   if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 
 void BaseTable::remove(tsql::Database& db, const com::Variant& key,
                        const std::vector<com::Variant>* read) const {
-  const std::string sql = "DELETE FROM " + bracketed(table_) + " WHERE " + rowCondition(key, read);
+  const std::string sql = "DELETE FROM " + tsql::quoteName(table_) + " WHERE " + rowCondition(key, read);
   if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 

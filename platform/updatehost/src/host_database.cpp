@@ -6,13 +6,13 @@
 #include <cmath>
 #include <regex>
 
-#include "catalogue.h"
 #include "column_sql.h"
 #include "com/convert.h"
 #include "com/error.h"
 #include "host_errors.h"
 #include "sql_text.h"
 #include "transaction.h"
+#include "tsql/catalogue.h"
 #include "tsql_literal.h"
 #include "value_kind.h"
 
@@ -76,7 +76,7 @@ HostDatabase::HostDatabase(std::shared_ptr<tsql::Database> db) : db_(std::move(d
 
 std::string HostDatabase::existingTable(const std::string& table, const char* operation) {
   sql::requireName(table, "die Tabelle", kObject, operation);
-  auto name = catalogue::tableName(db_->handle(), table);
+  auto name = tsql::Catalogue(*db_).tableName(table);
   if (!name)
     fail(hosterr::TableMissing, operation, fmt::format("Die Tabelle '{}' existiert nicht", table));
   return *name;
@@ -85,7 +85,7 @@ std::string HostDatabase::existingTable(const std::string& table, const char* op
 std::string HostDatabase::existingColumn(const std::string& table, const std::string& column,
                                          const char* operation) {
   sql::requireName(column, "die Spalte", kObject, operation);
-  auto c = catalogue::column(db_->handle(), table, column);
+  auto c = tsql::Catalogue(*db_).column(table, column);
   if (!c)
     fail(hosterr::ColumnMissing, operation,
          fmt::format("Die Spalte '{}' der Tabelle '{}' existiert nicht", column, table));
@@ -137,7 +137,7 @@ bool HostDatabase::gbColumnExists(const std::string& sTable, const std::string& 
   return withContext("gbColumnExists", [&] {
     sql::requireName(sTable, "die Tabelle", kObject, "gbColumnExists");
     sql::requireName(sColumn, "die Spalte", kObject, "gbColumnExists");
-    return catalogue::column(db_->handle(), sTable, sColumn).has_value();
+    return tsql::Catalogue(*db_).column(sTable, sColumn).has_value();
   });
 }
 
@@ -154,7 +154,7 @@ int32_t HostDatabase::glMaxValue(const std::string& sTable, const std::string& s
 void HostDatabase::gSyncKeyCounter(const std::string& sTable) {
   withContext("gSyncKeyCounter", [&] {
     const std::string table = existingTable(sTable, "gSyncKeyCounter");
-    const auto key = catalogue::primaryKey(db_->handle(), table);
+    const auto key = tsql::Catalogue(*db_).primaryKey(table);
     if (key.size() != 1)
       fail(hosterr::ColumnMissing, "gSyncKeyCounter",
            fmt::format("Die Tabelle '{}' hat keine einzelne Schlüsselspalte", table));
@@ -193,7 +193,7 @@ void HostDatabase::gCreateTable(const std::string& sTable, const std::string& sD
     if (!identity.empty())
       body += fmt::format(", CONSTRAINT {} PRIMARY KEY ({})",
                           sql::bracket(sql::primaryKeyName(sTable)), sql::bracket(identity));
-    if (auto existing = catalogue::tableName(db_->handle(), sTable))
+    if (auto existing = tsql::Catalogue(*db_).tableName(sTable))
       fail(hosterr::TableExists, op, fmt::format("Die Tabelle '{}' existiert bereits", *existing));
     raiseStatusDetailInformation(fmt::format("Tabelle {} wird erstellt", sTable));
     inTransaction(*db_, [&] {
@@ -220,7 +220,7 @@ void HostDatabase::gAddColumns(const std::string& sTable,
       list += (list.empty() ? "" : ", ") + columnSql(table, c, op);
     }
     for (const auto& c : columns)
-      if (auto existing = catalogue::column(db_->handle(), table, c.sName))
+      if (auto existing = tsql::Catalogue(*db_).column(table, c.sName))
         fail(hosterr::ColumnExists, op,
              fmt::format("Die Spalte '{}' der Tabelle '{}' existiert bereits", existing->name,
                          table));
@@ -279,12 +279,11 @@ void HostDatabase::gCreateIndex(const std::string& sTable,
       cols.push_back(DBUIndexColumn{existingColumn(table, c.sName, op), c.lOrder});
     }
     const auto names = namesOf(cols);
-    sqlite3* h = db_->handle();
     if (lIndexType == kIndexPrimaryKey) {
       const std::string name = sql::primaryKeyName(table);
-      const auto key = catalogue::primaryKey(h, table);
+      const auto key = tsql::Catalogue(*db_).primaryKey(table);
       // A key the table got with its identity column only needs its catalogue entry.
-      const bool keyInPlace = catalogue::sameColumns(key, names);
+      const bool keyInPlace = tsql::sameColumns(key, names);
       if (!key.empty() && (!keyInPlace || meta_.hasIndex(table, name)))
         fail(hosterr::IndexExists, op,
              fmt::format("Die Tabelle '{}' hat bereits einen Primärschlüssel", table));
@@ -303,9 +302,9 @@ void HostDatabase::gCreateIndex(const std::string& sTable,
     const bool unique = lIndexType == kIndexUnique;
     const std::string name =
         unique ? sql::uniqueIndexName(table, names) : sql::indexName(table, names);
-    for (const auto& existing : catalogue::indexes(h, table))
+    for (const auto& existing : tsql::Catalogue(*db_).indexes(table))
       if (sql::sameName(existing.name, name) ||
-          (existing.unique == unique && catalogue::sameColumns(existing.columns, names)))
+          (existing.unique == unique && tsql::sameColumns(existing.columns, names)))
         fail(
             hosterr::IndexExists, op,
             fmt::format("Der Index '{}' der Tabelle '{}' existiert bereits", existing.name, table));
@@ -330,23 +329,22 @@ void HostDatabase::gCreateRelation(const std::string& sMasterTable, const std::s
     const std::string detail = existingTable(sDetailTable, op);
     const std::string masterColumn = existingColumn(master, sMasterColumn, op);
     const std::string detailColumn = existingColumn(detail, sDetailColumn, op);
-    sqlite3* h = db_->handle();
-    for (const auto& fk : catalogue::foreignKeys(h, detail))
+    for (const auto& fk : tsql::Catalogue(*db_).foreignKeys(detail))
       if (sql::sameName(fk.masterTable, master) &&
-          catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
-          catalogue::sameColumns(fk.masterColumns, {masterColumn}))
+          tsql::sameColumns(fk.detailColumns, {detailColumn}) &&
+          tsql::sameColumns(fk.masterColumns, {masterColumn}))
         fail(hosterr::RelationState, op,
              fmt::format("Die Relation von {}.{} auf {}.{} existiert bereits", detail, detailColumn,
                          master, masterColumn));
-    bool masterIsKey = catalogue::sameColumns(catalogue::primaryKey(h, master), {masterColumn});
-    for (const auto& index : catalogue::indexes(h, master))
+    bool masterIsKey = tsql::sameColumns(tsql::Catalogue(*db_).primaryKey(master), {masterColumn});
+    for (const auto& index : tsql::Catalogue(*db_).indexes(master))
       masterIsKey =
-          masterIsKey || (index.unique && catalogue::sameColumns(index.columns, {masterColumn}));
+          masterIsKey || (index.unique && tsql::sameColumns(index.columns, {masterColumn}));
     if (!masterIsKey)
       fail(hosterr::MasterNotKey, op,
            fmt::format("Die Spalte {}.{} ist weder Primärschlüssel noch eindeutig", master,
                        masterColumn));
-    if (lRelationType == 6 && catalogue::column(h, detail, detailColumn)->notNull)
+    if (lRelationType == 6 && tsql::Catalogue(*db_).column(detail, detailColumn)->notNull)
       fail(hosterr::BadDefinition, op,
            fmt::format("Relationstyp 6 braucht eine Spalte, die NULL erlaubt: {}.{}", detail,
                        detailColumn));
@@ -373,10 +371,10 @@ void HostDatabase::gDropRelation(const std::string& sMasterTable, const std::str
     const std::string masterColumn = existingColumn(master, sMasterColumn, op);
     const std::string detailColumn = existingColumn(detail, sDetailColumn, op);
     bool present = false;
-    for (const auto& fk : catalogue::foreignKeys(db_->handle(), detail))
+    for (const auto& fk : tsql::Catalogue(*db_).foreignKeys(detail))
       present = present || (sql::sameName(fk.masterTable, master) &&
-                            catalogue::sameColumns(fk.detailColumns, {detailColumn}) &&
-                            catalogue::sameColumns(fk.masterColumns, {masterColumn}));
+                            tsql::sameColumns(fk.detailColumns, {detailColumn}) &&
+                            tsql::sameColumns(fk.masterColumns, {masterColumn}));
     if (!present)
       fail(hosterr::RelationState, op,
            fmt::format("Es gibt keine Relation von {}.{} auf {}.{}", detail, detailColumn, master,

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "catalogue.h"
 #include "com/convert.h"
 #include "com/error.h"
 #include "com/registry.h"
@@ -10,6 +9,7 @@
 #include "propbag/propertycol.h"
 #include "sql_text.h"
 #include "transaction.h"
+#include "tsql/catalogue.h"
 #include "updatehost/statusbar.h"
 
 namespace updatehost {
@@ -157,7 +157,7 @@ void HostPublics::gRegisterTable(const std::string& sApplication, const std::str
     constexpr const char* op = "gRegisterTable";
     auto& host = db(op);
     sql::requireName(sTable, "die Tabelle", kObject, op);
-    auto table = catalogue::tableName(host.database().handle(), sTable);
+    auto table = tsql::Catalogue(host.database()).tableName(sTable);
     if (!table)
       fail(hosterr::TableMissing, op, fmt::format("Die Tabelle '{}' existiert nicht", sTable));
     Metadata(host.database()).registerTable(sApplication, *table, lOption);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "host_errors.h"
+#include "tsql/quote.h"
 
 namespace updatehost::sql {
 
@@ -35,17 +36,9 @@ void requireName(std::string_view name, std::string_view what, const std::string
         std::string("Ungültiger Name für ") + std::string(what) + ": '" + std::string(name) + "'");
 }
 
-std::string bracket(std::string_view name) { return "[" + std::string(name) + "]"; }
+std::string bracket(std::string_view name) { return tsql::quoteName(name); }
 
-std::string literal(std::string_view text) {
-  std::string out = "N'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  out += '\'';
-  return out;
-}
+std::string literal(std::string_view text) { return tsql::quoteUnicodeText(text); }
 
 std::string primaryKeyName(std::string_view table) { return "PK_" + std::string(table); }
 std::string uniqueIndexName(std::string_view table, const std::vector<std::string>& columns) {

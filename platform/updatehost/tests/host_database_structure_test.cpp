@@ -2,6 +2,7 @@
 // when it is there already.
 #include "host_errors.h"
 #include "host_fixture.h"
+#include "tsql/catalogue.h"
 
 namespace updatehost::testing {
 namespace {
@@ -278,7 +279,9 @@ TEST_F(Structure, DropRelationRemovesKeyAndEntryAndAgainIs50016) {
     dbu->gDropRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id");
     dbu->gCreateRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id", 6);
   }
-  EXPECT_EQ(sqlite("SELECT on_delete FROM pragma_foreign_key_list('Konto')"), "SET NULL");
+  auto keys = tsql::Catalogue(*db).foreignKeys("Konto");
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].onDelete, "SET NULL");
 }
 
 TEST_F(Structure, RelationsThatCannotBeMade) {
@@ -297,7 +300,7 @@ TEST_F(Structure, RelationsThatCannotBeMade) {
   EXPECT_THROW(dbu->gCreateRelation("Person_v4", "Konto", "Ps_Id", "Ps_Id", 1), com::Error)
       << "checked against the rows";
   EXPECT_EQ(number("SELECT COUNT(*) FROM dbo.tSysQarnRelations"), 0);
-  EXPECT_EQ(sqlite("SELECT COUNT(*) FROM pragma_foreign_key_list('Konto')"), "0");
+  EXPECT_TRUE(tsql::Catalogue(*db).foreignKeys("Konto").empty());
 }
 
 }  // namespace

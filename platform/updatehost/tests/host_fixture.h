@@ -2,7 +2,6 @@
 // A fresh in-memory database with the update host's tables and procedures, the host's database
 // object on it, and a sink that records the object's detail lines.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -56,23 +55,6 @@ class HostFixture : public ::testing::Test {
     const std::string t = text(sql);
     return t.empty() ? 0 : std::stoll(t);
   }
-  // The same for SQLite's own SQL (its pragmas), past the T-SQL layer.
-  std::string sqlite(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db->handle(), sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
-    tsql::ResultSet r;
-    while (s && sqlite3_step(s) == SQLITE_ROW) {
-      std::vector<tsql::Value> row;
-      for (int c = 0; c < sqlite3_column_count(s); ++c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        row.push_back(t ? tsql::Value::str(reinterpret_cast<const char*>(t)) : tsql::Value::null());
-      }
-      r.rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(s);
-    return joined({r});
-  }
-
   // The number of the com::Error that `f` raises (a call that raises none fails the test).
   template <class F>
   static int32_t errorOf(F&& f) {

@@ -1,7 +1,6 @@
 #include "update_run.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "host_lock.h"
 #include "host_status.h"
 #include "session/session.h"
+#include "tsql/catalogue.h"
 #include "update_log.h"
 #include "update_modules.h"
 #include "updatehost/updatepublics.h"
@@ -89,23 +89,13 @@ void recordTarget(int32_t target) {
 
 // The rows that break a foreign key after the update, one text per table ("Tabelle: 3 Zeilen").
 std::vector<std::string> foreignKeyFindings() {
-  auto db = session::database();
   std::vector<std::string> out;
-  sqlite3* raw = db->handle();
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(raw,
-                         "SELECT \"table\", \"parent\", COUNT(*) FROM pragma_foreign_key_check "
-                         "GROUP BY 1, 2 ORDER BY 1, 2",
-                         -1, &st, nullptr) != SQLITE_OK) {
-    out.push_back(std::string("the check of the foreign keys failed: ") + sqlite3_errmsg(raw));
-    return out;
+  try {
+    for (const auto& v : tsql::Catalogue(*session::database()).foreignKeyViolations())
+      out.push_back(fmt::format("{} row(s) of {} refer to rows of {} that do not exist", v.rows, v.table, v.parent));
+  } catch (const com::Error& e) {
+    out.push_back("the check of the foreign keys failed: " + e.description());
   }
-  while (sqlite3_step(st) == SQLITE_ROW)
-    out.push_back(fmt::format("{} row(s) of {} refer to rows of {} that do not exist",
-                              sqlite3_column_int(st, 2),
-                              reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                              reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
-  sqlite3_finalize(st);
   return out;
 }
 

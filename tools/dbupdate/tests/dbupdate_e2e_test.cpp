@@ -1,6 +1,5 @@
 // The dbupdate program end to end, as its own process, on fresh demo databases.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "session/session.h"
 #include "sqlite_file.h"
 #include "test_folder.h"
+#include "tsql/version.h"
 #include "update_modules.h"
 #include "versions.h"
 
@@ -137,7 +137,7 @@ TEST_F(DbupdateRun, TheDemoDatabaseIsCreatedWhereTheProgramLooksForIt) {
 // the component servers) and the layer under them, and touches no database.
 TEST_F(DbupdateRun, VersionNamesTheReleaseTheModulesBuildsAndTheLayer) {
   const std::string layer =
-      std::string("T-SQL layer 21.2.0 on SQLite ") + sqlite3_libversion() + "\n";
+      std::string("T-SQL layer 21.2.0 on SQLite ") + tsql::sqliteVersion() + "\n";
   auto release = run({"--version"});
   EXPECT_EQ(release.status, 0) << release.err;
   EXPECT_EQ(release.out, "dbupdate 21.2.0\nUpdate module dbpatch2102: builds 21.02.1 to " +

@@ -1,7 +1,6 @@
 #include "interpreter.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "com/convert.h"
 #include "probe.h"
@@ -210,9 +209,7 @@ TEST_F(InterpreterTest, DumpWalksFromTheCurrentRowToTheEnd) {
 
 TEST_F(InterpreterTest, ExecutePrintsEveryResultAsATable) {
   auto db = tsql::Database::open(":memory:");
-  ASSERT_EQ(sqlite3_exec(db->handle(), "CREATE TABLE t (a INT, b VARCHAR(10), c FLOAT)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  db->execute("CREATE TABLE t (a INT, b VARCHAR(10), c FLOAT)");
   ScriptRun r = runScript(
       "Execute \"INSERT INTO t (a, b, c) VALUES (1, 'eins', 7.5); INSERT INTO t (a, b, c) VALUES "
       "(2, NULL, NULL)\"\n"

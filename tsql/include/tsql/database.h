@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
+struct sqlite3;  // for registerCollation only
 
 namespace tsql {
+
+namespace detail {
+struct DatabaseAccess;  // the layer's own files and its reference benchmarks reach the engine
+}
 
 // One value as SQLite holds it. Blob bytes are kept in `text` too.
 struct Value {
@@ -46,7 +50,9 @@ struct ResultSet {
 
 class Database;
 
-// A prepared query read forward one row at a time.
+// The rows of one SELECT, read forward: one parse, one translation and one prepared statement,
+// made when the database opens it. Cells are read where the engine holds them; nothing is copied
+// until the caller asks for a Value.
 class Cursor {
  public:
   struct Impl;
@@ -55,10 +61,31 @@ class Cursor {
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
 
+  // The result's columns: name, declared type and origin table and column (see Column).
   const std::vector<Column>& columns() const;
-  bool step();                        // next row; false at the end
-  const Value& value(int col) const;  // of the current row
-  void rewind();                      // back before the first row (runs the statement again)
+  int columnCount() const;
+
+  // Moves to the next row. Returns false at the end; a failing step throws com::Error (source
+  // kErrorSource) and leaves the cursor before its first row.
+  bool step();
+
+  // The cells of the current row. REQUIRES: the last step() returned true and 0 <= col <
+  // columnCount() (a bad index throws com::Error 9).
+  Value::Kind kind(int col) const;
+  bool isNull(int col) const { return kind(col) == Value::Kind::Null; }
+  int64_t integer(int col) const;  // a real is cut to its whole part, a text read as a number
+  double real(int col) const;
+  // The text (or the bytes of a blob) of the cell. Valid only until the next step(), rewind()
+  // or the cursor's end.
+  std::string_view text(int col) const;
+  // A copy of the cell.
+  Value value(int col) const;
+
+  // The number of rows of the whole result, counted by the database once when first asked;
+  // the position of the cursor does not change.
+  int64_t count();
+  // Back before the first row; the next step() runs the statement again.
+  void rewind();
 
  private:
   std::unique_ptr<Impl> impl_;
@@ -67,9 +94,15 @@ class Cursor {
 class Database : public std::enable_shared_from_this<Database> {
  public:
   struct Impl;
-  // ":memory:" opens an in-memory database; a missing file is created. Foreign keys are
-  // enforced; files use the write-ahead log and a busy timeout.
-  static std::shared_ptr<Database> open(const std::string& path);
+  enum class OpenMode {
+    // A missing file is created; the layer's catalogue is brought in line with the tables.
+    Create,
+    // The file must exist and is read as it is: nothing is written when it is opened.
+    Existing,
+  };
+  // ":memory:" opens an in-memory database. Foreign keys are enforced; files use the write-ahead
+  // log and a busy timeout. A file that cannot be opened throws com::Error 4060.
+  static std::shared_ptr<Database> open(const std::string& path, OpenMode mode = OpenMode::Create);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -78,7 +111,7 @@ class Database : public std::enable_shared_from_this<Database> {
   std::vector<ResultSet> execute(std::string_view tsqlBatch);
   // Runs a whole batch; returns the rows affected by its last DML statement (@@ROWCOUNT).
   int64_t executeNonQuery(std::string_view tsqlBatch);
-  // One SELECT, streamed.
+  // One SELECT, streamed. The cursor keeps the database alive.
   std::unique_ptr<Cursor> openCursor(std::string_view tsqlSelect);
   // The SQLite SQL of one query or DML statement.
   std::string translate(std::string_view tsqlStatement);
@@ -105,23 +138,33 @@ class Database : public std::enable_shared_from_this<Database> {
   bool inEnclosing() const;
 
   int64_t lastInsertId() const;
+  // The value of `column` in the row that the last INSERT of this connection added to `table`
+  // (a key the database made); Null when there is no such row.
+  Value lastInsertedValue(const std::string& table, const std::string& column);
   int64_t changes() const;
 
   // Appends every statement text handed to the database, one per line (line breaks inside a
   // statement become blanks), as the caller composed it. An empty path switches it off.
   void setStatementLog(const std::string& path);
   const std::string& path() const;
-  sqlite3* handle();  // for services that step translated SQL themselves
 
   // Receives the texts of PRINT and of RAISERROR with a severity below 11.
   void setMessageHandler(std::function<void(const std::string&)> handler);
 
-  Impl& impl() { return *impl_; }
+  // Bounds on the work of what runs from now on: a text or blob value longer than
+  // `maxValueBytes` fails, and a statement fails once the database has done about `maxSteps`
+  // steps of work since the call (0: no bound). For callers that run untrusted input.
+  void limitWork(int maxValueBytes, int64_t maxSteps);
 
  private:
+  friend struct detail::DatabaseAccess;
   explicit Database(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// Copies the database file `source` into `destination` (created or overwritten), consistent
+// even while other connections write; a failure removes `destination` and throws com::Error.
+void backupDatabase(const std::string& source, const std::string& destination);
 
 // Day-first ("01.07.2021", "01.07.2021 13:45:00") or ISO ("2021-07-01", "20210701",
 // "2021-07-01T13:45:00") date text -> "YYYY-MM-DD HH:MM:SS". Throws com::Error 241 when the

@@ -1,14 +1,15 @@
 #pragma once
 // The open result of a record set, streamed forward: only the rows of the block being delivered
-// are held, so walking a million rows forward needs no more memory than one block. The layer
-// opens the statement (so that it is checked and logged as composed) and translates it; the
-// rows are stepped from the translated statement directly, each value copied once into its
-// variant. A statement with parameters of the layer is stepped through the layer's cursor.
+// are held, so walking a million rows forward needs no more memory than one block. The layer's
+// cursor runs the statement as composed; each cell is read in the kind its column's declared
+// type gives (decided once at open) straight into the block's variant, which keeps its text
+// buffer from the block before.
 //
 // Rows are numbered from 1. Reading a row before the cursor (a backward move, an absolute
 // position, a refetch) runs the statement again and steps forward to it; the cost of a backward
 // step is thereby proportional to the position. The row count is taken with a COUNT over the
 // statement the first time it is needed, unless the cursor has already met the end.
+// Reads may reuse the variants that `out` holds from an earlier block.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,15 +56,11 @@ class ResultStream {
 
  private:
   bool advance();  // steps one row; false at the end
-  bool step();     // the statement's next row
-  Cell cell(int column) const;
   void rerun();
 
   std::shared_ptr<tsql::Database> db_;
   std::string statement_;
   std::unique_ptr<tsql::Cursor> cursor_;
-  std::string translated_;
-  sqlite3_stmt* st_ = nullptr;  // the translated statement; null: rows come through cursor_
   std::vector<ValueKind> kinds_;
   int32_t row_ = 0;     // the row the cursor stands on; 0 before the first
   bool atEnd_ = false;  // the cursor has met the end

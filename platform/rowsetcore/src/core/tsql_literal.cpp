@@ -7,20 +7,11 @@
 
 #include "com/convert.h"
 #include "tsql/database.h"
+#include "tsql/quote.h"
 
 namespace rowsetcore {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-  std::string out = "N'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
-}
 
 std::string currencyText(com::Currency c) {
   const bool negative = c.scaled < 0;
@@ -43,7 +34,7 @@ std::string doubleText(double d) {
 // same under every date order of the session.
 std::string isoLiteral(std::string stored) {
   if (stored.size() > 10 && stored[10] == ' ') stored[10] = 'T';
-  return "'" + stored + "'";
+  return tsql::quoteText(stored);
 }
 
 std::string dateLiteral(const com::Variant& v) {
@@ -65,16 +56,6 @@ std::string dateText(double days) {
   return buf;
 }
 
-std::string bracketed(std::string_view name) {
-  std::string out = "[";
-  for (char c : name) {
-    if (c == ']') out += ']';
-    out += c;
-  }
-  out += ']';
-  return out;
-}
-
 std::string tsqlLiteral(const com::Variant& v, ValueKind kind) {
   if (v.isNull()) return "NULL";
   switch (kind) {
@@ -86,15 +67,16 @@ std::string tsqlLiteral(const com::Variant& v, ValueKind kind) {
     case ValueKind::Currency: return currencyText(com::toCurrency(v));
     case ValueKind::Double:
     case ValueKind::Single: return doubleText(com::toDouble(v));
-    case ValueKind::String: return quoted(com::toString(v));
+    case ValueKind::String:
+      return tsql::quoteUnicodeText(com::toString(v));
     case ValueKind::Auto:
     case ValueKind::Binary:
-      if (v.isString()) return quoted(v.stringValue());
+      if (v.isString()) return tsql::quoteUnicodeText(v.stringValue());
       if (v.type() == com::VarType::Date) return isoLiteral(dateText(v.dateValue()));
       if (v.type() == com::VarType::Currency) return currencyText(v.currencyValue());
       if (v.type() == com::VarType::Boolean) return v.boolValue() ? "1" : "0";
       if (v.isNumeric()) return doubleText(com::toDouble(v));
-      return quoted(com::toString(v));
+      return tsql::quoteUnicodeText(com::toString(v));
   }
   return "NULL";
 }

@@ -1,7 +1,5 @@
 #include "value_kind.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
@@ -50,6 +48,8 @@ double numberOf(const Cell& v) { return v.kind == tsql::Value::Kind::Integer ? s
 // A whole number of the column kind, when the value is one and fits; else the value as it is.
 template <class T>
 com::Variant integral(const Cell& v, int64_t lo, int64_t hi) {
+  if (v.kind == tsql::Value::Kind::Integer)
+    return v.i >= lo && v.i <= hi ? com::Variant(static_cast<T>(v.i)) : byValue(v);
   if (!isNumber(v)) return byValue(v);
   double d = numberOf(v);
   if (d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi)) return byValue(v);
@@ -139,35 +139,33 @@ Cell cellOf(const tsql::Value& v) {
   return c;
 }
 
-Cell cellOf(sqlite3_stmt* st, int column) {
-  // One call that takes the connection's lock; the value's own accessors take none. The
-  // statement is stepped by one caller at a time (objects are bound to their thread).
-  sqlite3_value* v = sqlite3_column_value(st, column);
+Cell cellOf(const tsql::Cursor& cursor, int column) {
   Cell c;
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-      c.kind = tsql::Value::Kind::Integer;
-      c.i = sqlite3_value_int64(v);
+  c.kind = cursor.kind(column);
+  switch (c.kind) {
+    case tsql::Value::Kind::Integer:
+      c.i = cursor.integer(column);
       break;
-    case SQLITE_FLOAT:
-      c.kind = tsql::Value::Kind::Real;
-      c.r = sqlite3_value_double(v);
+    case tsql::Value::Kind::Real:
+      c.r = cursor.real(column);
       break;
-    case SQLITE_TEXT: {
-      c.kind = tsql::Value::Kind::Text;
-      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+    case tsql::Value::Kind::Text:
+    case tsql::Value::Kind::Blob:
+      c.text = cursor.text(column);
       break;
-    }
-    case SQLITE_BLOB: {
-      c.kind = tsql::Value::Kind::Blob;
-      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
-      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+    case tsql::Value::Kind::Null:
       break;
-    }
-    default: break;
   }
   return c;
+}
+
+void assignVariant(com::Variant& out, const Cell& v, ValueKind kind) {
+  if (v.kind == tsql::Value::Kind::Text && (kind == ValueKind::String || kind == ValueKind::Auto) &&
+      out.isString()) {
+    out.stringValue().assign(v.text);
+    return;
+  }
+  out = toVariant(v, kind);
 }
 
 com::Variant toVariant(const Cell& v, ValueKind kind) {

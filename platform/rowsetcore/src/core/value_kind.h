@@ -7,8 +7,6 @@
 #include "com/variant.h"
 #include "tsql/database.h"
 
-struct sqlite3_stmt;
-
 namespace rowsetcore {
 
 enum class ValueKind { Auto, Date, Long, Integer, Byte, Boolean, Currency, Double, Single, String, Binary };
@@ -18,7 +16,7 @@ enum class ValueKind { Auto, Date, Long, Integer, Byte, Boolean, Currency, Doubl
 ValueKind kindOfDeclType(std::string_view declType);
 
 // One value of a result row, borrowed from where it is held (the layer's value or the current
-// row of a statement), so that converting it copies its text once at most.
+// row of a cursor), so that converting it copies its text once at most.
 struct Cell {
   tsql::Value::Kind kind = tsql::Value::Kind::Null;
   int64_t i = 0;
@@ -26,12 +24,15 @@ struct Cell {
   std::string_view text;  // Text and Blob
 };
 Cell cellOf(const tsql::Value& v);
-Cell cellOf(sqlite3_stmt* st, int column);
+// REQUIRES: the cursor stands on a row; the cell's text is valid until its next step.
+Cell cellOf(const tsql::Cursor& cursor, int column);
 
 // NULL is always Null. A value that does not fit the column's kind (text in a number column)
 // keeps the kind it has, so that nothing is lost.
 com::Variant toVariant(const Cell& v, ValueKind kind);
 inline com::Variant toVariant(const tsql::Value& v, ValueKind kind) { return toVariant(cellOf(v), kind); }
+// The same into `out`, which keeps its text buffer when it held a text already.
+void assignVariant(com::Variant& out, const Cell& v, ValueKind kind);
 
 // "YYYY-MM-DD[ HH:MM:SS[.fff]]" -> days since 30.12.1899; false when the text is no such date.
 bool dateTextToDays(std::string_view text, double& days);
