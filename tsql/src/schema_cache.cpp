@@ -47,12 +47,16 @@ int TableInfo::indexOf(std::string_view column) const {
 
 void SchemaCache::invalidate() { tables_.clear(); }
 
+SchemaCache::~SchemaCache() { sqlite3_finalize(versionSt_); }
+
 void SchemaCache::refreshIfChanged() {
-  sqlite3_stmt* st = nullptr;
   int64_t v = -1;
-  if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    v = sqlite3_column_int64(st, 0);
-  sqlite3_finalize(st);
+  if (!versionSt_ && sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &versionSt_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(versionSt_);
+    versionSt_ = nullptr;
+  }
+  if (versionSt_ && sqlite3_step(versionSt_) == SQLITE_ROW) v = sqlite3_column_int64(versionSt_, 0);
+  if (versionSt_) sqlite3_reset(versionSt_);
   // the temp schema has its own version; temp tables are few and cheap to re-read
   if (v != version_) {
     tables_.clear();

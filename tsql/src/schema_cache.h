@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tsql::detail {
 
@@ -45,6 +46,9 @@ struct TableInfo {
 class SchemaCache {
  public:
   explicit SchemaCache(sqlite3* db) : db_(db) {}
+  ~SchemaCache();
+  SchemaCache(const SchemaCache&) = delete;
+  SchemaCache& operator=(const SchemaCache&) = delete;
   // nullptr when there is no such table or view; the name is matched without regard to case
   const TableInfo* table(std::string_view name);
   void invalidate();
@@ -53,6 +57,7 @@ class SchemaCache {
 
  private:
   sqlite3* db_;
+  sqlite3_stmt* versionSt_ = nullptr;  // "PRAGMA schema_version", prepared once
   int64_t version_ = -1;
   std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // key: lower-case name
 };
