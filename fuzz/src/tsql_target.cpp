@@ -1,6 +1,9 @@
 // Fuzz target of the T-SQL layer: the input translated as one statement, then run as a batch on
-// a fresh in-memory database with a small schema (a fresh one each time, so that every finding
-// replays from its input alone). com::Error is the layer's answer to bad input.
+// an in-memory database with a small schema. One database serves the whole process: each input
+// runs inside a transaction that is rolled back afterwards, so that the next input finds the same
+// rows and every finding replays from its input alone; an input that ends that transaction
+// itself or changes a setting of the session gets a fresh database after it. com::Error is the
+// layer's answer to bad input.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -29,36 +32,66 @@ constexpr int kMaxValueLength = 1 << 20;   // bytes of one text or blob
 
 // WHILE and GOTO loops run in the layer's interpreter, outside SQLite's step count: a loop that
 // never ends is correct behaviour, not a finding. Such inputs are only parsed, never run.
-bool mayLoop(std::string_view input) {
-  std::string upper(input);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+bool mayLoop(const std::string& upper) {
   return upper.find("WHILE") != std::string::npos || upper.find("GOTO") != std::string::npos ||
          upper.find("WAITFOR") != std::string::npos;
+}
+
+// Settings of the session outlive a rollback.
+bool maySetSession(const std::string& upper) {
+  for (const char* setting : {"DATEFORMAT", "DATEFIRST", "LANGUAGE", "IDENTITY_INSERT", "NOCOUNT"})
+    if (upper.find(setting) != std::string::npos) return true;
+  return false;
 }
 
 std::shared_ptr<tsql::Database> smallDatabase() {
   auto db = tsql::Database::open(":memory:");
   db->setMessageHandler([](const std::string&) {});
   db->execute(kSchema);
-  db->limitWork(kMaxValueLength, kMaxSteps);
+  return db;
+}
+
+std::shared_ptr<tsql::Database>& processDatabase() {
+  static std::shared_ptr<tsql::Database> db;
+  if (!db) db = smallDatabase();
   return db;
 }
 
 }  // namespace
 
 void tsqlBatch(std::string_view input) {
-  auto db = smallDatabase();
+  std::string upper(input);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  });
+  auto& db = processDatabase();
+  db->limitWork(kMaxValueLength, kMaxSteps);  // the whole budget for this input
+  db->beginTransaction();
   try {
-    std::string sql = db->translate(input);
-    require(!sql.empty(), "translate gave an empty statement");
-  } catch (const com::Error&) {
+    try {
+      std::string sql = db->translate(input);
+      require(!sql.empty(), "translate gave an empty statement");
+    } catch (const com::Error&) {
+    }
+    if (!mayLoop(upper)) {
+      try {
+        db->execute(input);
+      } catch (const com::Error&) {
+      }
+    }
+  } catch (...) {
+    db.reset();  // a finding: the next input starts afresh
+    throw;
   }
-  if (mayLoop(input)) return;
-  try {
-    db->execute(input);
-  } catch (const com::Error&) {
+  bool fresh = db->transactionDepth() == 0 || maySetSession(upper);
+  if (!fresh) {
+    try {
+      db->rollback();
+    } catch (const com::Error&) {
+      fresh = true;
+    }
   }
+  if (fresh) db.reset();
 }
 
 }  // namespace fuzz

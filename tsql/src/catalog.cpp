@@ -270,7 +270,36 @@ std::string views() {
 
 }  // namespace
 
+namespace {
+
+// Changes whenever the object table, its reconciling or the views change, so that every
+// database is brought in line once by a layer that does it differently.
+constexpr const char* kCatalogueRevision = "1";
+
+int64_t mainSchemaVersion(Database::Impl& db) {
+  auto v = rows(db, "PRAGMA main.schema_version");
+  return v.empty() ? -1 : v[0].i;
+}
+
+// "<revision> <schema version>": the state of the database the object table was last brought
+// in line with. Any change of the schema by any program changes the version.
+std::string currentStamp(Database::Impl& db) {
+  return std::string(kCatalogueRevision) + " " + std::to_string(mainSchemaVersion(db));
+}
+
+bool stampIsCurrent(Database::Impl& db) {
+  try {
+    auto stored = rows(db, "SELECT stamp FROM main.tsql_catalogue_stamp");
+    return stored.size() == 1 && stored[0].text == currentStamp(db);
+  } catch (const SqlError&) {
+    return false;  // no stamp table yet
+  }
+}
+
+}  // namespace
+
 void installCatalog(Database::Impl& db) {
+  if (stampIsCurrent(db)) return;
   db.exec(kCreateObjects);
   // tables created or dropped behind the layer's back are taken in
   db.exec("DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM main.sqlite_schema WHERE type = 'table');"
@@ -284,7 +313,20 @@ void installCatalog(Database::Impl& db) {
                       "AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS (SELECT 1 FROM tsql_objects o WHERE o.type = 'U' "
                       "AND o.name = s.name COLLATE NOCASE)");
   for (const auto& t : missing) syncTableObjects(db, t.text);
-  db.exec(views());
+  try {
+    db.exec("CREATE TABLE IF NOT EXISTS tsql_catalogue_stamp (stamp TEXT NOT NULL)");
+    const std::string stamp = currentStamp(db);
+    rows(db, "DELETE FROM tsql_catalogue_stamp");
+    rows(db, "INSERT INTO tsql_catalogue_stamp (stamp) VALUES (?1)", {Value::str(stamp)});
+  } catch (const SqlError&) {
+    // a database this connection cannot write: the next open brings it in line again
+  }
+}
+
+void installCatalogueViews(Database::Impl& db) {
+  auto made = rows(
+      db, "SELECT 1 FROM temp.sqlite_schema WHERE type = 'view' AND name = 'tsql_sys_objects'");
+  if (made.empty()) db.exec(views());
 }
 
 }  // namespace tsql::detail

@@ -10,9 +10,12 @@
 
 namespace tsql::detail {
 
-// Creates the object table when missing, brings it in line with the tables of the database
-// and creates the temporary catalogue views of this connection.
+// Creates the object table when missing and brings it in line with the tables of the database,
+// unless the stamp stored with it says that the schema has not changed since it last was.
 void installCatalog(Database::Impl& db);
+// Creates the temporary catalogue views of this connection when they are missing (they are
+// made when a statement first names one; a rolled-back transaction may take them away again).
+void installCatalogueViews(Database::Impl& db);
 // Re-reads one table's constraints into the object table (after CREATE or ALTER TABLE).
 void syncTableObjects(Database::Impl& db, const std::string& table);
 // Removes a table (or a view) and its constraints from the object table.

@@ -42,6 +42,12 @@ namespace tsql {
 
 using detail::SqlError;
 
+namespace {
+// SQL texts whose prepared statements the pool keeps; a batch of more different texts starts
+// the pool again (the schema stays known).
+constexpr size_t kPooledTexts = 1024;
+}  // namespace
+
 Database::Impl::Impl() = default;
 
 Database::Impl::~Impl() {
@@ -66,6 +72,7 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   sqlite3_busy_timeout(db, 10000);
   detail::watchStatements(db);
   schema = std::make_unique<detail::SchemaCache>(db);
+  schema->makeCatalogueViews = [this] { detail::installCatalogueViews(*this); };
   interpreter = std::make_unique<detail::Interpreter>(*this);
   detail::registerCollation(db);
   detail::registerTextFunctions(db);
@@ -112,8 +119,8 @@ int Database::Impl::stepOwn(sqlite3_stmt* st) {
 detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::string_view tsqlText) {
   auto& slot = statementPool[sql];
   if (!slot) {
-    if (statementPool.size() > 256) {  // many different texts: start the cache afresh
-      invalidateSchema();
+    if (statementPool.size() > kPooledTexts) {  // many different texts: start the pool afresh
+      dropStatements();
       return prepare(sql, tsqlText);
     }
     slot = std::make_shared<detail::StatementSlot>();
@@ -135,6 +142,10 @@ detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::s
 
 void Database::Impl::invalidateSchema() {
   schema->invalidate();
+  dropStatements();
+}
+
+void Database::Impl::dropStatements() {
   for (auto& [sql, slot] : statementPool) {
     if (!slot) continue;
     slot->evicted = true;
@@ -403,26 +414,52 @@ int64_t Cursor::count() {
   });
 }
 
+const detail::CursorPlan& Database::Impl::cursorPlan(std::string_view select) {
+  if (cursorPlansGeneration != schema->generation()) {
+    cursorPlans.clear();
+    cursorPlansGeneration = schema->generation();
+  }
+  std::string key(1, static_cast<char>('0' + static_cast<int>(dateOrder_)));
+  key += select;
+  if (auto it = cursorPlans.find(key); it != cursorPlans.end()) {
+    if (it->second.catalogueViews) schema->needCatalogueViews();
+    return it->second;
+  }
+  detail::Parser parser(select);
+  auto s = parser.parseSingle();
+  if (s->kind != detail::StmtKind::Select)
+    detail::throwSql(102, "A cursor needs a SELECT statement.");
+  const uint64_t viewUses = schema->catalogueViewUses();
+  detail::Printer printer(*schema, nullptr, dateOrder_);
+  detail::CursorPlan plan;
+  plan.sql = printer.statement(*s);
+  while (!plan.sql.empty() && (plan.sql.back() == ';' || plan.sql.back() == ' '))
+    plan.sql.pop_back();
+  plan.params = printer.parameters();
+  plan.catalogueViews = schema->catalogueViewUses() != viewUses;
+  {
+    auto st = prepare(plan.sql, select);
+    plan.columns = detail::columnsOf(st.get());
+  }
+  if (cursorPlans.size() >= kPooledTexts) cursorPlans.clear();
+  return cursorPlans.emplace(std::move(key), std::move(plan)).first->second;
+}
+
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
   return logged(impl_->log, select, [&] {
     impl_->requireEnclosingAlive();
     impl_->schema->refreshIfChanged();
-    detail::Parser parser(select);
-    auto s = parser.parseSingle();
-    if (s->kind != detail::StmtKind::Select)
-      detail::throwSql(102, "A cursor needs a SELECT statement.");
-    detail::Printer printer(*impl_->schema, nullptr, impl_->dateOrder_);
+    const detail::CursorPlan& plan = impl_->cursorPlan(select);
     auto c = std::make_unique<Cursor::Impl>();
-    c->sql = printer.statement(*s);
-    while (!c->sql.empty() && (c->sql.back() == ';' || c->sql.back() == ' ')) c->sql.pop_back();
+    c->sql = plan.sql;
+    c->params = plan.params;
+    c->columns = plan.columns;
     c->owner = shared_from_this();
     c->text = std::string(select);
-    c->params = printer.parameters();
     c->st = impl_->prepare(c->sql, select);
     // parameters of the session (@@ROWCOUNT, ...) are bound as in a batch
     detail::Frame frame;
     impl_->interpreter->bind(c->st.get(), c->params, frame);
-    c->columns = detail::columnsOf(c->st.get());
     return std::make_unique<Cursor>(std::move(c));
   });
 }

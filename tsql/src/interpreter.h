@@ -2,6 +2,7 @@
 // Runs parsed batches: queries and DML through SQLite, everything else (variables, control
 // flow, transactions, procedures, DDL) by the layer itself.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,5 +189,11 @@ void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e);
 std::vector<Column> columnsOf(sqlite3_stmt* st);
 Value columnValue(sqlite3_stmt* st, int i);
 VType vtypeOf(const TypeName& t);
+
+// Whole-number arithmetic (+, -, *) of INT variables and literals, and comparisons of such
+// expressions, worked out without SQLite; false / nullopt when the expression is not of that
+// kind or a value is NULL (SQLite decides then).
+bool nativeInteger(const Expr& e, Frame& frame, int64_t& out);
+std::optional<bool> nativeComparison(const Expr& e, Frame& frame);
 
 }  // namespace tsql::detail

@@ -33,6 +33,7 @@ Flow Interpreter::runList(const std::vector<StmtPtr>& list, Frame& frame, std::v
 }
 
 bool Interpreter::condition(const Expr& e, Frame& frame) {
+  if (auto known = nativeComparison(e, frame)) return *known;
   // CASE WHEN keeps SQL's three-valued logic: unknown is false
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = "SELECT CASE WHEN " + printer.expr(e).sql + " THEN 1 ELSE 0 END";
@@ -54,6 +55,11 @@ Value Interpreter::evaluate(const Expr& e, Frame& frame, VType* type) {
       if (type) *type = v->vtype;
       return v->value;
     }
+  }
+  int64_t whole = 0;
+  if (nativeInteger(e, frame, whole)) {
+    if (type) *type = VType::Int;
+    return Value::integer(whole);
   }
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   Printed p = printer.expr(e);

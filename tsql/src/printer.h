@@ -61,7 +61,10 @@ class Printer {
   // parameter names in the order of their numbers
   const std::vector<std::string>& parameters() const { return params_; }
   // the SQLite name of a table (maps dbo., sys., INFORMATION_SCHEMA.)
-  static std::string tableName(const Name& n);
+  // The SQLite name of a table or view as written in T-SQL (catalogue views mapped to the
+  // layer's); tableName also makes the catalogue views of the connection when it names one.
+  static std::string mappedName(const Name& n);
+  std::string tableName(const Name& n);
   // the table an INSERT, UPDATE or DELETE writes (an alias of its FROM list resolved)
   static std::string dmlTarget(const Statement& s);
   static std::string quote(std::string_view ident);

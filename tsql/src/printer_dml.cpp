@@ -9,7 +9,7 @@ namespace {
 
 const TableInfo* requireTable(SchemaCache& schema, const Name& n) {
   Printer::requireTableVariable(n, schema);
-  std::string q = Printer::tableName(n);
+  std::string q = Printer::mappedName(n);
   const TableInfo* t = schema.table(q.substr(1, q.size() - 2));
   if (!t) throwSql(208, "Invalid object name '" + n.last() + "'.");
   return t;

@@ -7,7 +7,7 @@
 
 namespace tsql::detail {
 
-std::string Printer::tableName(const Name& n) {
+std::string Printer::mappedName(const Name& n) {
   const std::string& last = n.last();
   std::string schema = toLowerAscii(n.schema());
   // the catalogue of SQL Server, emulated by temporary views of each connection
@@ -19,6 +19,12 @@ std::string Printer::tableName(const Name& n) {
       return quote("tsql_" + l);
   }
   return quote(last);
+}
+
+std::string Printer::tableName(const Name& n) {
+  std::string name = mappedName(n);
+  if (name.rfind("\"tsql_", 0) == 0) schema_.needCatalogueViews();
+  return name;
 }
 
 std::string Printer::orderBy(const std::vector<OrderItem>& items) {

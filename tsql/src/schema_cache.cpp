@@ -45,7 +45,10 @@ int TableInfo::indexOf(std::string_view column) const {
   return -1;
 }
 
-void SchemaCache::invalidate() { tables_.clear(); }
+void SchemaCache::invalidate() {
+  tables_.clear();
+  ++generation_;
+}
 
 SchemaCache::~SchemaCache() { sqlite3_finalize(versionSt_); }
 
@@ -60,6 +63,7 @@ void SchemaCache::refreshIfChanged() {
   // the temp schema has its own version; temp tables are few and cheap to re-read
   if (v != version_) {
     tables_.clear();
+    ++generation_;
     version_ = v;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the printer knows about tables: columns with their declared types, read from SQLite
 // and kept until the schema changes.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,11 +56,23 @@ class SchemaCache {
   void invalidate();
   // Drops what is cached when another statement changed the schema meanwhile.
   void refreshIfChanged();
+  // Called when a statement names a view of SQL Server's catalogue; makes the views of the
+  // connection when they are missing.
+  void needCatalogueViews() {
+    ++catalogueViewUses_;
+    if (makeCatalogueViews) makeCatalogueViews();
+  }
+  uint64_t catalogueViewUses() const { return catalogueViewUses_; }
+  // Changes whenever what is cached is dropped: translations made before it are out of date.
+  uint64_t generation() const { return generation_; }
+  std::function<void()> makeCatalogueViews;
 
  private:
   sqlite3* db_;
   sqlite3_stmt* versionSt_ = nullptr;  // "PRAGMA schema_version", prepared once
   int64_t version_ = -1;
+  uint64_t generation_ = 0;
+  uint64_t catalogueViewUses_ = 0;
   std::map<std::string, std::shared_ptr<TableInfo>> tables_;  // key: lower-case name
 };
 

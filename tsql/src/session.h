@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "builtins.h"
@@ -46,11 +47,24 @@ class PreparedStatement {
 
 namespace tsql {
 
+namespace detail {
+// What openCursor made of one T-SQL text: its translation, the session parameters it reads and
+// its result columns.
+struct CursorPlan {
+  std::string sql;
+  std::vector<std::string> params;
+  std::vector<Column> columns;
+  bool catalogueViews = false;  // names a catalogue view, which must exist when it runs
+};
+}  // namespace detail
+
 struct Database::Impl : detail::FunctionHost {
   sqlite3* db = nullptr;
   std::string path;
   std::unique_ptr<detail::SchemaCache> schema;
   std::map<std::string, std::shared_ptr<detail::StatementSlot>> statementPool;  // by SQL text
+  std::unordered_map<std::string, detail::CursorPlan> cursorPlans;  // by date order and T-SQL text
+  uint64_t cursorPlansGeneration = 0;                               // of the schema cache
   int tranCount = 0;
   bool enclosing = false;      // beginEnclosing() is in force: transactions inside are savepoints
   bool enclosingLost = false;  // SQLite ended the enclosing transaction on its own
@@ -80,7 +94,10 @@ struct Database::Impl : detail::FunctionHost {
   // sqlite3_step of a prepared statement of the layer itself; one that writes is logged, with
   // its parameters' values, when it ends
   int stepOwn(sqlite3_stmt* st);
-  void invalidateSchema();
+  // The translation of one SELECT, made once per text while the schema stays as it is.
+  const detail::CursorPlan& cursorPlan(std::string_view select);
+  void invalidateSchema();  // the schema changed: what is known of it and the statements go
+  void dropStatements();    // the pool's idle statements go
   void begin();
   void commit();
   void rollback();

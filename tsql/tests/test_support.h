@@ -46,6 +46,18 @@ inline Rows query(Database& db, std::string_view sql) {
   return cells(results.back());
 }
 
+// The error a call raises (a call that raises none fails the test).
+template <class F>
+com::Error errorOfCall(F&& f) {
+  try {
+    f();
+  } catch (const com::Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no error";
+  return com::Error(0, "", "");
+}
+
 // The number and description of the error a statement raises.
 inline com::Error errorOf(Database& db, std::string_view sql) {
   try {
