@@ -272,34 +272,35 @@ std::string views() {
 
 namespace {
 
-// Changes whenever the object table, its reconciling or the views change, so that every
-// database is brought in line once by a layer that does it differently.
-constexpr const char* kCatalogueRevision = "1";
-
-int64_t mainSchemaVersion(Database::Impl& db) {
-  auto v = rows(db, "PRAGMA main.schema_version");
-  return v.empty() ? -1 : v[0].i;
-}
-
-// "<revision> <schema version>": the state of the database the object table was last brought
-// in line with. Any change of the schema by any program changes the version.
-std::string currentStamp(Database::Impl& db) {
-  return std::string(kCatalogueRevision) + " " + std::to_string(mainSchemaVersion(db));
-}
-
-bool stampIsCurrent(Database::Impl& db) {
-  try {
-    auto stored = rows(db, "SELECT stamp FROM main.tsql_catalogue_stamp");
-    return stored.size() == 1 && stored[0].text == currentStamp(db);
-  } catch (const SqlError&) {
-    return false;  // no stamp table yet
-  }
+// True when the object table exists and holds exactly the tables and views of the database, with
+// no constraint left whose table is gone: then an open has nothing to write.
+bool catalogueInLine(Database::Impl& db) {
+  if (rows(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'tsql_objects'")
+          .empty())
+    return false;
+  auto outOfLine = rows(db,
+                        "SELECT EXISTS (SELECT 1 FROM tsql_objects WHERE type = 'U' AND name NOT "
+                        "IN (SELECT name FROM main.sqlite_schema "
+                        "WHERE type = 'table')) OR EXISTS (SELECT 1 FROM tsql_objects WHERE type = "
+                        "'V' AND name NOT IN (SELECT name FROM "
+                        "main.sqlite_schema WHERE type = 'view')) OR EXISTS (SELECT 1 FROM "
+                        "tsql_objects WHERE type IN ('PK','UQ','F','C','D') "
+                        "AND parent_object_id NOT IN (SELECT object_id FROM tsql_objects)) OR "
+                        "EXISTS (SELECT 1 FROM main.sqlite_schema s "
+                        "WHERE s.type = 'view' AND NOT EXISTS (SELECT 1 FROM tsql_objects o WHERE "
+                        "o.type = 'V' AND o.name = s.name COLLATE "
+                        "NOCASE)) OR EXISTS (SELECT 1 FROM main.sqlite_schema s WHERE s.type = "
+                        "'table' AND s.name NOT LIKE 'sqlite!_%' "
+                        "ESCAPE '!' AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS "
+                        "(SELECT 1 FROM tsql_objects o WHERE o.type = "
+                        "'U' AND o.name = s.name COLLATE NOCASE))");
+  return !outOfLine.empty() && outOfLine[0].i == 0;
 }
 
 }  // namespace
 
 void installCatalog(Database::Impl& db) {
-  if (stampIsCurrent(db)) return;
+  if (catalogueInLine(db)) return;  // a read only: an open that finds nothing to do writes nothing
   db.exec(kCreateObjects);
   // tables created or dropped behind the layer's back are taken in
   db.exec("DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM main.sqlite_schema WHERE type = 'table');"
@@ -313,14 +314,6 @@ void installCatalog(Database::Impl& db) {
                       "AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS (SELECT 1 FROM tsql_objects o WHERE o.type = 'U' "
                       "AND o.name = s.name COLLATE NOCASE)");
   for (const auto& t : missing) syncTableObjects(db, t.text);
-  try {
-    db.exec("CREATE TABLE IF NOT EXISTS tsql_catalogue_stamp (stamp TEXT NOT NULL)");
-    const std::string stamp = currentStamp(db);
-    rows(db, "DELETE FROM tsql_catalogue_stamp");
-    rows(db, "INSERT INTO tsql_catalogue_stamp (stamp) VALUES (?1)", {Value::str(stamp)});
-  } catch (const SqlError&) {
-    // a database this connection cannot write: the next open brings it in line again
-  }
 }
 
 void installCatalogueViews(Database::Impl& db) {
