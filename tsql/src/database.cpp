@@ -393,6 +393,37 @@ std::string_view Cursor::text(int col) const {
            : std::string_view();
 }
 
+CellView Cursor::cell(int col) const {
+  // One call that takes the connection's lock; the value's own accessors take none.
+  sqlite3_value* v = sqlite3_column_value(impl_->row(col), col);
+  CellView c;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      c.kind = Value::Kind::Integer;
+      c.i = sqlite3_value_int64(v);
+      break;
+    case SQLITE_FLOAT:
+      c.kind = Value::Kind::Real;
+      c.r = sqlite3_value_double(v);
+      break;
+    case SQLITE_TEXT: {
+      c.kind = Value::Kind::Text;
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      c.kind = Value::Kind::Blob;
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      c.text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+      break;
+    }
+    default:
+      break;
+  }
+  return c;
+}
+
 Value Cursor::value(int col) const { return detail::columnValue(impl_->row(col), col); }
 
 void Cursor::rewind() {

@@ -32,6 +32,11 @@ TEST(EngineCursor, CellsAreReadInTheirKindAndTheCountLeavesThePosition) {
   EXPECT_EQ(c->kind(0), Value::Kind::Integer);
   EXPECT_EQ(c->integer(0), 1);
   EXPECT_EQ(c->text(1), "Österreich");
+  const CellView name = c->cell(1), rate = c->cell(2);
+  EXPECT_EQ(name.kind, Value::Kind::Text);
+  EXPECT_EQ(name.text, "Österreich");
+  EXPECT_EQ(rate.kind, Value::Kind::Integer);
+  EXPECT_EQ(rate.i, 20);
   EXPECT_EQ(c->kind(3), Value::Kind::Real);
   EXPECT_DOUBLE_EQ(c->real(3), 0.5);
   EXPECT_EQ(c->count(), 3);

@@ -33,6 +33,16 @@ struct Value {
   bool operator==(const Value&) const = default;
 };
 
+// One cell of a cursor's current row as the engine holds it: the kind, the number of an Integer
+// or a Real, the text (or the bytes) of a Text or a Blob. `text` is valid only until the cursor's
+// next step(), rewind() or end.
+struct CellView {
+  Value::Kind kind = Value::Kind::Null;
+  int64_t i = 0;
+  double r = 0;
+  std::string_view text;
+};
+
 // A result column. `declType` is the declared type the layer gave the column (see README);
 // `table` and `origin` name the base table and column the value comes from, empty for
 // expressions.
@@ -78,6 +88,8 @@ class Cursor {
   // The text (or the bytes of a blob) of the cell. Valid only until the next step(), rewind()
   // or the cursor's end.
   std::string_view text(int col) const;
+  // The whole cell in one call (the cheapest way to read every cell of a row).
+  CellView cell(int col) const;
   // A copy of the cell.
   Value value(int col) const;
 

@@ -89,7 +89,7 @@ int32_t ResultStream::read(int32_t first, int32_t max, std::vector<com::Variant>
   while (rows < max && advance()) {
     if (out.size() < filled + cols) out.resize(filled + cols);
     for (size_t c = 0; c < cols; ++c)
-      assignVariant(out[filled + c], cellOf(*cursor_, static_cast<int>(c)), kinds_[c]);
+      assignVariant(out[filled + c], cursor_->cell(static_cast<int>(c)), kinds_[c]);
     filled += cols;
     ++rows;
   }

@@ -139,26 +139,6 @@ Cell cellOf(const tsql::Value& v) {
   return c;
 }
 
-Cell cellOf(const tsql::Cursor& cursor, int column) {
-  Cell c;
-  c.kind = cursor.kind(column);
-  switch (c.kind) {
-    case tsql::Value::Kind::Integer:
-      c.i = cursor.integer(column);
-      break;
-    case tsql::Value::Kind::Real:
-      c.r = cursor.real(column);
-      break;
-    case tsql::Value::Kind::Text:
-    case tsql::Value::Kind::Blob:
-      c.text = cursor.text(column);
-      break;
-    case tsql::Value::Kind::Null:
-      break;
-  }
-  return c;
-}
-
 void assignVariant(com::Variant& out, const Cell& v, ValueKind kind) {
   if (v.kind == tsql::Value::Kind::Text && (kind == ValueKind::String || kind == ValueKind::Auto) &&
       out.isString()) {

@@ -17,15 +17,8 @@ ValueKind kindOfDeclType(std::string_view declType);
 
 // One value of a result row, borrowed from where it is held (the layer's value or the current
 // row of a cursor), so that converting it copies its text once at most.
-struct Cell {
-  tsql::Value::Kind kind = tsql::Value::Kind::Null;
-  int64_t i = 0;
-  double r = 0;
-  std::string_view text;  // Text and Blob
-};
+using Cell = tsql::CellView;
 Cell cellOf(const tsql::Value& v);
-// REQUIRES: the cursor stands on a row; the cell's text is valid until its next step.
-Cell cellOf(const tsql::Cursor& cursor, int column);
 
 // NULL is always Null. A value that does not fit the column's kind (text in a number column)
 // keeps the kind it has, so that nothing is lost.
