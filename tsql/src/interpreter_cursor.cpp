@@ -57,7 +57,7 @@ const TableRef* keyTable(const Query& q, SchemaCache& schema) {
       !core.groupBy.empty() || core.having || core.distinct || hasAggregate(core) ||
       !core.into.empty())
     return nullptr;
-  std::string name = Printer::tableName(core.from[0]->name);
+  std::string name = Printer::mappedName(core.from[0]->name);
   const TableInfo* info = schema.table(name.substr(1, name.size() - 2));
   return info && !info->isView ? core.from[0].get() : nullptr;
 }

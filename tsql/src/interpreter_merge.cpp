@@ -62,7 +62,7 @@ struct MergeTables {
 void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   const MergeSpec& m = *s.merge;
   Printer::requireTableVariable(m.target->name, *db_.schema);
-  std::string quoted = Printer::tableName(m.target->name);
+  std::string quoted = Printer::mappedName(m.target->name);
   const TableInfo* target = db_.schema->table(quoted.substr(1, quoted.size() - 2));
   if (!target) throwSql(208, "Invalid object name '" + m.target->name.last() + "'.");
   if (target->isView)
@@ -121,7 +121,7 @@ void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultS
       }
       for (VType t : types) decls.push_back(declOf(t));
     } else if (m.source->kind == TableRef::Kind::Named) {
-      std::string q = Printer::tableName(m.source->name);
+      std::string q = Printer::mappedName(m.source->name);
       Printer::requireTableVariable(m.source->name, *db_.schema);
       const TableInfo* info = db_.schema->table(q.substr(1, q.size() - 2));
       if (!info) throwSql(208, "Invalid object name '" + m.source->name.last() + "'.");
