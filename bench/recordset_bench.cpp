@@ -107,8 +107,8 @@ std::string objectStatement(taxkeydata::OIStSchlClass& keys) {
   session::setStatementLog("");
   std::ifstream in(log);
   std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
+  while (std::getline(in, line))  // time, process, outcome, duration, origin, statement
+    if (!line.empty()) last = line.substr(line.rfind('\t') + 1);
   std::filesystem::remove(log);
   return last;
 }
