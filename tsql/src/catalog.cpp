@@ -270,37 +270,9 @@ std::string views() {
 
 }  // namespace
 
-namespace {
-
-// True when the object table exists and holds exactly the tables and views of the database, with
-// no constraint left whose table is gone: then an open has nothing to write.
-bool catalogueInLine(Database::Impl& db) {
-  if (rows(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'tsql_objects'")
-          .empty())
-    return false;
-  auto outOfLine = rows(db,
-                        "SELECT EXISTS (SELECT 1 FROM tsql_objects WHERE type = 'U' AND name NOT "
-                        "IN (SELECT name FROM main.sqlite_schema "
-                        "WHERE type = 'table')) OR EXISTS (SELECT 1 FROM tsql_objects WHERE type = "
-                        "'V' AND name NOT IN (SELECT name FROM "
-                        "main.sqlite_schema WHERE type = 'view')) OR EXISTS (SELECT 1 FROM "
-                        "tsql_objects WHERE type IN ('PK','UQ','F','C','D') "
-                        "AND parent_object_id NOT IN (SELECT object_id FROM tsql_objects)) OR "
-                        "EXISTS (SELECT 1 FROM main.sqlite_schema s "
-                        "WHERE s.type = 'view' AND NOT EXISTS (SELECT 1 FROM tsql_objects o WHERE "
-                        "o.type = 'V' AND o.name = s.name COLLATE "
-                        "NOCASE)) OR EXISTS (SELECT 1 FROM main.sqlite_schema s WHERE s.type = "
-                        "'table' AND s.name NOT LIKE 'sqlite!_%' "
-                        "ESCAPE '!' AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS "
-                        "(SELECT 1 FROM tsql_objects o WHERE o.type = "
-                        "'U' AND o.name = s.name COLLATE NOCASE))");
-  return !outOfLine.empty() && outOfLine[0].i == 0;
-}
-
-}  // namespace
-
 void installCatalog(Database::Impl& db) {
-  if (catalogueInLine(db)) return;  // a read only: an open that finds nothing to do writes nothing
+  // The statements below take the write lock even when they find nothing to change, so that a
+  // program that holds the database is met here, at the open, as before.
   db.exec(kCreateObjects);
   // tables created or dropped behind the layer's back are taken in
   db.exec("DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM main.sqlite_schema WHERE type = 'table');"

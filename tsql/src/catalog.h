@@ -10,8 +10,7 @@
 
 namespace tsql::detail {
 
-// Creates the object table when missing and brings it in line with the tables of the database;
-// when it is in line already, only reads.
+// Creates the object table when missing and brings it in line with the tables of the database.
 void installCatalog(Database::Impl& db);
 // Creates the temporary catalogue views of this connection when they are missing (they are
 // made when a statement first names one; a rolled-back transaction may take them away again).
