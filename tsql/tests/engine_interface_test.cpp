@@ -145,13 +145,13 @@ TEST(EngineInterpreter, WholeNumberArithmeticOfVariablesMeansWhatSqliteMakesOfIt
       {"DECLARE @i INT = NULL\nSELECT @i + 1", {{"NULL"}}},
       {"DECLARE @i INT = NULL\nIF @i < 5 SELECT 1 ELSE SELECT 2", {{"2"}}},
       {"DECLARE @i INT = 7, @j INT = -3\nSELECT @i * @j - -@j", {{"-24"}}},
-      {"DECLARE @i BIGINT = 9223372036854775807\nSELECT @i + 1",
-       {{"9223372036854775808"}}},  // beyond 64 bits: a real
       {"DECLARE @i INT = 5\nIF @i <> 5 SELECT 1 ELSE IF @i >= 5 SELECT 2", {{"2"}}},
       {"DECLARE @s VARCHAR(5) = '4'\nSELECT @s + 1", {{"5"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(query(*db, c.batch), c.result) << c.batch;
   EXPECT_EQ(errorOf(*db, "DECLARE @i INT = 5\nSELECT @i / 0").number(), 8134);
+  // beyond 64 bits the arithmetic is SQLite's, which the layer checks
+  EXPECT_EQ(errorOf(*db, "DECLARE @i BIGINT = 9223372036854775807\nSELECT @i + 1").number(), 8115);
 }
 
 }  // namespace
