@@ -9,7 +9,7 @@ namespace tsql::detail {
 namespace {
 
 const TableInfo* tableOf(SchemaCache& schema, const Name& n) {
-  std::string q = Printer::tableName(n);
+  std::string q = Printer::mappedName(n);
   return schema.table(q.substr(1, q.size() - 2));
 }
 
