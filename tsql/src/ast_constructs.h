@@ -1,6 +1,6 @@
 #pragma once
 // Syntax-tree pieces of the statements that migration scripts use beyond plain queries: window
-// specifications (OVER), common table expressions (WITH) and their query hints.
+// clauses (OVER: partition, order and frame), common table expressions (WITH) and their query hints.
 #include "ast.h"
 
 namespace tsql::detail {

@@ -1,4 +1,4 @@
-// Window specifications (f(...) OVER (...)), common table expressions before a statement
+// Window clauses (f(...) OVER (...)), common table expressions before a statement
 // (WITH a AS (...) SELECT|INSERT|UPDATE|DELETE ...) and the statement's OPTION (...) hints.
 #include "errors.h"
 #include "parser.h"
