@@ -28,8 +28,10 @@ namespace {
 const std::string kSelect =
     "Select tSteuerschluessel.StSchl_Id AS plID, tSteuerschluessel.Kr_Id AS plKr_Id, "
     "tSteuerschluessel.StSchl_Art AS pbySteuerart, tSteuerschluessel.StSchl_Nr AS plNr, "
-    "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, tSteuerschluessel.StSchl_Datum AS pdtDatum, "
-    "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID = ";
+    "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, tSteuerschluessel.StSchl_Datum AS "
+    "pdtDatum, "
+    "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter FROM tSteuerschluessel WHERE "
+    "tSteuerschluessel.Kr_ID = ";
 
 // A database with `keys` tax keys in chart 1 (and one in chart 2), filled by SQLite itself:
 // the fill is not what is measured.

@@ -31,16 +31,20 @@ std::shared_ptr<tsql::Database> makeDatabase() {
   auto db = tsql::Database::open(databaseFile());
   db->execute(
       "CREATE TABLE Land (La_Id INT IDENTITY(1,1) PRIMARY KEY, La_Name NVARCHAR(50) NOT NULL)\n"
-      "CREATE TABLE Buchung (Bu_Id INT IDENTITY(1,1) PRIMARY KEY, La_Id INT NOT NULL, Betrag DECIMAL(19,4) NOT NULL, "
+      "CREATE TABLE Buchung (Bu_Id INT IDENTITY(1,1) PRIMARY KEY, La_Id INT NOT NULL, Betrag "
+      "DECIMAL(19,4) NOT NULL, "
       "Datum DATETIME NOT NULL, Text NVARCHAR(60) NULL)\n"
       "CREATE INDEX IX_Buchung_Datum ON Buchung (Datum)");
   tsql::Database& h = *db;
   exec(h, "BEGIN");
-  exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kParents) +
-              ") INSERT INTO Land (La_Name) SELECT 'Land ' || i FROM n");
-  exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
-              ") INSERT INTO Buchung (La_Id, Betrag, Datum, Text) SELECT 1 + i % " + std::to_string(kParents) +
-              ", i * 0.25, printf('2021-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 'Buchung ' || i FROM n");
+  exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(kParents) + ") INSERT INTO Land (La_Name) SELECT 'Land ' || i FROM n");
+  exec(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(kRows) +
+              ") INSERT INTO Buchung (La_Id, Betrag, Datum, Text) SELECT 1 + i % " +
+              std::to_string(kParents) +
+              ", i * 0.25, printf('2021-%02d-%02d 00:00:00', 1 + i % 12, 1 + i % 28), 'Buchung ' "
+              "|| i FROM n");
   exec(h, "COMMIT");
   return db;
 }
@@ -64,17 +68,24 @@ void twelveSteps(tsql::Database& h, const std::string& newDefinition,
 const char* kColumns = "\"Bu_Id\", \"La_Id\", \"Betrag\", \"Datum\", \"Text\"";
 
 std::string definition(bool foreignKey, bool unique) {
-  return std::string("CREATE TABLE new_Buchung (\"Bu_Id\" INTEGER CONSTRAINT \"PK_Buchung\" PRIMARY KEY AUTOINCREMENT NOT NULL, "
-                     "\"La_Id\" INT NOT NULL, \"Betrag\" DECIMAL(19,4) NOT NULL, \"Datum\" DATETEXT COLLATE tsql_ci NOT NULL, "
-                     "\"Text\" NVARCHAR(60) COLLATE tsql_ci") +
-         (foreignKey ? ", CONSTRAINT \"FK_Buchung_Land\" FOREIGN KEY (\"La_Id\") REFERENCES \"Land\" (\"La_Id\")" : "") +
+  return std::string(
+             "CREATE TABLE new_Buchung (\"Bu_Id\" INTEGER CONSTRAINT \"PK_Buchung\" PRIMARY KEY "
+             "AUTOINCREMENT NOT NULL, "
+             "\"La_Id\" INT NOT NULL, \"Betrag\" DECIMAL(19,4) NOT NULL, \"Datum\" DATETEXT "
+             "COLLATE tsql_ci NOT NULL, "
+             "\"Text\" NVARCHAR(60) COLLATE tsql_ci") +
+         (foreignKey ? ", CONSTRAINT \"FK_Buchung_Land\" FOREIGN KEY (\"La_Id\") REFERENCES "
+                       "\"Land\" (\"La_Id\")"
+                     : "") +
          (unique ? ", CONSTRAINT \"UQ_Buchung_Text\" UNIQUE (\"Text\")" : "") + ")";
 }
 
 void BM_AddForeignKey_Tsql(benchmark::State& state) {
   auto db = makeDatabase();
   for (auto _ : state) {
-    db->execute("ALTER TABLE Buchung WITH CHECK ADD CONSTRAINT FK_Buchung_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id)");
+    db->execute(
+        "ALTER TABLE Buchung WITH CHECK ADD CONSTRAINT FK_Buchung_Land FOREIGN KEY (La_Id) "
+        "REFERENCES Land (La_Id)");
     state.PauseTiming();
     db->execute("ALTER TABLE Buchung DROP CONSTRAINT FK_Buchung_Land");
     state.ResumeTiming();

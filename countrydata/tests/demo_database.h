@@ -22,7 +22,9 @@ class DemoDatabase : public ::testing::Test {
   static std::shared_ptr<tsql::Database> shared;
   std::shared_ptr<tsql::Database> db;
 
-  static void SetUpTestSuite() { shared = session::testing::demoDatabaseWith(COUNTRYDATA_TEST_FIXTURES); }
+  static void SetUpTestSuite() {
+    shared = session::testing::demoDatabaseWith(COUNTRYDATA_TEST_FIXTURES);
+  }
   static void TearDownTestSuite() { shared.reset(); }
 
   void SetUp() override {

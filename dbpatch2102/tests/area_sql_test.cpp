@@ -90,8 +90,9 @@ TEST_F(SqlAreaTest, ScriptFailingTheDboCheckFailsWithTheMessageAndCollectsNothin
     FAIL() << "no error";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), kErrScriptDboCheck);
-    EXPECT_EQ(e.source(),
-              "002100020000|dbpatch2102|mbCheckDBO\r\ndbpatch2102.CDBUpdate_SQL.plTasksBuild(210301)");
+    EXPECT_EQ(
+        e.source(),
+        "002100020000|dbpatch2102|mbCheckDBO\r\ndbpatch2102.CDBUpdate_SQL.plTasksBuild(210301)");
     EXPECT_EQ(e.description(),
               "Fehler bei plTasksBuild(210301): In der Zeile \r\nCREATE PROCEDURE pTest AS SELECT "
               "1\r\nfehlt die DBO-Angabe!\r\n");

@@ -71,11 +71,13 @@ TEST_F(CountryStatements, TaxModeAndCountryGroupMode) {
       column(rows(kCountry + " FROM Land WHERE Land.dcLandtyp Like '%S%' ORDER BY Land.La_Name", 3),
              2),
       taxCountries);
-  auto grouped = column(rows(kCountry + " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand WHERE "
-                                        "Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0 AND "
-                                        "ddGueltigAb <= '2021-07-01 00:00:00' ORDER BY Land.La_Name",
-                             3),
-                        2);
+  auto grouped = column(
+      rows(kCountry +
+               " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand WHERE "
+               "Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0 AND "
+               "ddGueltigAb <= '2021-07-01 00:00:00' ORDER BY Land.La_Name",
+           3),
+      2);
   EXPECT_EQ(grouped.size(), 30u);  // every tax country but the home country, each once
   EXPECT_EQ(std::count(grouped.begin(), grouped.end(), "Deutschland"), 0);
   EXPECT_EQ(std::count(grouped.begin(), grouped.end(), "Irland"), 1);

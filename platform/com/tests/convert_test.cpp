@@ -246,17 +246,43 @@ struct ValCase {
 
 TEST(ValTest, LeadingNumberWithPointAndBlanksIgnored) {
   const ValCase cases[] = {
-      {"12", 12},          {"  12  ", 12},     {"1 2 3", 123}, {"1.5", 1.5},   {"1,5", 1},
-      {"-3.25abc", -3.25}, {"abc", 0},         {"", 0},        {".5", 0.5},    {"1e3", 1000},
-      {"1D2", 100},        {"1e", 1},          {"&HFF", 255},  {"&HFFFF", -1}, {"&O17", 15},
-      {"&H", 0},           {"1.234,5", 1.234}, {"+7", 7},      {"--7", 0},     {"01.07.2021", 1.07},
+      {"12", 12},
+      {"  12  ", 12},
+      {"1 2 3", 123},
+      {"1.5", 1.5},
+      {"1,5", 1},
+      {"-3.25abc", -3.25},
+      {"abc", 0},
+      {"", 0},
+      {".5", 0.5},
+      {"1e3", 1000},
+      {"1D2", 100},
+      {"1e", 1},
+      {"&HFF", 255},
+      {"&HFFFF", -1},
+      {"&O17", 15},
+      {"&H", 0},
+      {"1.234,5", 1.234},
+      {"+7", 7},
+      {"--7", 0},
+      {"01.07.2021", 1.07},
       // Around the limits of the short reader (15 significant digits, 22 decimals): the same
       // correctly rounded values as beyond them.
-      {"0.1", 0.1},        {"-0", 0},          {"-0.0", 0},    {"5.", 5},      {"-.25", -0.25},
-      {"000123.4500", 123.45},                 {"123456789012345", 123456789012345.0},
-      {"9007199254740993", 9007199254740992.0}, {"0.30000000000000004", 0.30000000000000004},
-      {"1.0000000000000000000000001", 1},      {"0.0000000000000000000000001", 1e-25},
-      {"1 2.5 e1", 125},   {"2.5D-1", 0.25},   {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+      {"0.1", 0.1},
+      {"-0", 0},
+      {"-0.0", 0},
+      {"5.", 5},
+      {"-.25", -0.25},
+      {"000123.4500", 123.45},
+      {"123456789012345", 123456789012345.0},
+      {"9007199254740993", 9007199254740992.0},
+      {"0.30000000000000004", 0.30000000000000004},
+      {"1.0000000000000000000000001", 1},
+      {"0.0000000000000000000000001", 1e-25},
+      {"1 2.5 e1", 125},
+      {"2.5D-1", 0.25},
+      {"1e400", HUGE_VAL},
+      {"-1e400", -HUGE_VAL},
   };
   for (const ValCase& c : cases) EXPECT_EQ(val(c.text), c.value) << c.text;
   EXPECT_EQ(val(Variant()), 0);
@@ -268,7 +294,7 @@ TEST_F(ConvertTest, ValOfAValueReadsItsRegionalText) {
   EXPECT_EQ(val(Variant(2.5)), 2);  // "2,5": the comma ends the number
   EXPECT_EQ(val(Variant(int32_t{-7})), -7);
   EXPECT_EQ(val(Variant::currency(19000)), 1);
-  EXPECT_EQ(val(Variant(true)), 0);  // "Wahr"
+  EXPECT_EQ(val(Variant(true)), 0);                             // "Wahr"
   EXPECT_EQ(val(Variant::date(dateSerial(2021, 7, 1))), 1.07);  // "01.07.2021"
   EXPECT_EQ(errorNumberOf([] { val(Variant::null()); }), err::InvalidUseOfNull);
   setRegional(RegionalSettings::english());

@@ -29,8 +29,8 @@ BaseTable::BaseTable(tsql::Database& db, const ResultStream& result) {
   const tsql::CatalogueKey f = tsql::Catalogue(db).key(table_, key_);
   if (!f.soleKey)
     com::raise(kNotUpdatable, kSource,
-               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ + " ist nicht der Primärschlüssel der Tabelle " +
-                   table_ + ".");
+               "Die Ergebnismenge ist nicht änderbar: die Schlüsselspalte " + key_ +
+                   " ist nicht der Primärschlüssel der Tabelle " + table_ + ".");
   keyIsRowid_ = f.rowKey;
   keyGenerated_ = f.generated;
   for (int32_t c = 1; c < static_cast<int32_t>(cols.size()); ++c) {
@@ -68,7 +68,8 @@ com::Variant BaseTable::insert(tsql::Database& db, const com::Array& rows, int32
   };
   const com::Variant& key = rows.cell(0, keyRow);
   if (!keyGenerated_ && !key.isEmpty() && !key.isNull()) add(key_, tsqlLiteral(key, keyKind_));
-  for (const Target* t : setColumns(rows, row)) add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
+  for (const Target* t : setColumns(rows, row))
+    add(t->name, tsqlLiteral(rows.cell(t->column, row), t->kind));
   const std::string sql =
       names.empty()
           ? "INSERT INTO " + tsql::quoteName(table_) + " DEFAULT VALUES"
@@ -117,15 +118,16 @@ void BaseTable::update(tsql::Database& db, const com::Array& rows, int32_t row,
   // Nothing to write still has to find its record, so that a vanished one is reported.
   const std::string sql =
       assignments.empty()
-          ? "UPDATE " + tsql::quoteName(table_) + " SET " + tsql::quoteName(key_) + " = " + tsql::quoteName(key_) +
-                " WHERE " + where
+          ? "UPDATE " + tsql::quoteName(table_) + " SET " + tsql::quoteName(key_) + " = " +
+                tsql::quoteName(key_) + " WHERE " + where
           : "UPDATE " + tsql::quoteName(table_) + " SET " + assignments + " WHERE " + where;
   if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 
 void BaseTable::remove(tsql::Database& db, const com::Variant& key,
                        const std::vector<com::Variant>* read) const {
-  const std::string sql = "DELETE FROM " + tsql::quoteName(table_) + " WHERE " + rowCondition(key, read);
+  const std::string sql =
+      "DELETE FROM " + tsql::quoteName(table_) + " WHERE " + rowCondition(key, read);
   if (db.executeNonQuery(sql) == 0) raiseUnchanged(db, key);
 }
 

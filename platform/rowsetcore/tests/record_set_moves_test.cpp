@@ -30,7 +30,8 @@ TEST_F(RecordSetTest, OpenDeliversTheFirstBlockInColumnRowLayoutWithTheKeyInColu
 }
 
 TEST_F(RecordSetTest, OpenOfAnEmptyResultSetsTheColumnBoundAndAnEmptyRow) {
-  EXPECT_EQ(open("SELECT Bul_Id, Bul_Name, dcKey FROM Bundesland WHERE Bul_Id = 99"), status::Empty);
+  EXPECT_EQ(open("SELECT Bul_Id, Bul_Name, dcKey FROM Bundesland WHERE Bul_Id = 99"),
+            status::Empty);
   EXPECT_EQ(colBound, 2);
   EXPECT_EQ(rows.array().rank(), 2);
   EXPECT_EQ(rowCount(), 1);
@@ -90,18 +91,18 @@ TEST_F(RecordSetTest, FirstLastAndCurrent) {
 }
 
 TEST_F(RecordSetTest, MoveRelativeCountsFromTheLastRowOfTheBlock) {
-  open(kStates);                                  // position 3
-  EXPECT_EQ(moveRelative(5), status::Current);    // row 8
+  open(kStates);                                // position 3
+  EXPECT_EQ(moveRelative(5), status::Current);  // row 8
   EXPECT_EQ(keys(), (V{8, 9, 10}));
-  EXPECT_EQ(moveRelative(-9), status::Current);   // from 10 back to 1
+  EXPECT_EQ(moveRelative(-9), status::Current);  // from 10 back to 1
   EXPECT_EQ(keys(), (V{1, 2, 3}));
-  EXPECT_EQ(moveRelative(0), status::Current);    // the block at its own position
+  EXPECT_EQ(moveRelative(0), status::Current);  // the block at its own position
   EXPECT_EQ(keys(), (V{3, 4, 5}));
   EXPECT_EQ(moveRelative(-20), status::BOF);
-  EXPECT_EQ(moveRelative(2), status::Current);    // from before the first row
+  EXPECT_EQ(moveRelative(2), status::Current);  // from before the first row
   EXPECT_EQ(keys(), (V{2, 3, 4}));
   EXPECT_EQ(moveRelative(100), status::EOF_);
-  EXPECT_EQ(moveRelative(-1), status::Current);   // from past the end
+  EXPECT_EQ(moveRelative(-1), status::Current);  // from past the end
   EXPECT_EQ(keys(), V{16});
 }
 

@@ -22,7 +22,8 @@ static inline ProgramFile thisProgramFile() { return BS_THIS_PROGRAM_FILE; }
 namespace errnum {
 inline constexpr int32_t UnknownProperty = 50099;  // unknown name (by name, in markers)
 inline constexpr int32_t NotAvailable = static_cast<int32_t>(0x80040240);  // refused in this mode
-inline constexpr int32_t InvalidValue = static_cast<int32_t>(0x80040241);  // value outside its table
+inline constexpr int32_t InvalidValue =
+    static_cast<int32_t>(0x80040241);  // value outside its table
 }  // namespace errnum
 
 // Raises an error of the data objects' own making; its source is the program file name.

@@ -10,15 +10,15 @@
 
 namespace com {
 
-int32_t toLong(const Variant& v);       // CLng
-int16_t toInteger(const Variant& v);    // CInt
-uint8_t toByte(const Variant& v);       // CByte
-bool toBoolean(const Variant& v);       // CBool
-float toSingle(const Variant& v);       // CSng
-double toDouble(const Variant& v);      // CDbl
-Currency toCurrency(const Variant& v);  // CCur
-double toDate(const Variant& v);        // CDate, as days since 30.12.1899
-std::string toString(const Variant& v); // CStr
+int32_t toLong(const Variant& v);                     // CLng
+int16_t toInteger(const Variant& v);                  // CInt
+uint8_t toByte(const Variant& v);                     // CByte
+bool toBoolean(const Variant& v);                     // CBool
+float toSingle(const Variant& v);                     // CSng
+double toDouble(const Variant& v);                    // CDbl
+Currency toCurrency(const Variant& v);                // CCur
+double toDate(const Variant& v);                      // CDate, as days since 30.12.1899
+std::string toString(const Variant& v);               // CStr
 Variant toVariantOf(VarType kind, const Variant& v);  // the conversion to `kind`
 
 // Val: the leading number of a text (blanks ignored, a point as decimal separator, "&H"/"&O"

@@ -24,18 +24,50 @@ inline Variant* optionalArg(Args args, size_t i) {
 Variant& requiredArg(Args args, size_t i);
 
 // Converts a Variant to a typed C++ value, with the platform's conversion rules.
-template <class T> T fromVariant(const Variant& v);
-template <> inline Variant fromVariant<Variant>(const Variant& v) { return v; }
-template <> inline std::string fromVariant<std::string>(const Variant& v) { return toString(v); }
-template <> inline int32_t fromVariant<int32_t>(const Variant& v) { return toLong(v); }
-template <> inline int16_t fromVariant<int16_t>(const Variant& v) { return toInteger(v); }
-template <> inline uint8_t fromVariant<uint8_t>(const Variant& v) { return toByte(v); }
-template <> inline bool fromVariant<bool>(const Variant& v) { return toBoolean(v); }
-template <> inline double fromVariant<double>(const Variant& v) { return toDouble(v); }
-template <> inline float fromVariant<float>(const Variant& v) { return toSingle(v); }
-template <> inline Currency fromVariant<Currency>(const Variant& v) { return toCurrency(v); }
-template <> inline DateValue fromVariant<DateValue>(const Variant& v) { return DateValue{toDate(v)}; }
-template <> inline ObjectPtr fromVariant<ObjectPtr>(const Variant& v) {
+template <class T>
+T fromVariant(const Variant& v);
+template <>
+inline Variant fromVariant<Variant>(const Variant& v) {
+  return v;
+}
+template <>
+inline std::string fromVariant<std::string>(const Variant& v) {
+  return toString(v);
+}
+template <>
+inline int32_t fromVariant<int32_t>(const Variant& v) {
+  return toLong(v);
+}
+template <>
+inline int16_t fromVariant<int16_t>(const Variant& v) {
+  return toInteger(v);
+}
+template <>
+inline uint8_t fromVariant<uint8_t>(const Variant& v) {
+  return toByte(v);
+}
+template <>
+inline bool fromVariant<bool>(const Variant& v) {
+  return toBoolean(v);
+}
+template <>
+inline double fromVariant<double>(const Variant& v) {
+  return toDouble(v);
+}
+template <>
+inline float fromVariant<float>(const Variant& v) {
+  return toSingle(v);
+}
+template <>
+inline Currency fromVariant<Currency>(const Variant& v) {
+  return toCurrency(v);
+}
+template <>
+inline DateValue fromVariant<DateValue>(const Variant& v) {
+  return DateValue{toDate(v)};
+}
+template <>
+inline ObjectPtr fromVariant<ObjectPtr>(const Variant& v) {
   if (v.isEmpty()) return nullptr;
   if (!v.isObject()) raise(err::TypeMismatch);
   return v.objectValue();
@@ -108,7 +140,9 @@ Member propertyLet(std::string name, std::function<void(C&, Args, const Variant&
   Member m;
   m.name = std::move(name);
   m.kind = Member::Kind::Property;
-  m.let = [let = std::move(let)](Object& o, Args a, const Variant& v) { let(static_cast<C&>(o), a, v); };
+  m.let = [let = std::move(let)](Object& o, Args a, const Variant& v) {
+    let(static_cast<C&>(o), a, v);
+  };
   return m;
 }
 
@@ -117,7 +151,9 @@ template <class C>
 Member property(std::string name, std::function<Variant(C&, Args)> get,
                 std::function<void(C&, Args, const Variant&)> let) {
   Member m = propertyGet<C>(std::move(name), std::move(get));
-  m.let = [let = std::move(let)](Object& o, Args a, const Variant& v) { let(static_cast<C&>(o), a, v); };
+  m.let = [let = std::move(let)](Object& o, Args a, const Variant& v) {
+    let(static_cast<C&>(o), a, v);
+  };
   return m;
 }
 
@@ -134,7 +170,9 @@ template <class C>
 Member objectProperty(std::string name, std::function<Variant(C&, Args)> get,
                       std::function<void(C&, Args, const Variant&)> set) {
   Member m = propertyGet<C>(std::move(name), std::move(get));
-  m.set = [set = std::move(set)](Object& o, Args a, const Variant& v) { set(static_cast<C&>(o), a, v); };
+  m.set = [set = std::move(set)](Object& o, Args a, const Variant& v) {
+    set(static_cast<C&>(o), a, v);
+  };
   return m;
 }
 

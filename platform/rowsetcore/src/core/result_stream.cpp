@@ -18,8 +18,8 @@ std::vector<ResultStream*> gOpen;
 }  // namespace
 
 std::string bareStatement(std::string sql) {
-  while (!sql.empty() && (sql.back() == ';' || sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\r' ||
-                          sql.back() == '\t'))
+  while (!sql.empty() && (sql.back() == ';' || sql.back() == ' ' || sql.back() == '\n' ||
+                          sql.back() == '\r' || sql.back() == '\t'))
     sql.pop_back();
   return sql;
 }

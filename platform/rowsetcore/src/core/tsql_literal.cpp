@@ -15,9 +15,11 @@ namespace {
 
 std::string currencyText(com::Currency c) {
   const bool negative = c.scaled < 0;
-  const uint64_t magnitude = negative ? static_cast<uint64_t>(-(c.scaled + 1)) + 1 : static_cast<uint64_t>(c.scaled);
+  const uint64_t magnitude =
+      negative ? static_cast<uint64_t>(-(c.scaled + 1)) + 1 : static_cast<uint64_t>(c.scaled);
   std::string whole = std::to_string(magnitude / com::Currency::kScale);
-  std::string fraction = std::to_string(magnitude % com::Currency::kScale + com::Currency::kScale).substr(1);
+  std::string fraction =
+      std::to_string(magnitude % com::Currency::kScale + com::Currency::kScale).substr(1);
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
 }
@@ -52,21 +54,29 @@ std::string dateLiteral(const com::Variant& v) {
 std::string dateText(double days) {
   const com::DateParts p = com::dateParts(days);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                p.minute, p.second);
   return buf;
 }
 
 std::string tsqlLiteral(const com::Variant& v, ValueKind kind) {
   if (v.isNull()) return "NULL";
   switch (kind) {
-    case ValueKind::Date: return dateLiteral(v);
-    case ValueKind::Long: return std::to_string(com::toLong(v));
-    case ValueKind::Integer: return std::to_string(com::toInteger(v));
-    case ValueKind::Byte: return std::to_string(com::toByte(v));
-    case ValueKind::Boolean: return com::toBoolean(v) ? "1" : "0";
-    case ValueKind::Currency: return currencyText(com::toCurrency(v));
+    case ValueKind::Date:
+      return dateLiteral(v);
+    case ValueKind::Long:
+      return std::to_string(com::toLong(v));
+    case ValueKind::Integer:
+      return std::to_string(com::toInteger(v));
+    case ValueKind::Byte:
+      return std::to_string(com::toByte(v));
+    case ValueKind::Boolean:
+      return com::toBoolean(v) ? "1" : "0";
+    case ValueKind::Currency:
+      return currencyText(com::toCurrency(v));
     case ValueKind::Double:
-    case ValueKind::Single: return doubleText(com::toDouble(v));
+    case ValueKind::Single:
+      return doubleText(com::toDouble(v));
     case ValueKind::String:
       return tsql::quoteUnicodeText(com::toString(v));
     case ValueKind::Auto:

@@ -9,7 +9,19 @@
 
 namespace rowsetcore {
 
-enum class ValueKind { Auto, Date, Long, Integer, Byte, Boolean, Currency, Double, Single, String, Binary };
+enum class ValueKind {
+  Auto,
+  Date,
+  Long,
+  Integer,
+  Byte,
+  Boolean,
+  Currency,
+  Double,
+  Single,
+  String,
+  Binary
+};
 
 // DATETIME gives Date, INT Long, SMALLINT Integer, TINYINT Byte, BIT Boolean, MONEY and DECIMAL
 // Currency, FLOAT Double, REAL Single, text String; no declared type (an expression): by value.
@@ -23,7 +35,9 @@ Cell cellOf(const tsql::Value& v);
 // NULL is always Null. A value that does not fit the column's kind (text in a number column)
 // keeps the kind it has, so that nothing is lost.
 com::Variant toVariant(const Cell& v, ValueKind kind);
-inline com::Variant toVariant(const tsql::Value& v, ValueKind kind) { return toVariant(cellOf(v), kind); }
+inline com::Variant toVariant(const tsql::Value& v, ValueKind kind) {
+  return toVariant(cellOf(v), kind);
+}
 // The same into `out`, which keeps its text buffer when it held a text already.
 void assignVariant(com::Variant& out, const Cell& v, ValueKind kind);
 
