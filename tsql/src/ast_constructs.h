@@ -1,6 +1,7 @@
 #pragma once
 // Syntax-tree pieces of the statements that migration scripts use beyond plain queries: window
-// clauses (OVER: partition, order and frame), common table expressions (WITH) and their query hints.
+// clauses (OVER: partition, order and frame), common table expressions (WITH) and their query
+// hints.
 #include "ast.h"
 
 namespace tsql::detail {
@@ -22,8 +23,8 @@ struct FrameBound {
 struct Window {
   std::vector<ExprPtr> partitionBy;
   std::vector<OrderItem> orderBy;
-  std::string frameUnit;  // "ROWS", "RANGE" or empty (the default frame)
-  FrameBound start, end;  // end is CURRENT ROW when only the start is written
+  std::string frameUnit;     // "ROWS", "RANGE" or empty (the default frame)
+  FrameBound start, end;     // end is CURRENT ROW when only the start is written
   bool withinGroup = false;  // STRING_AGG(...) WITHIN GROUP (ORDER BY ...): only orderBy is set
 };
 
