@@ -32,8 +32,12 @@ function(talvex_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Each build tree has its own temporary folder, so that two suites running at once on one
+  # machine (two build trees) never write the same files.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib")
+    PROPERTIES ENVIRONMENT
+      "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib;TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/")
 endfunction()
 
 # talvex_publish_interface(TARGET): TARGET is an interface that host programs build against:
