@@ -182,7 +182,7 @@ enum class StmtKind {
   CreateProcedure, DropProcedure, CreateFunction, DropFunction, CreateTrigger, DropTrigger,
   Declare, Set, SetOption, Print, If, While, Block, Break, Continue, Return, Goto, Label,
   TryCatch, Raiserror, Throw, BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecSql,
-  UpdateStatistics, Truncate, Use, CheckIdent, Empty,
+  UpdateStatistics, Truncate, Use, AlterDatabase, CheckIdent, Empty,
   DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Waitfor, Merge,
 };
 // clang-format on
@@ -249,6 +249,8 @@ struct Statement {
   bool ifExists = false;
   bool withCheck = false;
   std::vector<Name> names;  // DROP TABLE a, b
+  // ALTER DATABASE: option and value
+  std::vector<std::pair<std::string, std::string>> databaseOptions;
   // control flow
   std::vector<VariableDecl> decls;
   ExprPtr expr;  // IF/WHILE condition, PRINT/RETURN value, RAISERROR message

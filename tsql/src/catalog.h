@@ -23,6 +23,10 @@ void dropTableObjects(Database::Impl& db, const std::string& table);
 void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type, const std::string& definition);
 bool findRoutine(Database::Impl& db, const std::string& name, std::string& type, std::string& definition);
 void dropRoutine(Database::Impl& db, const std::string& name);
+// The name of the one database the layer holds (DB_NAME(), USE, sys.databases).
+inline constexpr const char* kDatabaseName = "main";
+// The compatibility level whose behaviour the layer follows (sys.databases).
+inline constexpr int kCompatibilityLevel = 130;
 // The object table's own name; hidden from the catalogue views.
 inline constexpr const char* kObjectTable = "tsql_objects";
 // "dbo.[Name]", "[dbo].[Name]", "tempdb..#t" -> "Name" / "#t"

@@ -206,6 +206,14 @@ void createView(Database::Impl& db, const Statement& s) {
   std::string select = printer.query(*s.query);
   std::string cols;
   for (size_t i = 0; i < s.columns.size(); ++i) cols += (i ? ", " : "") + Printer::quote(s.columns[i]);
+  if (s.columns.empty()) {
+    std::vector<Column> result = columnsOf(db.prepare(select, s.sourceText).get());
+    for (size_t i = 0; i < result.size(); ++i)
+      if (result[i].name.empty())
+        throwSql(4511,
+                 "Create View or Function failed because no column name was specified for column " +
+                     std::to_string(i + 1) + ".");
+  }
   Savepoint sp(db, "tsql_view");
   if (present) db.exec("DROP VIEW main." + Printer::quote(storedName(db, name)));
   db.exec("CREATE VIEW main." + Printer::quote(name) + (cols.empty() ? "" : " (" + cols + ")") + " AS " + select);

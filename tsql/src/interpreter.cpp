@@ -1,6 +1,7 @@
 // Queries and DML of a batch: printing, binding the variables, stepping, collecting results.
 #include "interpreter.h"
 
+#include "catalog.h"
 #include "lexer.h"
 
 namespace tsql::detail {
@@ -112,7 +113,7 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
       db_.syncTransactionState();
       return Value::integer(db_.tranCount > 0 ? 1 : 0);
     }
-    if (name == "db_name()") return Value::str("main");
+    if (name == "db_name()") return Value::str(kDatabaseName);
     if (name == "db_id()") return Value::integer(5);
     if (name == "host_name()") return Value::str("localhost");
     if (name == "app_name()") return Value::str("tsql");

@@ -95,6 +95,8 @@ class Interpreter {
   void runTransaction(const Statement& s, Frame& frame);
   void runDdl(const Statement& s, Frame& frame);
   void runCheckIdent(const Statement& s, Frame& frame);
+  void runUse(const Statement& s);            // database_options.cpp
+  void runAlterDatabase(const Statement& s);  // database_options.cpp
   // cursors (interpreter_cursor.cpp)
   void runCursor(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
   void declareCursor(const Statement& s, Frame& frame);

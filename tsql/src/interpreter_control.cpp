@@ -318,6 +318,11 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");
         break;
       case StmtKind::Use:
+        runUse(s);
+        break;
+      case StmtKind::AlterDatabase:
+        runAlterDatabase(s);
+        break;
       case StmtKind::Empty: break;
       default:
         try {

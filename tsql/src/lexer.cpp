@@ -89,7 +89,8 @@ class Lexer {
       } else if (std::isspace(static_cast<unsigned char>(c))) {
         ++pos_;
       } else if (c == '-' && peek(1) == '-') {
-        while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+        // a line comment ends at LF or CR, as scripts written with classic Mac line ends have it
+        while (pos_ < s_.size() && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
       } else if (c == '/' && peek(1) == '*') {
         skipBlockComment();
       } else {

@@ -74,6 +74,7 @@ class Parser {
   StmtPtr parseDelete();
   StmtPtr parseCreate();
   StmtPtr parseAlter();
+  StmtPtr parseAlterDatabase();
   StmtPtr parseDrop();
   StmtPtr parseCreateTable(size_t start);
   StmtPtr parseCreateIndex(size_t start, bool unique);

@@ -12,6 +12,23 @@ bool isConstraintStart(const Parser& p) {
          false;
 }
 
+// A PRIMARY KEY, UNIQUE or FOREIGN KEY with its own column list: a table constraint, which SQL
+// Server also takes right after a column without a separating comma.
+bool isTableConstraintAhead(const Parser& p) {
+  size_t i = 0;
+  if (p.peek(i).is("CONSTRAINT")) i += 2;
+  if (p.peek(i).is("PRIMARY") && p.peek(i + 1).is("KEY"))
+    i += 2;
+  else if (p.peek(i).is("UNIQUE"))
+    i += 1;
+  else if (p.peek(i).is("FOREIGN") && p.peek(i + 1).is("KEY"))
+    i += 2;
+  else
+    return false;
+  if (p.peek(i).is("CLUSTERED") || p.peek(i).is("NONCLUSTERED")) ++i;
+  return p.peek(i).isOp("(");
+}
+
 }  // namespace
 
 void Parser::parseIndexOptions() {
@@ -94,6 +111,7 @@ void Parser::parseReferences(ConstraintDef& c) {
 }
 
 bool Parser::parseColumnConstraint(ColumnDef& col) {
+  if (isTableConstraintAhead(*this)) return false;
   ConstraintDef c;
   if (accept("CONSTRAINT")) c.name = parseIdent();
   const Token& t = peek();
@@ -250,7 +268,7 @@ void Parser::parseTableElements(Statement& s) {
       s.constraints.push_back(parseTableConstraint());
     else
       s.columnDefs.push_back(parseColumnDef());
-  } while (acceptOp(","));
+  } while (acceptOp(",") || isTableConstraintAhead(*this));
   expectOp(")");
   parseIndexOptions();
 }
@@ -411,7 +429,8 @@ StmtPtr Parser::parseAlter() {
   if (accept("TABLE")) return parseAlterTable();
   if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, true, false);
   if (peek().is("VIEW")) return parseCreateView(start, true);
-  if (accept("DATABASE") || accept("INDEX")) {
+  if (accept("DATABASE")) return parseAlterDatabase();
+  if (accept("INDEX")) {
     // storage settings: accepted and ignored
     while (!atStatementEnd() && peek().kind != Tok::End) {
       if (peek().line != toks_[start].line && isReserved(peek()) && !peek().is("SET") && !peek().is("ON") && !peek().is("OFF") && !peek().is("WITH")) break;
@@ -420,6 +439,51 @@ StmtPtr Parser::parseAlter() {
     return makeStmt(StmtKind::Empty);
   }
   fail();
+}
+
+StmtPtr Parser::parseAlterDatabase() {
+  // ALTER DATABASE name|CURRENT SET option [= value | value] [, ...] [WITH ROLLBACK ... | NO_WAIT];
+  // other forms (COLLATE, MODIFY FILE, ADD FILE ...) become one option named by their words
+  auto s = makeStmt(StmtKind::AlterDatabase);
+  s->name2 = parseIdent();
+  if (!accept("SET")) {
+    if (peek().kind != Tok::Ident) fail();
+    std::string words = toUpperAscii(next().text);
+    if ((words == "MODIFY" || words == "ADD" || words == "REMOVE") && peek().kind == Tok::Ident)
+      words += " " + toUpperAscii(next().text);
+    s->databaseOptions.push_back({words, ""});
+    while (!atStatementEnd() && !(peek().line != toks_[pos_ - 1].line && isReserved(peek())))
+      next();
+    return s;
+  }
+  do {
+    if (peek().kind != Tok::Ident) fail();
+    std::pair<std::string, std::string> option{toUpperAscii(next().text), ""};
+    bool assigned = acceptOp("=");
+    if (assigned || (!atStatementEnd() && !peek().isOp(",") && !peek().is("WITH") &&
+                     !peek().isOp("(") && peek().line == toks_[pos_ - 1].line)) {
+      const Token& v = next();
+      option.second = v.kind == Tok::Ident ? toUpperAscii(v.text) : v.text;
+      if (peek().is("SECONDS") || peek().is("MINUTES"))
+        option.second += " " + toUpperAscii(next().text);
+    }
+    if (peek().isOp("(")) skipParenthesised();  // FILESTREAM (...), CHANGE_TRACKING = ON (...)
+    s->databaseOptions.push_back(std::move(option));
+  } while (acceptOp(","));
+  if (accept("WITH")) {
+    // the end of other sessions' transactions: there are none to end here
+    if (accept("ROLLBACK")) {
+      if (accept("AFTER")) {
+        next();
+        accept("SECONDS");
+      } else {
+        expect("IMMEDIATE");
+      }
+    } else {
+      expect("NO_WAIT");
+    }
+  }
+  return s;
 }
 
 StmtPtr Parser::parseDrop() {

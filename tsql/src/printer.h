@@ -134,6 +134,8 @@ class Printer {
   std::string xmlRow(const SelectCore& c, const ForXml& xml);
   Printed xmlValue(const Expr& e);
   const ForXml* xmlRow_ = nullptr;  // the next core printed makes one XML fragment per row
+  int queryDepth_ = 0;              // queries being printed, the statement's own outermost
+  bool resultColumns_ = false;      // the next core printed gives the statement's result columns
   // common table expressions (printer_cte.cpp): a table of WITH as the statement sees it
   struct CommonTableInfo {
     std::string name;     // as written

@@ -131,6 +131,7 @@ std::string Printer::fromList(const std::vector<TableRefPtr>& from) {
 
 std::string Printer::selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types) {
   std::vector<LiftedPart>* parts = std::exchange(selectParts_, nullptr);  // the outermost SELECT only
+  bool resultColumns = std::exchange(resultColumns_, false);
   scopes_.emplace_back();
   for (const auto& t : c.from) registerSources(*t, scopes_.back());
   // FROM first: derived tables add their columns to the scope before the select list is printed
@@ -157,6 +158,10 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
     Printed p = expr(*item.expr);
     out += p.sql;
     if (!item.alias.empty()) out += " AS " + quote(item.alias);
+    // a result column without a name has none (SQLite would name it by its text)
+    else if (resultColumns && item.expr->kind != ExprKind::Column &&
+             item.expr->kind != ExprKind::Star)
+      out += " AS \"\"";
     if (types) {
       if (item.expr->kind == ExprKind::Star) {
         // the columns behind *: taken from the tables of the FROM list
@@ -195,6 +200,11 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
 }
 
 std::string Printer::query(const Query& q) {
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } depth{++queryDepth_};
+  bool outermost = queryDepth_ == 1;
   bool compound = q.cores.size() > 1;
   if (q.offset && q.orderBy.empty()) throwSql(102, "OFFSET needs an ORDER BY clause.");
   if (q.forXml && !xmlRow_) return forXmlQuery(q);
@@ -204,6 +214,7 @@ std::string Printer::query(const Query& q) {
   for (size_t i = 0; i < q.cores.size(); ++i) {
     if (i) out += " " + q.setOps[i - 1] + " ";
     std::vector<VType> coreTypes;
+    resultColumns_ = outermost && i == 0;
     out += selectCore(q.cores[i], compound ? nullptr : &q, compound, i == 0 ? &types : &coreTypes);
   }
   if (compound && !q.orderBy.empty()) {

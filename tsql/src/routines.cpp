@@ -279,6 +279,14 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
   std::vector<VType> types = printer.resultTypes();
   PreparedStatement ps = db_.prepare(sql, s.sourceText);
   std::vector<Column> cols = columnsOf(ps.get());
+  for (const auto& c : cols)
+    if (c.name.empty())
+      throwSql(1038,
+               "An object or column name is missing or empty. For SELECT INTO statements, verify "
+               "each column has a "
+               "name. For other statements, look for empty alias names. Aliases defined as \"\" or "
+               "[] are not "
+               "allowed. Change the alias to a valid name.");
   bool temp = !name.empty() && name[0] == '#';
   std::string create = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(name) + " (";
   for (size_t i = 0; i < cols.size(); ++i) {
