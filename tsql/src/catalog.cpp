@@ -214,13 +214,13 @@ std::string views() {
        "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 1 ELSE 0 END AS colstat, "
        "ifnull(" + dflt + ", 0) AS cdefault, c.cid + 1 AS colorder " + cols);
   view("tsql_sys_indexes",
-       "SELECT k.parent_object_id AS object_id, k.name COLLATE tsql_ci AS name, CASE k.type WHEN 'PK' THEN 1 ELSE 2 + k.object_id END AS index_id, "
-       "CASE k.type WHEN 'PK' THEN 1 ELSE 2 END AS type, CASE k.type WHEN 'PK' THEN 'CLUSTERED' ELSE 'NONCLUSTERED' END AS type_desc, "
-       "1 AS is_unique, CASE k.type WHEN 'PK' THEN 1 ELSE 0 END AS is_primary_key, "
-       "CASE k.type WHEN 'UQ' THEN 1 ELSE 0 END AS is_unique_constraint, 0 AS is_disabled, 0 AS is_hypothetical, 1 AS data_space_id "
-       "FROM main.tsql_objects k WHERE k.type IN ('PK','UQ') "
-       "UNION ALL SELECT o.object_id, i.name COLLATE tsql_ci, 1000 + i.seq, 2, 'NONCLUSTERED', i.\"unique\", 0, 0, 0, 0, 1 "
-       "FROM main.tsql_objects o JOIN pragma_index_list(o.name) i WHERE o.type = 'U' AND i.origin = 'c'");
+       "SELECT i.object_id AS object_id, i.name COLLATE tsql_ci AS name, i.index_id AS index_id, "
+       "CASE i.type WHEN 'PK' THEN 1 ELSE 2 END AS type, CASE i.type WHEN 'PK' THEN 'CLUSTERED' "
+       "ELSE 'NONCLUSTERED' END AS type_desc, "
+       "i.is_unique AS is_unique, CASE i.type WHEN 'PK' THEN 1 ELSE 0 END AS is_primary_key, "
+       "CASE i.type WHEN 'UQ' THEN 1 ELSE 0 END AS is_unique_constraint, 0 AS is_disabled, 0 AS "
+       "is_hypothetical, 1 AS data_space_id "
+       "FROM tsql_index_list i");
   view("tsql_sys_foreign_keys",
        "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, NULL AS principal_id, 1 AS schema_id, "
        "o.parent_object_id AS parent_object_id, 'F' AS type, 'FOREIGN_KEY_CONSTRAINT' AS type_desc, o.create_date AS create_date, "
@@ -265,7 +265,7 @@ std::string views() {
        "SELECT 'main' AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, o.name COLLATE tsql_ci AS ROUTINE_NAME, "
        "CASE o.type WHEN 'FN' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS ROUTINE_TYPE, o.definition AS ROUTINE_DEFINITION "
        "FROM main.tsql_objects o WHERE o.type IN ('P','PC','FN')");
-  return v;
+  return v + compatibilityViewsSql();
 }
 
 }  // namespace

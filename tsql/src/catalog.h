@@ -15,6 +15,10 @@ void installCatalog(Database::Impl& db);
 // Creates the temporary catalogue views of this connection when they are missing (they are
 // made when a statement first names one; a rolled-back transaction may take them away again).
 void installCatalogueViews(Database::Impl& db);
+// The CREATE TEMP VIEW statements of sysindexes, sysindexkeys, sysforeignkeys, sysconstraints,
+// syscomments, sysdatabases and sys.index_columns, sys.foreign_key_columns, sys.sql_modules,
+// sys.databases (catalog_compat_views.cpp).
+std::string compatibilityViewsSql();
 // Re-reads one table's constraints into the object table (after CREATE or ALTER TABLE).
 void syncTableObjects(Database::Impl& db, const std::string& table);
 // Removes a table (or a view) and its constraints from the object table.

@@ -207,6 +207,16 @@ void identCurrent(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultValue(ctx, lookup(ctx, "SELECT seq FROM main.sqlite_sequence WHERE name = ?1 COLLATE NOCASE", {objectNamePart(textOf(argv[0]))}));
 }
 
+// The rows of the table of an object id (sysindexes.rows).
+void rowCount(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  Value t = lookup(ctx, "SELECT name FROM main.tsql_objects WHERE object_id = ?1 AND type = 'U'",
+                   {textOf(argv[0])});
+  if (t.isNull()) return;
+  std::string sql = "SELECT COUNT(*) FROM main.\"";
+  for (char c : t.text) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+  resultValue(ctx, lookup(ctx, (sql + "\"").c_str(), {}));
+}
+
 void schemaName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, "dbo"); }
 void schemaId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc == 0 || toLowerAscii(textOf(argv[0])) == "dbo") sqlite3_result_int(ctx, 1);
@@ -225,15 +235,24 @@ void registerCatalogFunctions(sqlite3* db) {
     int flags;
   };
   const Def defs[] = {
-      {"tsql_type_name", 1, typeName, pure},       {"tsql_type_id", 1, typeId, pure},
-      {"tsql_type_length", 1, typeLength, pure},   {"tsql_type_precision", 1, typePrecision, pure},
-      {"tsql_type_scale", 1, typeScale, pure},     {"tsql_typeid_name", 1, typeIdName, pure},
+      {"tsql_type_name", 1, typeName, pure},
+      {"tsql_type_id", 1, typeId, pure},
+      {"tsql_type_length", 1, typeLength, pure},
+      {"tsql_type_precision", 1, typePrecision, pure},
+      {"tsql_type_scale", 1, typeScale, pure},
+      {"tsql_typeid_name", 1, typeIdName, pure},
       {"tsql_is_autoincrement", 1, isAutoincrement, reads},
-      {"tsql_object_id", -1, objectId, reads},     {"tsql_object_name", -1, objectName, reads},
-      {"tsql_col_length", 2, colLength, reads},    {"tsql_col_name", 2, colName, reads},
-      {"tsql_columnproperty", 3, columnProperty, reads}, {"tsql_objectproperty", 2, objectProperty, reads},
-      {"tsql_indexproperty", 3, indexProperty, reads}, {"tsql_ident_current", 1, identCurrent, reads},
-      {"tsql_schema_name", -1, schemaName, pure},  {"tsql_schema_id", -1, schemaId, pure},
+      {"tsql_object_id", -1, objectId, reads},
+      {"tsql_object_name", -1, objectName, reads},
+      {"tsql_col_length", 2, colLength, reads},
+      {"tsql_col_name", 2, colName, reads},
+      {"tsql_columnproperty", 3, columnProperty, reads},
+      {"tsql_objectproperty", 2, objectProperty, reads},
+      {"tsql_indexproperty", 3, indexProperty, reads},
+      {"tsql_ident_current", 1, identCurrent, reads},
+      {"tsql_row_count", 1, rowCount, reads},
+      {"tsql_schema_name", -1, schemaName, pure},
+      {"tsql_schema_id", -1, schemaId, pure},
   };
   for (const auto& d : defs) sqlite3_create_function(db, d.name, d.args, d.flags, nullptr, d.fn, nullptr, nullptr);
 }

@@ -22,6 +22,8 @@ bool accepted(const std::string& option, const std::string& value) {
   // Readers see the last committed state and never wait for a writer (the write-ahead log).
   if (option == "READ_COMMITTED_SNAPSHOT" || option == "ALLOW_SNAPSHOT_ISOLATION")
     return value == "ON";
+  // No log is kept for backups: the write-ahead log goes into the file at each checkpoint.
+  if (option == "RECOVERY") return value == "SIMPLE";
   // Several programs share the file, which stays writable and open.
   if (option == "MULTI_USER" || option == "READ_WRITE" || option == "ONLINE") return value.empty();
   // Defaults of sessions that do not set them; the layer's sessions are ODBC ones, which set them

@@ -1,4 +1,7 @@
 // CREATE, ALTER and DROP of tables, indexes, views, procedures and functions.
+#include <algorithm>
+#include <cctype>
+
 #include "errors.h"
 #include "parser.h"
 
@@ -328,8 +331,11 @@ StmtPtr Parser::parseRoutine(size_t start, bool isAlter, bool orAlter) {
     if (acceptOp(";")) continue;
     s->body.push_back(parseStatement());
   }
+  // the text to the end of the batch, comments after the last statement included (SQL Server
+  // keeps them, and scripts look for version marks in them)
   size_t b = toks_[start].begin;
-  size_t e = pos_ > 0 ? toks_[pos_ - 1].end : b;
+  size_t e = std::max(b, peek().begin);
+  while (e > b && std::isspace(static_cast<unsigned char>(source_[e - 1]))) --e;
   s->definitionText = std::string(source_.substr(b, e - b));
   return s;
 }

@@ -11,13 +11,16 @@ std::string Printer::mappedName(const Name& n) {
   const std::string& last = n.last();
   std::string schema = toLowerAscii(n.schema());
   // the catalogue of SQL Server, emulated by temporary views of each connection
-  if (schema == "sys") return quote("tsql_sys_" + toLowerAscii(last));
-  if (schema == "information_schema") return quote("tsql_information_schema_" + toLowerAscii(last));
-  if (n.parts.size() == 1 || schema == "dbo" || schema.empty()) {
-    std::string l = toLowerAscii(last);
-    if (l == "sysobjects" || l == "syscolumns" || l == "sysindexes" || l == "systypes" || l == "sysconstraints")
-      return quote("tsql_" + l);
-  }
+  std::string l = toLowerAscii(last);
+  // the compatibility views, also as sys.sysobjects and master.dbo.sysdatabases
+  static const char* const compatibility[] = {"sysobjects",   "syscolumns",     "sysindexes",
+                                              "sysindexkeys", "sysforeignkeys", "sysconstraints",
+                                              "syscomments",  "sysdatabases"};
+  if (n.parts.size() == 1 || schema == "dbo" || schema == "sys" || schema.empty())
+    for (const char* view : compatibility)
+      if (l == view) return quote("tsql_" + l);
+  if (schema == "sys") return quote("tsql_sys_" + l);
+  if (schema == "information_schema") return quote("tsql_information_schema_" + l);
   return quote(last);
 }
 
