@@ -36,8 +36,8 @@ function(talvex_add_test name)
   # machine (two build trees) never write the same files.
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib;TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/")
+    PROPERTIES ENVIRONMENT "TALVEX_SERVER_PATH=${CMAKE_BINARY_DIR}/lib"
+               ENVIRONMENT_MODIFICATION "TEST_TMPDIR=set:${CMAKE_BINARY_DIR}/test-tmp/")
 endfunction()
 
 # talvex_publish_interface(TARGET): TARGET is an interface that host programs build against:

@@ -115,6 +115,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // ":memory:" opens an in-memory database. Foreign keys are enforced; files use the write-ahead
   // log and a busy timeout. A file that cannot be opened throws com::Error 4060.
   static std::shared_ptr<Database> open(const std::string& path, OpenMode mode = OpenMode::Create);
+  // An in-memory database holding a copy of the database file `file`, which is only read;
+  // throws com::Error 4060 when the file cannot be read as a database.
+  static std::shared_ptr<Database> openInMemoryCopy(const std::string& file);
+  // Writes a consistent copy of this database to the file `file` (created or overwritten); a
+  // failure removes `file` and throws com::Error.
+  void copyTo(const std::string& file);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "session/demo_copy.h"
 #include "session/session.h"
 #include "tsql/database.h"
 
@@ -20,7 +21,7 @@ class FreshDemoDatabase : public ::testing::Test {
   explicit FreshDemoDatabase(session::Creation how = session::Creation::Installed) : how_(how) {}
   void SetUp() override {
     session::reset();
-    db = session::createDatabase(":memory:", true, how_);
+    db = copyOfDemoDatabase(how_);
     session::useDatabase(db);
   }
   void TearDown() override { session::reset(); }
@@ -47,7 +48,7 @@ inline std::shared_ptr<tsql::Database> demoDatabaseWith(const std::string& fixtu
   EXPECT_TRUE(in) << fixtures;
   std::stringstream text;
   text << in.rdbuf();
-  std::shared_ptr<tsql::Database> db = session::createDatabase(":memory:", true);
+  std::shared_ptr<tsql::Database> db = copyOfDemoDatabase();
   db->execute(text.str());
   return db;
 }
@@ -60,7 +61,7 @@ class SharedDemoDatabase : public ::testing::Test {
   static void createShared(const std::string& fixtures = "") {
     session::reset();
     shared =
-        fixtures.empty() ? session::createDatabase(":memory:", true) : demoDatabaseWith(fixtures);
+        fixtures.empty() ? copyOfDemoDatabase() : demoDatabaseWith(fixtures);
     session::useDatabase(shared);
   }
   static void TearDownTestSuite() {
