@@ -29,6 +29,10 @@ struct Name {
   bool empty() const { return parts.empty(); }
 };
 
+// A name in a schema other than dbo, sys and INFORMATION_SCHEMA becomes "schema.name" in its
+// last part (the name SQLite and the object table know it by), its schema part "dbo".
+void foldSchema(Name& n);
+
 // A T-SQL data type: name in upper case, length (-1 = MAX), precision and scale.
 struct TypeName {
   std::string name;
@@ -182,7 +186,7 @@ enum class StmtKind {
   CreateProcedure, DropProcedure, CreateFunction, DropFunction, CreateTrigger, DropTrigger,
   Declare, Set, SetOption, Print, If, While, Block, Break, Continue, Return, Goto, Label,
   TryCatch, Raiserror, Throw, BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecSql,
-  UpdateStatistics, Truncate, Use, AlterDatabase, CheckIdent, Empty,
+  UpdateStatistics, Truncate, Use, AlterDatabase, CheckIdent, Empty, CreateSchema, DropSchema,
   DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Waitfor, Merge,
 };
 // clang-format on

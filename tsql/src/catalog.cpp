@@ -1,5 +1,6 @@
 #include "catalog.h"
 
+#include "ast.h"
 #include "lexer.h"
 #include "table_model.h"
 
@@ -55,25 +56,26 @@ int64_t tableObjectId(Database::Impl& db, const std::string& table, bool create)
 }  // namespace
 
 std::string objectNamePart(std::string_view qualified) {
-  // the last part of a dotted name, brackets and quotes removed
-  std::string s(qualified);
-  std::string part, last;
+  // the parts of a dotted name, brackets and quotes removed
+  Name n;
+  n.parts.emplace_back();
   bool inBracket = false;
-  for (char c : s) {
+  for (char c : qualified) {
     if (c == '[' && !inBracket) { inBracket = true; continue; }
     if (c == ']' && inBracket) { inBracket = false; continue; }
     if (c == '"') continue;
     if (c == '.' && !inBracket) {
-      last = part;
-      part.clear();
+      n.parts.emplace_back();
       continue;
     }
-    part += c;
+    n.parts.back() += c;
   }
-  (void)last;
-  while (!part.empty() && part.back() == ' ') part.pop_back();
-  while (!part.empty() && part.front() == ' ') part.erase(part.begin());
-  return part;
+  for (auto& part : n.parts) {
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    while (!part.empty() && part.front() == ' ') part.erase(part.begin());
+  }
+  foldSchema(n);
+  return n.last();
 }
 
 void syncTableObjects(Database::Impl& db, const std::string& table) {
@@ -175,25 +177,59 @@ std::string views() {
   auto view = [&](const std::string& name, const std::string& body) {
     v += "CREATE TEMP VIEW IF NOT EXISTS " + name + " AS " + body + ";\n";
   };
-  const std::string obj = "main.tsql_objects o";
+  // Every object but the schemas, with its name in its schema and the schema's id and name: an
+  // object in a schema other than dbo is kept as "schema.name", a constraint is in its table's
+  // schema. A schema's id is its object id + 4 (1 to 4 are dbo, guest, INFORMATION_SCHEMA, sys).
+  view("tsql_schema_objects",
+       "SELECT o.object_id AS object_id, o.name AS name, o.type AS type, o.parent_object_id AS "
+       "parent_object_id, "
+       "o.parent_column AS parent_column, o.definition AS definition, o.ref_table AS ref_table, "
+       "o.on_delete AS on_delete, "
+       "o.on_update AS on_update, o.create_date AS create_date, o.modify_date AS modify_date, "
+       "CASE WHEN s.object_id IS NULL OR o.parent_object_id > 0 THEN o.name ELSE substr(o.name, "
+       "length(s.name) + 2) END "
+       "AS local_name, coalesce(s.object_id + 4, 1) AS schema_id, coalesce(s.name, 'dbo') AS "
+       "schema_name "
+       "FROM main.tsql_objects o LEFT JOIN main.tsql_objects p ON o.parent_object_id > 0 AND "
+       "p.object_id = o.parent_object_id "
+       "LEFT JOIN main.tsql_objects s ON s.type = 'SCH' AND s.name = substr(coalesce(p.name, "
+       "o.name), 1, "
+       "instr(coalesce(p.name, o.name), '.') - 1) COLLATE NOCASE WHERE o.type <> 'SCH'");
+  const std::string obj = "tsql_schema_objects o";
   view("tsql_sys_objects",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, NULL AS principal_id, 1 AS schema_id, "
-       "o.parent_object_id AS parent_object_id, o.type COLLATE tsql_ci AS type, " + std::string(kTypeDesc) +
-           " COLLATE tsql_ci AS type_desc, o.create_date AS create_date, o.modify_date AS modify_date, 0 AS is_ms_shipped, "
-           "0 AS is_published, 0 AS is_schema_published FROM " + obj);
+       "SELECT o.local_name COLLATE tsql_ci AS name, o.object_id AS object_id, NULL AS "
+       "principal_id, o.schema_id AS schema_id, "
+       "o.parent_object_id AS parent_object_id, o.type COLLATE tsql_ci AS type, " +
+           std::string(kTypeDesc) +
+           " COLLATE tsql_ci AS type_desc, o.create_date AS create_date, o.modify_date AS "
+           "modify_date, 0 AS is_ms_shipped, "
+           "0 AS is_published, 0 AS is_schema_published FROM " +
+           obj);
   view("tsql_sys_tables",
        "SELECT name, object_id, principal_id, schema_id, parent_object_id, type, type_desc, create_date, modify_date, "
        "is_ms_shipped, 0 AS lob_data_space_id, 0 AS is_replicated, 0 AS has_unchecked_assembly_data, 0 AS temporal_type "
        "FROM tsql_sys_objects WHERE type = 'U'");
   view("tsql_sys_procedures", "SELECT * FROM tsql_sys_objects WHERE type IN ('P','PC')");
   view("tsql_sys_views", "SELECT * FROM tsql_sys_objects WHERE type = 'V'");
-  view("tsql_sys_schemas", "SELECT 'dbo' COLLATE tsql_ci AS name, 1 AS schema_id, 1 AS principal_id");
+  view("tsql_sys_schemas",
+       "SELECT 'dbo' COLLATE tsql_ci AS name, 1 AS schema_id, 1 AS principal_id UNION ALL SELECT "
+       "'guest', 2, 2 "
+       "UNION ALL SELECT 'INFORMATION_SCHEMA', 3, 3 UNION ALL SELECT 'sys', 4, 4 "
+       "UNION ALL SELECT s.name, s.object_id + 4, 1 FROM main.tsql_objects s WHERE s.type = 'SCH'");
+  view("tsql_information_schema_schemata",
+       "SELECT 'main' AS CATALOG_NAME, name AS SCHEMA_NAME, 'dbo' AS SCHEMA_OWNER, NULL AS "
+       "DEFAULT_CHARACTER_SET_CATALOG, "
+       "NULL AS DEFAULT_CHARACTER_SET_SCHEMA, 'iso_1' AS DEFAULT_CHARACTER_SET_NAME FROM "
+       "tsql_sys_schemas");
   view("tsql_sysobjects",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS id, o.type COLLATE tsql_ci AS xtype, 1 AS uid, 0 AS info, "
-       "0 AS status, o.parent_object_id AS parent_obj, o.create_date AS crdate, o.modify_date AS refdate, "
-       "o.type COLLATE tsql_ci AS type, 0 AS category FROM " + obj);
+       "SELECT o.local_name COLLATE tsql_ci AS name, o.object_id AS id, o.type COLLATE tsql_ci AS "
+       "xtype, o.schema_id AS uid, 0 AS info, "
+       "0 AS status, o.parent_object_id AS parent_obj, o.create_date AS crdate, o.modify_date AS "
+       "refdate, "
+       "o.type COLLATE tsql_ci AS type, 0 AS category FROM " +
+           obj);
   const std::string cols =
-      "FROM main.tsql_objects o JOIN pragma_table_info(o.name) c WHERE o.type = 'U'";
+      "FROM tsql_schema_objects o JOIN pragma_table_info(o.name) c WHERE o.type = 'U'";
   const std::string dflt =
       "(SELECT d.object_id FROM main.tsql_objects d WHERE d.type = 'D' AND d.parent_object_id = o.object_id AND "
       "d.parent_column = c.name COLLATE NOCASE)";
@@ -245,26 +281,42 @@ std::string views() {
        "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS parent_object_id, "
        "o.type COLLATE tsql_ci AS type, " + std::string(kTypeDesc) + " AS type_desc FROM main.tsql_objects o WHERE o.type IN ('PK','UQ')");
   view("tsql_information_schema_tables",
-       "SELECT 'main' AS TABLE_CATALOG, 'dbo' COLLATE tsql_ci AS TABLE_SCHEMA, o.name COLLATE tsql_ci AS TABLE_NAME, "
-       "CASE o.type WHEN 'V' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE FROM main.tsql_objects o WHERE o.type IN ('U','V')");
+       "SELECT 'main' AS TABLE_CATALOG, o.schema_name COLLATE tsql_ci AS TABLE_SCHEMA, "
+       "o.local_name COLLATE tsql_ci AS TABLE_NAME, "
+       "CASE o.type WHEN 'V' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE FROM "
+       "tsql_schema_objects o WHERE o.type IN ('U','V')");
   view("tsql_information_schema_columns",
-       "SELECT 'main' AS TABLE_CATALOG, 'dbo' COLLATE tsql_ci AS TABLE_SCHEMA, o.name COLLATE tsql_ci AS TABLE_NAME, "
-       "c.name COLLATE tsql_ci AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, c.dflt_value AS COLUMN_DEFAULT, "
-       "CASE WHEN c.\"notnull\" OR c.pk THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, tsql_type_name(c.type) AS DATA_TYPE, "
-       "CASE WHEN tsql_type_name(c.type) IN ('varchar','nvarchar','char','nchar','varbinary','binary') THEN "
-       "CASE WHEN tsql_type_length(c.type) = -1 THEN -1 WHEN tsql_type_name(c.type) IN ('nvarchar','nchar') THEN tsql_type_length(c.type) / 2 "
+       "SELECT 'main' AS TABLE_CATALOG, o.schema_name COLLATE tsql_ci AS TABLE_SCHEMA, "
+       "o.local_name COLLATE tsql_ci AS TABLE_NAME, "
+       "c.name COLLATE tsql_ci AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, c.dflt_value AS "
+       "COLUMN_DEFAULT, "
+       "CASE WHEN c.\"notnull\" OR c.pk THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
+       "tsql_type_name(c.type) AS DATA_TYPE, "
+       "CASE WHEN tsql_type_name(c.type) IN "
+       "('varchar','nvarchar','char','nchar','varbinary','binary') THEN "
+       "CASE WHEN tsql_type_length(c.type) = -1 THEN -1 WHEN tsql_type_name(c.type) IN "
+       "('nvarchar','nchar') THEN tsql_type_length(c.type) / 2 "
        "ELSE tsql_type_length(c.type) END END AS CHARACTER_MAXIMUM_LENGTH, "
-       "CASE WHEN tsql_type_precision(c.type) > 0 THEN tsql_type_precision(c.type) END AS NUMERIC_PRECISION, "
-       "CASE WHEN tsql_type_precision(c.type) > 0 THEN tsql_type_scale(c.type) END AS NUMERIC_SCALE " + cols);
+       "CASE WHEN tsql_type_precision(c.type) > 0 THEN tsql_type_precision(c.type) END AS "
+       "NUMERIC_PRECISION, "
+       "CASE WHEN tsql_type_precision(c.type) > 0 THEN tsql_type_scale(c.type) END AS "
+       "NUMERIC_SCALE " +
+           cols);
   view("tsql_information_schema_table_constraints",
-       "SELECT 'main' AS CONSTRAINT_CATALOG, 'dbo' AS CONSTRAINT_SCHEMA, o.name COLLATE tsql_ci AS CONSTRAINT_NAME, "
-       "'main' AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, t.name COLLATE tsql_ci AS TABLE_NAME, "
-       "CASE o.type WHEN 'PK' THEN 'PRIMARY KEY' WHEN 'UQ' THEN 'UNIQUE' WHEN 'F' THEN 'FOREIGN KEY' ELSE 'CHECK' END AS CONSTRAINT_TYPE "
-       "FROM main.tsql_objects o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id WHERE o.type IN ('PK','UQ','F','C')");
+       "SELECT 'main' AS CONSTRAINT_CATALOG, t.schema_name AS CONSTRAINT_SCHEMA, o.name COLLATE "
+       "tsql_ci AS CONSTRAINT_NAME, "
+       "'main' AS TABLE_CATALOG, t.schema_name AS TABLE_SCHEMA, t.local_name COLLATE tsql_ci AS "
+       "TABLE_NAME, "
+       "CASE o.type WHEN 'PK' THEN 'PRIMARY KEY' WHEN 'UQ' THEN 'UNIQUE' WHEN 'F' THEN 'FOREIGN "
+       "KEY' ELSE 'CHECK' END AS CONSTRAINT_TYPE "
+       "FROM main.tsql_objects o JOIN tsql_schema_objects t ON t.object_id = o.parent_object_id "
+       "WHERE o.type IN ('PK','UQ','F','C')");
   view("tsql_information_schema_routines",
-       "SELECT 'main' AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, o.name COLLATE tsql_ci AS ROUTINE_NAME, "
-       "CASE o.type WHEN 'FN' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS ROUTINE_TYPE, o.definition AS ROUTINE_DEFINITION "
-       "FROM main.tsql_objects o WHERE o.type IN ('P','PC','FN')");
+       "SELECT 'main' AS ROUTINE_CATALOG, o.schema_name AS ROUTINE_SCHEMA, o.local_name COLLATE "
+       "tsql_ci AS ROUTINE_NAME, "
+       "CASE o.type WHEN 'FN' THEN 'FUNCTION' ELSE 'PROCEDURE' END AS ROUTINE_TYPE, o.definition "
+       "AS ROUTINE_DEFINITION "
+       "FROM tsql_schema_objects o WHERE o.type IN ('P','PC','FN')");
   return v + compatibilityViewsSql();
 }
 

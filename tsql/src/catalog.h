@@ -33,7 +33,8 @@ inline constexpr const char* kDatabaseName = "main";
 inline constexpr int kCompatibilityLevel = 130;
 // The object table's own name; hidden from the catalogue views.
 inline constexpr const char* kObjectTable = "tsql_objects";
-// "dbo.[Name]", "[dbo].[Name]", "tempdb..#t" -> "Name" / "#t"
+// The name the object table knows an object by: "dbo.[Name]", "[dbo].[Name]", "tempdb..#t" ->
+// "Name" / "#t"; "Jobs.[Queue]" -> "Jobs.Queue" (see foldSchema)
 std::string objectNamePart(std::string_view qualified);
 
 }  // namespace tsql::detail

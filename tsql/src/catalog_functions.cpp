@@ -128,14 +128,48 @@ void objectId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     while (!type.empty() && type.back() == ' ') type.pop_back();
     v = lookup(ctx, "SELECT object_id FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type = ?2", {name, type});
   } else {
-    v = lookup(ctx, "SELECT object_id FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE ORDER BY object_id", {name});
+    v = lookup(
+        ctx,
+        "SELECT object_id FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type <> 'SCH' "
+        "ORDER BY object_id",
+        {name});
   }
   resultValue(ctx, v);
 }
 
+// The schema an object's name places it in (see foldSchema): its id and name, or dbo's.
+const char* kSchemaOf =
+    "SELECT s.object_id + 4, s.name FROM main.tsql_objects o JOIN main.tsql_objects s ON s.type = "
+    "'SCH' "
+    "AND s.name = substr(o.name, 1, instr(o.name, '.') - 1) COLLATE NOCASE WHERE o.object_id = ?1 "
+    "AND o.parent_object_id = 0";
+
 void objectName(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  resultValue(ctx, lookup(ctx, "SELECT name FROM main.tsql_objects WHERE object_id = ?1", {textOf(argv[0])}));
+  Value name =
+      lookup(ctx, "SELECT name FROM main.tsql_objects WHERE object_id = ?1 AND type <> 'SCH'",
+             {textOf(argv[0])});
+  if (!lookup(ctx, kSchemaOf, {textOf(argv[0])}).isNull())
+    name.text = name.text.substr(name.text.find('.') + 1);
+  resultValue(ctx, name);
+}
+
+void objectSchemaName(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  Value present =
+      lookup(ctx, "SELECT object_id FROM main.tsql_objects WHERE object_id = ?1 AND type <> 'SCH'",
+             {textOf(argv[0])});
+  if (present.isNull()) return;
+  sqlite3* db = sqlite3_context_db_handle(ctx);
+  sqlite3_stmt* st = nullptr;
+  std::string schema = "dbo";
+  if (sqlite3_prepare_v2(db, kSchemaOf, -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(st, 1, present.i);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      schema = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+  }
+  sqlite3_finalize(st);
+  resultText(ctx, schema);
 }
 
 void colLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -217,9 +251,32 @@ void rowCount(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultValue(ctx, lookup(ctx, (sql + "\"").c_str(), {}));
 }
 
-void schemaName(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, "dbo"); }
+// SCHEMA_NAME([id]) and SCHEMA_ID([name]): dbo, guest, INFORMATION_SCHEMA and sys are 1 to 4,
+// a schema made by CREATE SCHEMA is its object id + 4; the default schema is dbo
+const char* const kFixedSchemas[] = {"dbo", "guest", "INFORMATION_SCHEMA", "sys"};
+
+void schemaName(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc == 0) return resultText(ctx, "dbo");
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  int64_t id = sqlite3_value_int64(argv[0]);
+  if (id >= 1 && id <= 4) return resultText(ctx, kFixedSchemas[id - 1]);
+  resultValue(ctx, lookup(ctx,
+                          "SELECT name FROM main.tsql_objects WHERE type = 'SCH' AND object_id + 4 "
+                          "= CAST(?1 AS INTEGER)",
+                          {std::to_string(id)}));
+}
+
 void schemaId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (argc == 0 || toLowerAscii(textOf(argv[0])) == "dbo") sqlite3_result_int(ctx, 1);
+  if (argc == 0) return sqlite3_result_int(ctx, 1);
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  std::string name = textOf(argv[0]);
+  for (int i = 0; i < 4; ++i)
+    if (iequals(name, kFixedSchemas[i])) return sqlite3_result_int(ctx, i + 1);
+  resultValue(ctx,
+              lookup(ctx,
+                     "SELECT object_id + 4 FROM main.tsql_objects WHERE type = 'SCH' AND name = ?1 "
+                     "COLLATE NOCASE",
+                     {name}));
 }
 void indexProperty(sqlite3_context*, int, sqlite3_value**) {}  // no index properties are kept: NULL
 
@@ -251,8 +308,9 @@ void registerCatalogFunctions(sqlite3* db) {
       {"tsql_indexproperty", 3, indexProperty, reads},
       {"tsql_ident_current", 1, identCurrent, reads},
       {"tsql_row_count", 1, rowCount, reads},
-      {"tsql_schema_name", -1, schemaName, pure},
-      {"tsql_schema_id", -1, schemaId, pure},
+      {"tsql_schema_name", -1, schemaName, reads},
+      {"tsql_schema_id", -1, schemaId, reads},
+      {"tsql_object_schema_name", -1, objectSchemaName, reads},
   };
   for (const auto& d : defs) sqlite3_create_function(db, d.name, d.args, d.flags, nullptr, d.fn, nullptr, nullptr);
 }

@@ -39,6 +39,10 @@ void truncateTable(Database::Impl& db, const Statement& s);
 void createView(Database::Impl& db, const Statement& s);
 void dropViews(Database::Impl& db, const Statement& s);
 void alterTable(Database::Impl& db, const Statement& s);
+// schemas.cpp: CREATE/DROP SCHEMA; 2760 when `object` names a schema that does not exist
+void createSchema(Database::Impl& db, const Statement& s);
+void dropSchemas(Database::Impl& db, const Statement& s);
+void requireSchemaOf(Database::Impl& db, const Name& object);
 
 // Replaces a table by `target` with its rows, keeping indexes and triggers; the columns of
 // `copyFrom` (new column -> expression over the old row, empty = the column's default) say how

@@ -269,7 +269,17 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   const ColumnDef& def = s.columnDefs[0];
   ColumnModel* c = model.column(def.name);
   if (!c) throwSql(4924, "ALTER TABLE ALTER COLUMN failed because column '" + def.name + "' does not exist in table '" + model.name + "'.");
-  if (c->identity) throwSql(4928, "Cannot alter column '" + def.name + "' because it is 'IDENTITY'.");
+  if (c->identity) {
+    // An identity keeps its values as SQLite's 64-bit integers whatever its integer type, so a
+    // change among TINYINT, SMALLINT, INT and BIGINT (widening INT to BIGINT) leaves the table as
+    // it is; any other type cannot hold an identity.
+    const std::string& type = def.type.name;
+    bool whole = type == "TINYINT" || type == "SMALLINT" || type == "INT" || type == "INTEGER" ||
+                 type == "BIGINT" ||
+                 ((type == "DECIMAL" || type == "NUMERIC") && def.type.scale == 0);
+    if (!whole) throwSql(4928, "Cannot alter column '" + def.name + "' because it is 'IDENTITY'.");
+    return;
+  }
   const TableModel old = model;
   const ColumnModel before = *c;
   c->declType = declTypeFor(def.type);

@@ -26,6 +26,8 @@ class Parser {
   ExprPtr parseExpr();
   TypeName parseType();
   Name parseName();
+  // the name of a table, view or routine: one in a schema other than dbo is kept as "schema.name"
+  Name parseObjectName();
   std::string parseIdent();  // one name part
   std::vector<TableRefPtr> parseFromList();
   TableRefPtr parseTableSource();

@@ -56,7 +56,7 @@ StmtPtr Parser::parseSet() {
     return s;
   }
   if (s->option == "IDENTITY_INSERT") {
-    s->table = parseName();
+    s->table = parseObjectName();
   } else {
     // several options may share one value: SET ANSI_NULLS, QUOTED_IDENTIFIER ON
     while (acceptOp(",")) parseIdent();
@@ -194,7 +194,7 @@ StmtPtr Parser::parseExec() {
     s->returnVariable = toLowerAscii(next().text);
     next();
   }
-  s->table = parseName();
+  s->table = parseObjectName();
   line = toks_[pos_ - 1].line;
   auto argStarts = [&]() {
     const Token& t = peek();

@@ -184,6 +184,21 @@ Name Parser::parseName() {
   return n;
 }
 
+void foldSchema(Name& n) {
+  if (n.parts.size() < 2) return;
+  std::string& schema = n.parts[n.parts.size() - 2];
+  std::string lower = toLowerAscii(schema);
+  if (lower.empty() || lower == "dbo" || lower == "sys" || lower == "information_schema") return;
+  n.parts.back() = schema + "." + n.parts.back();
+  schema = "dbo";
+}
+
+Name Parser::parseObjectName() {
+  Name n = parseName();
+  foldSchema(n);
+  return n;
+}
+
 std::string Parser::exprText(size_t beginToken) const {
   size_t b = toks_[beginToken].begin;
   size_t e = pos_ > 0 ? toks_[pos_ - 1].end : b;
@@ -238,7 +253,7 @@ StmtPtr Parser::parseStatement() {
     next();
     next();
     s = makeStmt(StmtKind::UpdateStatistics);
-    s->table = parseName();
+    s->table = parseObjectName();
     // index or statistics names and WITH options: accepted and ignored
     while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("WITH") && !peek().is("ALL"))) next();
   } else if (t.is("UPDATE")) {
@@ -297,7 +312,7 @@ StmtPtr Parser::parseStatement() {
     next();
     expect("TABLE");
     s = makeStmt(StmtKind::Truncate);
-    s->table = parseName();
+    s->table = parseObjectName();
   } else if (t.is("DBCC")) {
     // DBCC CHECKIDENT ('table' [, RESEED [, value]]) [WITH NO_INFOMSGS]: the identity counter
     next();

@@ -92,7 +92,7 @@ void Parser::parseCheck(ConstraintDef& c) {
 
 void Parser::parseReferences(ConstraintDef& c) {
   expect("REFERENCES");
-  c.refTable = parseName();
+  c.refTable = parseObjectName();
   if (acceptOp("(")) c.refColumns = parseColumnList();
   while (peek().is("ON") && (peek(1).is("DELETE") || peek(1).is("UPDATE"))) {
     next();
@@ -258,7 +258,7 @@ ConstraintDef Parser::parseTableConstraint() {
 
 StmtPtr Parser::parseCreateTable(size_t) {
   auto s = makeStmt(StmtKind::CreateTable);
-  s->table = parseName();
+  s->table = parseObjectName();
   parseTableElements(*s);
   return s;
 }
@@ -281,7 +281,7 @@ StmtPtr Parser::parseCreateIndex(size_t, bool unique) {
   s->unique = unique;
   s->name2 = parseIdent();
   expect("ON");
-  s->table = parseName();
+  s->table = parseObjectName();
   s->indexColumns = parseIndexColumns();
   if (accept("INCLUDE")) {
     expectOp("(");
@@ -298,7 +298,7 @@ StmtPtr Parser::parseRoutine(size_t start, bool isAlter, bool orAlter) {
   auto s = makeStmt(function ? StmtKind::CreateFunction : StmtKind::CreateProcedure);
   s->isAlter = isAlter;
   s->orAlter = orAlter;
-  s->table = parseName();
+  s->table = parseObjectName();
   bool paren = acceptOp("(");
   if (!(paren && peek().isOp(")"))) {
     while (peek().kind == Tok::Variable) {
@@ -344,7 +344,7 @@ StmtPtr Parser::parseCreateView(size_t start, bool isAlter) {
   next();  // VIEW
   auto s = makeStmt(StmtKind::CreateView);
   s->isAlter = isAlter;
-  s->table = parseName();
+  s->table = parseObjectName();
   if (acceptOp("(")) s->columns = parseColumnList();
   if (accept("WITH")) {
     do parseIdent();
@@ -373,6 +373,15 @@ StmtPtr Parser::parseCreate() {
   if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, false, orAlter);
   if (peek().is("VIEW")) return parseCreateView(start, orAlter);
   if (peek().is("TRIGGER")) throwSql(102, "Triggers are not supported.");
+  if (accept("SCHEMA")) {
+    // CREATE SCHEMA name [AUTHORIZATION owner]; the schema's own elements are not supported
+    auto s = makeStmt(StmtKind::CreateSchema);
+    s->name2 = parseIdent();
+    if (accept("AUTHORIZATION")) parseIdent();
+    if (!atStatementEnd())
+      throwSql(102, "CREATE SCHEMA with statements of its own is not supported.");
+    return s;
+  }
   if (peek().is("STATISTICS")) {
     while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("STATISTICS") && !peek().is("ON") && !peek().is("WITH"))) next();
     return makeStmt(StmtKind::UpdateStatistics);
@@ -382,7 +391,7 @@ StmtPtr Parser::parseCreate() {
 
 StmtPtr Parser::parseAlterTable() {
   auto s = makeStmt(StmtKind::AlterTable);
-  s->table = parseName();
+  s->table = parseObjectName();
   if (accept("WITH")) {
     if (accept("CHECK")) s->withCheck = true;
     else expect("NOCHECK");
@@ -501,6 +510,8 @@ StmtPtr Parser::parseDrop() {
   else if (accept("FUNCTION")) kind = StmtKind::DropFunction;
   else if (accept("VIEW")) kind = StmtKind::DropView;
   else if (accept("TRIGGER")) kind = StmtKind::DropTrigger;
+  else if (accept("SCHEMA"))
+    kind = StmtKind::DropSchema;
   else if (accept("STATISTICS")) {
     do parseName();
     while (acceptOp(","));
@@ -510,10 +521,11 @@ StmtPtr Parser::parseDrop() {
   s->ifExists = acceptIfExists();
   do {
     Name n = parseName();
+    if (kind != StmtKind::DropIndex) foldSchema(n);  // DROP INDEX table.index names no schema
     if (kind == StmtKind::DropIndex && accept("ON")) {
       // DROP INDEX name ON table
       s->name2 = n.last();
-      s->table = parseName();
+      s->table = parseObjectName();
       n.parts = {s->table.last(), s->name2};
     }
     s->names.push_back(std::move(n));

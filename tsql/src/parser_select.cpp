@@ -75,7 +75,7 @@ void Parser::parseSelectCore(SelectCore& core) {
     if (accept("WITH")) expect("TIES");
   }
   parseSelectItems(core);
-  if (accept("INTO")) core.into = parseName();
+  if (accept("INTO")) core.into = parseObjectName();
   if (accept("FROM")) core.from = parseFromList();
   if (accept("WHERE")) core.where = parseExpr();
   if (peek().is("GROUP")) {
@@ -250,6 +250,10 @@ TableRefPtr Parser::parseTablePrimary() {
   skipTableHints();
   ref->alias = parseOptionalAlias();
   skipTableHints();
+  // a table of another schema is named by its own name in the statement (Queue.Id for Jobs.Queue)
+  const std::string& stored = ref->name.last();
+  if (ref->alias.empty() && ref->name.parts.size() >= 2 && stored.find('.') != std::string::npos)
+    ref->alias = stored.substr(stored.find('.') + 1);
   return ref;
 }
 

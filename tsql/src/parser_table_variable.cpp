@@ -4,7 +4,7 @@
 namespace tsql::detail {
 
 Name Parser::parseTableName() {
-  if (peek().kind != Tok::Variable) return parseName();
+  if (peek().kind != Tok::Variable) return parseObjectName();
   Name n;
   n.parts.push_back(toLowerAscii(next().text));
   return n;

@@ -78,6 +78,7 @@ const std::map<std::string, Simple>& simpleFunctions() {
       {"IDENT_CURRENT", {"tsql_ident_current", VType::Int, 1, 1}},
       {"SCHEMA_NAME", {"tsql_schema_name", VType::Text, 0, 1}},
       {"SCHEMA_ID", {"tsql_schema_id", VType::Int, 0, 1}},
+      {"OBJECT_SCHEMA_NAME", {"tsql_object_schema_name", VType::Text, 1, 2}},
       {"LTRIM", {"ltrim", VType::Text, 1, 1}},
       {"RTRIM", {"rtrim", VType::Text, 1, 1}},
       {"TRIM", {"trim", VType::Text, 1, 1}},
@@ -231,7 +232,9 @@ Printed Printer::function(const Expr& e) {
   if (e.name.parts.size() == 1)
     throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
   // dbo.f(...): a scalar function of the database, run by the layer
-  p.sql = "tsql_udf(" + stringLiteral(e.name.last());
+  Name routine = e.name;
+  foldSchema(routine);
+  p.sql = "tsql_udf(" + stringLiteral(routine.last());
   for (const auto& a : e.args) p.sql += ", " + expr(*a).sql;
   p.sql += ")";
   p.type = VType::Unknown;

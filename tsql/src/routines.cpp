@@ -82,7 +82,16 @@ void dropRoutines(Database::Impl& db, const Statement& s) {
 }  // namespace
 
 void Interpreter::runDdl(const Statement& s, Frame&) {
+  if (s.kind == StmtKind::CreateTable || s.kind == StmtKind::CreateView ||
+      ((s.kind == StmtKind::CreateProcedure || s.kind == StmtKind::CreateFunction) && !s.isAlter))
+    requireSchemaOf(db_, s.table);
   switch (s.kind) {
+    case StmtKind::CreateSchema:
+      createSchema(db_, s);
+      break;
+    case StmtKind::DropSchema:
+      dropSchemas(db_, s);
+      break;
     case StmtKind::CreateTable: createTable(db_, s); break;
     case StmtKind::DropTable: dropTables(db_, s); break;
     case StmtKind::CreateIndex: createIndex(db_, s); break;
@@ -273,6 +282,7 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
   const Name& target = s.query->cores[0].into;
   std::string name = target.last();
   if (tableExists(db_, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  requireSchemaOf(db_, target);
   // print the query without its INTO
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
   std::string sql = printer.query(*s.query);

@@ -76,15 +76,7 @@ TEST(ScriptForms, AResultColumnWithoutANameHasNone) {
   EXPECT_EQ(query(*db, "SELECT Name, Length FROM v"), (Rows{{"a", "1"}}));
 }
 
-struct Case {
-  const char* statement;
-  int32_t number;       // 0: accepted
-  const char* message;  // SQL Server's text
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.statement; }
-
-const Case kDatabaseStatements[] = {
+const ErrorCase kDatabaseStatements[] = {
     {"USE main", 0, ""},
     {"USE [main]", 0, ""},
     {"USE [master]", 911,
@@ -127,19 +119,12 @@ const Case kDatabaseStatements[] = {
      "state that allows access checks."},
 };
 
-class DatabaseStatements : public ::testing::TestWithParam<Case> {};
+class DatabaseStatements : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(DatabaseStatements, AreTakenOrRefusedAsSqlServerDoes) {
-  const Case& c = GetParam();
   auto db = Database::open(":memory:");
-  if (c.number == 0) {
-    EXPECT_NO_THROW(db->execute(c.statement));
-    EXPECT_EQ(query(*db, "SELECT DB_NAME() AS name"), (Rows{{"main"}}));
-    return;
-  }
-  com::Error e = errorOf(*db, c.statement);
-  EXPECT_EQ(e.number(), c.number);
-  EXPECT_EQ(e.description().rfind(c.message, 0), 0u) << e.description();
+  expectAnswer(*db, GetParam());
+  EXPECT_EQ(query(*db, "SELECT DB_NAME() AS name"), (Rows{{"main"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(UseAndAlterDatabase, DatabaseStatements,

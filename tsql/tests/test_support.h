@@ -69,6 +69,26 @@ inline com::Error errorOf(Database& db, std::string_view sql) {
   return com::Error(0, "", "");
 }
 
+// A statement and the error SQL Server answers it with, for tables of cases.
+struct ErrorCase {
+  const char* statement;
+  int32_t number;       // 0: the statement is accepted
+  const char* message;  // SQL Server's text, the start of the description
+};
+
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.statement; }
+
+// `c.statement` on `db` raises c.number with c.message (or runs, for number 0).
+inline void expectAnswer(Database& db, const ErrorCase& c) {
+  if (c.number == 0) {
+    EXPECT_NO_THROW(db.execute(c.statement));
+    return;
+  }
+  com::Error e = errorOf(db, c.statement);
+  EXPECT_EQ(e.number(), c.number);
+  EXPECT_EQ(e.description().rfind(c.message, 0), 0u) << e.description();
+}
+
 }  // namespace tsql::testing
 
 #include <sqlite3.h>
