@@ -2,12 +2,17 @@
 #include "tsql/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 #include "catalog.h"
 #include "com/error.h"
+#include "file_uri.h"
 #include "interpreter.h"
 #include "kill_point_hook.h"
 #include "parser.h"
@@ -46,6 +51,57 @@ namespace {
 // SQL texts whose prepared statements the pool keeps; a batch of more different texts starts
 // the pool again (the schema stays known).
 constexpr size_t kPooledTexts = 1024;
+// How long a statement waits for another program's lock before it fails with 1222.
+constexpr auto kBusyTimeout = std::chrono::seconds(10);
+// The engine's steps between two looks at the work bound, a stop and the time limit.
+constexpr int kStepsPerCheck = 1000;
+// What the client of SQL Server reports for a query it stopped.
+constexpr int32_t kCanceled = -2147217842;
+constexpr int32_t kTimedOut = -2147217871;
+
+bool isMemory(const std::string& file) {
+  return file == ":memory:" || file.rfind("file::memory:", 0) == 0;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether this process may write the file and keep SQLite's files beside it: the write-ahead
+// log and its index (-wal, -shm) must be writable where they are, and where they are not, the
+// folder must be, to make them.
+bool mayWrite(const std::string& file) {
+  if (::access(file.c_str(), W_OK) != 0) return false;
+  std::string folder = std::filesystem::path(file).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const bool folderWritable = ::access(folder.c_str(), W_OK | X_OK) == 0;
+  for (const char* beside : {"-wal", "-shm"}) {
+    const std::string f = file + beside;
+    if (exists(f) ? ::access(f.c_str(), W_OK) != 0 : !folderWritable) return false;
+  }
+  return true;
+}
+
+// SQLite's busy handler: waits for another program's lock up to the busy time-out, unless the
+// running batch is stopped meanwhile.
+int waitForLock(void* impl, int attempt) {
+  auto& db = *static_cast<Database::Impl*>(impl);
+  static thread_local std::chrono::steady_clock::time_point firstTry;
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) firstTry = now;
+  if (db.stopReason() != 0 || now - firstTry >= kBusyTimeout) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 5 ? 1 << attempt : 25));
+  return 1;
+}
+
+// SQLite's progress handler: ends the running statement when its work bound is used up, or the
+// batch is stopped.
+int progressCheck(void* impl) {
+  auto& db = *static_cast<Database::Impl*>(impl);
+  if (db.workLimited && --db.workLeft < 0) return 1;
+  return db.stopReason() != 0 ? 1 : 0;
+}
 }  // namespace
 
 Database::Impl::Impl() = default;
@@ -58,9 +114,22 @@ Database::Impl::~Impl() {
 
 void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   path = file;
-  const bool create = mode == Database::OpenMode::Create;
+  bool create = mode == Database::OpenMode::Create;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  std::string name = file;
+  if (!isMemory(file) && file.rfind("file:", 0) != 0 && exists(file) && !mayWrite(file)) {
+    // A reader without write access makes no file beside the database: it uses the -wal and
+    // -shm the writers keep there, and without them (no program has written since they went)
+    // it reads the file as it stands, which then holds every committed row.
+    readOnly = true;
+    snapshotOnly = !exists(file + "-wal");
+    name = detail::fileUri(file) + (snapshotOnly ? "?mode=ro&immutable=1" : "?mode=ro");
+    // a -shm that went between the look and the open is not made again by this reader
+    if (!snapshotOnly && !exists(file + "-shm")) name += "&readonly_shm=1";
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    create = false;
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     throw com::Error(4060, std::string(kErrorSource), "Cannot open database \"" + file + "\": " + msg);
@@ -69,7 +138,14 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   // "x" is always a name, never a string
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_handler(db, waitForLock, this);
+  sqlite3_progress_handler(db, kStepsPerCheck, progressCheck, this);
+  if (!readOnly && !isMemory(file)) {
+    // The writers keep the -wal (emptied) and -shm when they close, so that a reader without
+    // write access finds them and needs to make none.
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  }
   detail::watchStatements(db);
   schema = std::make_unique<detail::SchemaCache>(db);
   schema->makeCatalogueViews = [this] { detail::installCatalogueViews(*this); };
@@ -83,12 +159,52 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   detail::registerCatalogFunctions(db);
   detail::registerUserFunctionBridge(db, this);
   exec("PRAGMA foreign_keys = ON");
+  // the kept -wal is emptied when the last writer closes and when it starts again from the
+  // beginning beyond this size
+  if (!readOnly) exec("PRAGMA journal_size_limit = 4194304");
   if (!create) return;
-  if (file != ":memory:" && file.rfind("file::memory:", 0) != 0) {
+  if (!isMemory(file)) {
     exec("PRAGMA journal_mode = WAL");
     exec("PRAGMA synchronous = NORMAL");
   }
   detail::installCatalog(*this);
+}
+
+int Database::Impl::stopReason() {
+  if (!batchRunning.load(std::memory_order_relaxed)) return 0;
+  int reason = stopRequest.load(std::memory_order_relaxed);
+  if (reason == 0 && deadlineSet && std::chrono::steady_clock::now() >= deadline) {
+    reason = static_cast<int>(Database::Stop::TimeOut) + 1;
+    stopRequest.store(reason, std::memory_order_relaxed);
+  }
+  return reason;
+}
+
+void Database::Impl::checkStop() {
+  if (const int reason = stopReason()) throw stopError(reason);
+}
+
+SqlError Database::Impl::stopError(int reason) const {
+  if (reason == static_cast<int>(Database::Stop::TimeOut) + 1) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", static_cast<double>(timeLimitMs) / 1000.0);
+    return SqlError(kTimedOut, std::string("Query timeout expired: the batch ran longer than its "
+                                           "time limit of ") +
+                                   limit +
+                                   " s and was stopped; its open transaction was rolled back.");
+  }
+  return SqlError(kCanceled,
+                  "Operation was canceled: the batch was stopped; its open transaction was rolled "
+                  "back.");
+}
+
+void Database::Impl::requireSnapshotCurrent() const {
+  if (!snapshotOnly || !exists(path + "-wal")) return;
+  detail::throwSql(4060,
+                   "The database \"" + path +
+                       "\" was opened for reading only while no program wrote to it, and "
+                       "another program has begun to write to it since: open it again to read "
+                       "what is there now.");
 }
 
 void Database::Impl::exec(const std::string& sql) {
@@ -177,8 +293,11 @@ constexpr const char* kInnerTransaction = "tsql_tran";
 void Database::Impl::begin() {
   requireEnclosingAlive();
   syncTransactionState();
+  // The write lock is taken at the BEGIN, waiting for other programs up to the busy time-out:
+  // a transaction that read first could not take it later once another program has committed.
   if (tranCount == 0)
-    exec(enclosing ? std::string("SAVEPOINT ") + kInnerTransaction : std::string("BEGIN"));
+    exec(enclosing ? std::string("SAVEPOINT ") + kInnerTransaction
+                   : std::string(readOnly ? "BEGIN" : "BEGIN IMMEDIATE"));
   ++tranCount;
 }
 
@@ -298,26 +417,99 @@ auto logged(const detail::StatementLogFile& log, std::string_view text, F&& f) -
 
 }  // namespace
 
+namespace {
+
+// One text of the caller run as a batch: its time limit runs from its start, a stop asked for
+// applies to it alone, and when it ends through a stop, the transactions it left open are
+// rolled back, so that nothing of it stays half-written.
+class BatchScope {
+ public:
+  explicit BatchScope(Database::Impl& db) : db_(db), outer_(!db.batchRunning.load()) {
+    if (!outer_) return;
+    db_.stopRequest.store(0);
+    db_.deadlineSet = db_.timeLimitMs > 0;
+    if (db_.deadlineSet)
+      db_.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db_.timeLimitMs);
+    db_.batchRunning.store(true);
+  }
+  ~BatchScope() { end(); }
+  BatchScope(const BatchScope&) = delete;
+  BatchScope& operator=(const BatchScope&) = delete;
+
+  // The batch failed with `e`: when it was stopped, `e` becomes the stop's error.
+  void failed(SqlError& e) {
+    if (!outer_) return;
+    const int reason = db_.stopReason();
+    end();
+    if (reason == 0) return;
+    SqlError stopped = db_.stopError(reason);
+    stopped.statement = e.statement;
+    e = stopped;
+    if (db_.enclosing) {
+      db_.rollbackEnclosing();
+    } else {
+      db_.tranCount = 0;
+      if (!sqlite3_get_autocommit(db_.db)) db_.exec("ROLLBACK");
+      db_.invalidateSchema();
+    }
+  }
+
+ private:
+  void end() {
+    if (!outer_) return;
+    db_.batchRunning.store(false);
+    db_.deadlineSet = false;
+    db_.stopRequest.store(0);
+  }
+  Database::Impl& db_;
+  bool outer_;
+};
+
+void runText(Database::Impl& db, std::string_view text, std::vector<ResultSet>* results) {
+  BatchScope scope(db);
+  try {
+    db.requireEnclosingAlive();
+    db.requireSnapshotCurrent();
+    db.schema->refreshIfChanged();
+    detail::Parser parser(text);
+    auto batches = parser.parseScript();
+    for (const auto& b : batches) db.interpreter->runBatch(b, results);
+    db.requireSnapshotCurrent();  // a snapshot read while another program began to write
+  } catch (SqlError& e) {
+    scope.failed(e);
+    throw;
+  }
+}
+
+}  // namespace
+
 std::vector<ResultSet> Database::execute(std::string_view batch) {
   return logged(impl_->log, batch, [&] {
-    impl_->requireEnclosingAlive();
-    impl_->schema->refreshIfChanged();
     std::vector<ResultSet> results;
-    detail::Parser parser(batch);
-    auto batches = parser.parseScript();
-    for (const auto& b : batches) impl_->interpreter->runBatch(b, &results);
+    runText(*impl_, batch, &results);
     return results;
+  });
+}
+
+void Database::execute(std::string_view batch, ResultSink& sink) {
+  logged(impl_->log, batch, [&] {
+    ResultSink* outer = impl_->sink;
+    impl_->sink = &sink;
+    struct Restore {
+      Database::Impl& db;
+      ResultSink* sink;
+      ~Restore() { db.sink = sink; }
+    } restore{*impl_, outer};
+    std::vector<ResultSet> results;  // what is not streamed waits here for its statement's end
+    runText(*impl_, batch, &results);
+    return 0;
   });
 }
 
 int64_t Database::executeNonQuery(std::string_view batch) {
   return logged(impl_->log, batch, [&] {
-    impl_->requireEnclosingAlive();
-    impl_->schema->refreshIfChanged();
-    detail::Parser parser(batch);
-    auto batches = parser.parseScript();
     impl_->lastChanges = 0;
-    for (const auto& b : batches) impl_->interpreter->runBatch(b, nullptr);
+    runText(*impl_, batch, nullptr);
     return impl_->lastChanges;
   });
 }
@@ -479,6 +671,7 @@ const detail::CursorPlan& Database::Impl::cursorPlan(std::string_view select) {
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
   return logged(impl_->log, select, [&] {
     impl_->requireEnclosingAlive();
+    impl_->requireSnapshotCurrent();
     impl_->schema->refreshIfChanged();
     const detail::CursorPlan& plan = impl_->cursorPlan(select);
     auto c = std::make_unique<Cursor::Impl>();
@@ -534,18 +727,21 @@ Value Database::lastInsertedValue(const std::string& table, const std::string& c
   });
 }
 
-namespace {
-
-int workCheck(void* impl) { return --static_cast<Database::Impl*>(impl)->workLeft < 0 ? 1 : 0; }
-
-}  // namespace
-
 void Database::limitWork(int maxValueBytes, int64_t maxSteps) {
-  constexpr int kStepsPerCheck = 1000;
   sqlite3_limit(impl_->db, SQLITE_LIMIT_LENGTH, maxValueBytes > 0 ? maxValueBytes : 1000000000);
+  impl_->workLimited = maxSteps > 0;
   impl_->workLeft = maxSteps / kStepsPerCheck;
-  sqlite3_progress_handler(impl_->db, maxSteps > 0 ? kStepsPerCheck : 0,
-                           maxSteps > 0 ? workCheck : nullptr, impl_.get());
+}
+
+bool Database::readOnly() const { return impl_->readOnly; }
+
+void Database::stop(Stop why) {
+  // an atomic store alone: safe in a signal handler
+  impl_->stopRequest.store(static_cast<int>(why) + 1, std::memory_order_relaxed);
+}
+
+void Database::setTimeLimit(double seconds) {
+  impl_->timeLimitMs = seconds > 0 ? static_cast<int64_t>(seconds * 1000.0 + 0.5) : 0;
 }
 
 void backupDatabase(const std::string& source, const std::string& destination) {
@@ -560,7 +756,7 @@ void backupDatabase(const std::string& source, const std::string& destination) {
       throw com::Error(4060, std::string(kErrorSource),
                        "Cannot open database \"" + file +
                            "\": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-    sqlite3_busy_timeout(raw, 10000);
+    sqlite3_busy_timeout(raw, static_cast<int>(std::chrono::milliseconds(kBusyTimeout).count()));
     return db;
   };
   auto from = openFile(source, SQLITE_OPEN_READONLY);

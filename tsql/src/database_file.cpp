@@ -5,33 +5,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "catalog.h"
+#include "file_uri.h"
 
 namespace tsql {
 
 namespace {
-
-// A "file:" URI naming `path`: every byte but letters, digits and "/._-" written as %XX, so that
-// no character of the name is read as part of the URI.
-std::string fileUri(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
-    }
-  }
-  return uri;
-}
 
 // Whether the schema holds the layer's object table; nothing when it cannot be read.
 std::optional<bool> hasObjectTable(const std::string& path) {
@@ -39,7 +22,7 @@ std::optional<bool> hasObjectTable(const std::string& path) {
   // Without a write-ahead log the file holds every committed row: read it as it stands, without
   // a lock or a -shm file. With one, its rows count too, and SQLite reads it under its locks.
   const bool withLog = ::stat((path + "-wal").c_str(), &wal) == 0;
-  const std::string uri = fileUri(path) + (withLog ? "?mode=ro" : "?mode=ro&immutable=1");
+  const std::string uri = detail::fileUri(path) + (withLog ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   std::optional<bool> found;

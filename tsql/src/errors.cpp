@@ -106,7 +106,22 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
     }
     default: break;
   }
-  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return make(1222, "Lock request time out period exceeded.");
+  if (ext == SQLITE_BUSY_SNAPSHOT)
+    return make(1222,
+                "Lock request time out period exceeded. Another program has written to the "
+                "database since this transaction began to read; nothing of this statement was "
+                "written. Run the transaction again from its beginning.");
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+    return make(1222,
+                "Lock request time out period exceeded. Another program has been writing to the "
+                "database for longer than the busy time-out of 10 s; nothing of this statement "
+                "was written. Try again when that program has finished its work.");
+  if ((rc & 0xFF) == SQLITE_READONLY) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return make(3906, std::string("Failed to update database \"") + (file ? file : "") +
+                          "\" because the database is read-only.");
+  }
+  if ((rc & 0xFF) == SQLITE_INTERRUPT) return make(-2147217842, "Operation was canceled.");
   if (msg.find("syntax error") != std::string::npos) {
     size_t q1 = msg.find('"');
     size_t q2 = q1 == std::string::npos ? q1 : msg.find('"', q1 + 1);

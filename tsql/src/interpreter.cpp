@@ -163,6 +163,9 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
   ResultSet rs;
   bool collect = s.kind == StmtKind::Select && !assign;
   if (collect) rs.columns = columnsOf(st);
+  // with a sink, the rows go to it block by block while the statement runs
+  const bool streaming = collect && results && db_.sink;
+  if (streaming) db_.sink->columns(rs.columns);
   int64_t rows = 0;
   while (true) {
     int rc = sqlite3_step(st);
@@ -183,6 +186,10 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
         row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(columnValue(st, i));
         rs.rows.push_back(std::move(row));
+        if (streaming && rs.rows.size() == kResultBlockRows) {
+          db_.sink->rows(rs.rows);
+          rs.rows.clear();
+        }
       }
       continue;
     }
@@ -200,7 +207,11 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     if (s.kind == StmtKind::Insert && db_.rowCount > 0) db_.identity = sqlite3_last_insert_rowid(db_.db);
   }
   db_.lastError = 0;
-  if (collect && results) results->push_back(std::move(rs));
+  if (streaming) {
+    if (!rs.rows.empty()) db_.sink->rows(rs.rows);
+  } else if (collect && results) {
+    results->push_back(std::move(rs));
+  }
 }
 
 }  // namespace tsql::detail

@@ -75,6 +75,8 @@ class Interpreter {
   Value callFunction(const std::string& name, const std::vector<Value>& args);
 
   Flow run(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  // Hands the results a statement made to the batch's sink, in blocks, and forgets them.
+  void streamResults(std::vector<ResultSet>& results);
   Flow runList(const std::vector<StmtPtr>& list, Frame& frame, std::vector<ResultSet>* results);
 
  private:

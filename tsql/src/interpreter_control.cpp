@@ -1,5 +1,6 @@
 // Control flow of batches: variables, IF, WHILE, blocks, TRY/CATCH, PRINT, RAISERROR, THROW,
 // transactions and connection settings.
+#include <algorithm>
 #include <cmath>
 
 #include "interpreter.h"
@@ -255,6 +256,7 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
 
 Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   try {
+    db_.checkStop();  // a stopped batch ends between its statements too (a loop without SQL)
     switch (s.kind) {
       case StmtKind::Select:
       case StmtKind::Insert:
@@ -340,7 +342,26 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
     db_.lastError = e.number;
     throw;
   }
+  if (db_.sink && results && !results->empty()) streamResults(*results);
   return Flow::Normal;
+}
+
+void Interpreter::streamResults(std::vector<ResultSet>& results) {
+  for (ResultSet& r : results) {
+    db_.sink->columns(r.columns);
+    for (size_t from = 0; from < r.rows.size(); from += kResultBlockRows) {
+      const size_t to = std::min(r.rows.size(), from + kResultBlockRows);
+      if (from == 0 && to == r.rows.size()) {
+        db_.sink->rows(r.rows);
+      } else {
+        const std::vector<std::vector<Value>> block(
+            r.rows.begin() + static_cast<std::ptrdiff_t>(from),
+            r.rows.begin() + static_cast<std::ptrdiff_t>(to));
+        db_.sink->rows(block);
+      }
+    }
+  }
+  results.clear();
 }
 
 }  // namespace tsql::detail

@@ -1,5 +1,6 @@
 // WAITFOR DELAY waits the given time; WAITFOR TIME waits until the next time the clock shows the
 // given time of day (local time). A text that is no time of day raises 148, as SQL Server does.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -54,7 +55,14 @@ void Interpreter::runWaitfor(const Statement& s, Frame& frame) {
     int64_t nowMs = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL;
     ms = ms >= nowMs ? ms - nowMs : ms + 24LL * 3600 * 1000 - nowMs;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  // in short naps, so that a stop of the batch ends the wait
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (auto now = std::chrono::steady_clock::now(); now < until;
+       now = std::chrono::steady_clock::now()) {
+    db_.checkStop();
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(50)));
+  }
   db_.rowCount = 0;
 }
 

@@ -3,6 +3,8 @@
 // cache, the transaction count, the settings of the session and the statement log.
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,6 +81,17 @@ struct Database::Impl : detail::FunctionHost {
   int32_t lastError = 0;  // @@ERROR
   int nesting = 0;        // procedure and function calls in progress
   int64_t workLeft = 0;   // progress checks left before a statement fails (limitWork)
+  bool workLimited = false;
+  bool readOnly = false;      // opened for reading only: this process may not write the file
+  bool snapshotOnly = false;  // read as the file stood at the open (no -wal beside it then)
+  // Stopping a running batch: the reason asked for (Database::Stop + 1, 0: none), set from a
+  // signal handler or another thread, and honoured only while a batch runs.
+  std::atomic<int> stopRequest{0};
+  std::atomic<bool> batchRunning{false};
+  int64_t timeLimitMs = 0;  // setTimeLimit; 0: none
+  std::chrono::steady_clock::time_point deadline{};
+  bool deadlineSet = false;
+  ResultSink* sink = nullptr;  // the receiver of the running batch's results, when it streams
   std::unique_ptr<detail::Interpreter> interpreter;
 
   Impl();
@@ -107,6 +120,14 @@ struct Database::Impl : detail::FunctionHost {
   void syncTransactionState();
   // raises 3930 when the enclosing transaction is gone, so that no statement runs outside it
   void requireEnclosingAlive();
+  // The reason the running batch is to stop for (0: none), from stop() or its time limit.
+  int stopReason();
+  // Throws the error of the stop asked for, if any (between the statements of a batch).
+  void checkStop();
+  detail::SqlError stopError(int reason) const;
+  // The snapshot a reader without write access took at the open is out of date once another
+  // program has begun to write (a -wal beside the file): throws 4060 then.
+  void requireSnapshotCurrent() const;
 };
 
 namespace detail {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "test_support.h"
@@ -74,10 +75,16 @@ TEST_F(DatabaseFile, EveryKindIsToldWithoutChangingTheFile) {
   };
   for (const auto& c : cases) {
     const std::string before = fs::is_regular_file(c.file) ? bytesOf(c.file) : "";
+    // the layer's writers keep their -wal and -shm beside the file; the others have none
+    std::map<std::string, bool> besideBefore;
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+      besideBefore[beside] = fs::exists(c.file.string() + beside);
     EXPECT_EQ(inspectDatabaseFile(c.file.string()), c.kind) << c.file;
     if (fs::is_regular_file(c.file)) EXPECT_EQ(bytesOf(c.file), before) << c.file;
-    for (const char* beside : {"-wal", "-shm", "-journal"})
-      EXPECT_FALSE(fs::exists(c.file.string() + beside)) << c.file << beside;
+    for (const auto& [beside, was] : besideBefore) {
+      EXPECT_EQ(fs::exists(c.file.string() + beside), was) << c.file << beside;
+      if (c.kind != DatabaseFileKind::LayerDatabase) EXPECT_FALSE(was) << c.file << beside;
+    }
   }
 }
 

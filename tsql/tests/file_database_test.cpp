@@ -21,12 +21,18 @@ TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
     auto db = Database::open(file);
     EXPECT_EQ(db->path(), file);
     EXPECT_EQ(rawQuery(*db, "PRAGMA journal_mode"), (Rows{{"wal"}}));
-    // keys enforced, a writer of another process waited for, commits durable at checkpoints
-    EXPECT_EQ(rawQuery(*db, "SELECT * FROM pragma_foreign_keys, pragma_busy_timeout, pragma_synchronous"), (Rows{{"1", "10000", "1"}}));
+    // keys enforced, commits durable at checkpoints (a writer of another process is waited for
+    // by the layer's own busy handler, which a stop of the batch ends too)
+    EXPECT_EQ(rawQuery(*db, "SELECT * FROM pragma_foreign_keys, pragma_synchronous"),
+              (Rows{{"1", "1"}}));
     db->execute("CREATE TABLE Land (La_Id INT IDENTITY PRIMARY KEY, La_Name NVARCHAR(50) CONSTRAINT DF_Land_Name DEFAULT 'neu')\n"
                 "GO\nCREATE PROCEDURE dbo.LandNeu @Name NVARCHAR(50) AS INSERT INTO Land (La_Name) VALUES (@Name)");
     db->execute("EXEC dbo.LandNeu 'Malta'");
   }
+  // the writer kept its log, emptied, and the log's index beside the file, for readers
+  // without write access
+  EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
+  EXPECT_TRUE(std::filesystem::exists(file + "-shm"));
   auto db = Database::open(file);
   db->execute("EXEC LandNeu @Name = N'Zypern'");
   EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"), (Rows{{"1", "Malta"}, {"2", "Zypern"}}));

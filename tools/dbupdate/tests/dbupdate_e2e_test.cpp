@@ -233,7 +233,8 @@ TEST_F(DbupdateRun, NoBackupMeansNoCopy) {
 
 TEST_F(DbupdateRun, ADryRunLeavesTheDatabaseByteForByte) {
   createDemoDatabase();
-  const std::string before = fileBytes(db);
+  const std::string before = fileBytes(db), logBefore = fileBytes(db.string() + "-wal");
+  const bool hadLog = fs::exists(db.string() + "-wal");
   const int32_t last = releaseLastVersion();
   auto r = run({"--database", db.string(), "--modules", REAL_MODULES, "--dry-run"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -242,7 +243,8 @@ TEST_F(DbupdateRun, ADryRunLeavesTheDatabaseByteForByte) {
   EXPECT_NE(r.out.find("Dry run: " + db.string() + " was not changed."), std::string::npos)
       << r.out;
   EXPECT_EQ(fileBytes(db), before);
-  EXPECT_FALSE(fs::exists(db.string() + "-wal"));
+  EXPECT_EQ(fs::exists(db.string() + "-wal"), hadLog);
+  EXPECT_EQ(fileBytes(db.string() + "-wal"), logBefore) << "the write-ahead log as it was";
   EXPECT_FALSE(fs::exists(log)) << "a dry run writes no log unless asked";
   for (const auto& entry : fs::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename().string().find(".backup-"), std::string::npos) << entry.path();

@@ -246,6 +246,13 @@ TEST_F(DbupdateRun, StatusAndDryRunsWorkForAUserWhoMayOnlyRead) {
   for (const auto& e : fs::directory_iterator(scratch.path()))
     EXPECT_EQ(e.path().filename().string().find("dbupdate-dry-run-"), std::string::npos)
         << e.path();
+  // in a folder that everybody may write, too, the reader makes no file of its own
+  fs::permissions(folder.path(), fs::perms(01777));
+  const auto inOpenFolder = folder.contents();
+  auto statusInOpenFolder = asReader({"status", "--database", db.string()});
+  EXPECT_EQ(statusInOpenFolder.status, 0) << statusInOpenFolder.out << statusInOpenFolder.err;
+  EXPECT_EQ(folder.contents(), inOpenFolder) << "not a file added or changed";
+  fs::permissions(folder.path(), fs::perms(0755));
   // an update by that user is refused with what stands in the way, and changes nothing
   auto update = asReader({"--database", db.string()});
   EXPECT_EQ(update.status, 4);

@@ -58,6 +58,20 @@ struct ResultSet {
   std::vector<std::vector<Value>> rows;
 };
 
+// The most rows a streamed result hands over at once (see ResultSink).
+inline constexpr size_t kResultBlockRows = 64;
+
+// Receives the results of a batch while it runs (Database::execute with a sink).
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  // A statement's result begins: its columns (a result without rows gets this call alone).
+  virtual void columns(const std::vector<Column>& columns) = 0;
+  // The next rows of the result that began last, at most kResultBlockRows; valid only during
+  // the call.
+  virtual void rows(const std::vector<std::vector<Value>>& block) = 0;
+};
+
 class Database;
 
 // The rows of one SELECT, read forward: one parse, one translation and one prepared statement,
@@ -113,7 +127,11 @@ class Database : public std::enable_shared_from_this<Database> {
     Existing,
   };
   // ":memory:" opens an in-memory database. Foreign keys are enforced; files use the write-ahead
-  // log and a busy timeout. A file that cannot be opened throws com::Error 4060.
+  // log, kept beside the file (-wal, -shm) after the last program closed it, so that readers
+  // without write access find it there, and a busy timeout. An existing file that this process
+  // may not write (or whose folder it may not write, without those files there to use) is
+  // opened for reading only, in either mode, and nothing is made beside it: writes fail with
+  // 3906. A file that cannot be opened throws com::Error 4060.
   static std::shared_ptr<Database> open(const std::string& path, OpenMode mode = OpenMode::Create);
   // An in-memory database holding a copy of the database file `file`, which is only read;
   // throws com::Error 4060 when the file cannot be read as a database.
@@ -127,6 +145,10 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Runs a whole batch; returns the result set of every statement that produced one, in order.
   std::vector<ResultSet> execute(std::string_view tsqlBatch);
+  // Runs a whole batch and hands every result to `sink` while it is made, in blocks of at most
+  // kResultBlockRows rows: memory stays bounded by one block however many rows and results the
+  // batch makes. A statement that fails throws after the rows it made were handed over.
+  void execute(std::string_view tsqlBatch, ResultSink& sink);
   // Runs a whole batch; returns the rows affected by its last DML statement (@@ROWCOUNT).
   int64_t executeNonQuery(std::string_view tsqlBatch);
   // One SELECT, streamed. The cursor keeps the database alive.
@@ -168,6 +190,20 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Receives the texts of PRINT and of RAISERROR with a severity below 11.
   void setMessageHandler(std::function<void(const std::string&)> handler);
+
+  // True when the file was opened for reading only (see open).
+  bool readOnly() const;
+
+  // Why a running batch is stopped from outside it.
+  enum class Stop { Cancel, TimeOut };
+  // Stops the batch (execute, executeNonQuery) that runs now: its statement fails with
+  // -2147217842 "Operation was canceled." (Cancel) or -2147217871 "Query timeout expired"
+  // (TimeOut), also while it waits for another program's lock, and the transactions it left
+  // open are rolled back, so that nothing of it stays half-written. Safe to call from a signal
+  // handler or another thread; a call while no batch runs has no effect.
+  void stop(Stop why);
+  // A batch that runs longer than `seconds` is stopped as by stop(Stop::TimeOut); 0: no limit.
+  void setTimeLimit(double seconds);
 
   // Bounds on the work of what runs from now on: a text or blob value longer than
   // `maxValueBytes` fails, and a statement fails once the database has done about `maxSteps`
