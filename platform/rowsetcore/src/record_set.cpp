@@ -81,11 +81,16 @@ std::optional<std::string> keyText(const com::Variant& key) {
 
 template <typename F>
 auto RecordSet::writing(F&& edit) -> decltype(edit()) {
+  return writingOn(*db_, edit);
+}
+
+template <typename F>
+auto RecordSet::writingOn(const tsql::Database& db, F&& edit) -> decltype(edit()) {
   constexpr int32_t kLockTimeout = 1222;
   try {
     return edit();
   } catch (const com::Error& e) {
-    if (e.number() != kLockTimeout || !ResultStream::letGoOfReads(*db_)) throw;
+    if (e.number() != kLockTimeout || !ResultStream::letGoOfReads(db)) throw;
   }
   return edit();
 }
@@ -235,7 +240,10 @@ bool RecordSet::gbTransaction(int32_t& lAction) {
   auto db = db_ ? db_ : session::database();
   switch (lAction) {
     case transaction::Begin:
-      db->beginTransaction();
+      // The transaction takes the write lock at its begin (waiting for other programs up to
+      // the busy time-out); a set of this program that stands inside its rows lets go of its
+      // read first when that read is older than another program's commit.
+      writingOn(*db, [&] { db->beginTransaction(); });
       break;
     case transaction::Commit:
       db->commit();

@@ -53,9 +53,11 @@ class RecordSet final : public RecordSetClass700 {
   const std::vector<com::Variant>* readValues(const com::Variant& key) const;
   // Runs an edit; when it fails at once on the lock because open results still read an older
   // state of the database, they let go of it and the edit runs again, waiting up to the busy
-  // time-out for other programs.
+  // time-out for other programs. writingOn: the same on a database other than the set's own.
   template <typename F>
   auto writing(F&& edit) -> decltype(edit());
+  template <typename F>
+  static auto writingOn(const tsql::Database& db, F&& edit) -> decltype(edit());
 
   std::shared_ptr<tsql::Database> db_;
   std::unique_ptr<ResultStream> result_;

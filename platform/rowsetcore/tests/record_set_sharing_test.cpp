@@ -1,7 +1,8 @@
 // Edits of a record set while another program works on the same database file: an update or
 // delete of a row that the other program changed since it was read fails and writes nothing,
 // and a row edited by this program alone may be edited again and again. The other program is a
-// real process (oi) on the file.
+// real process (oi) on the file. Several forked programs insert at once, with sets open and
+// inside transactions, and lose no row.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "record_set_fixture.h"
 
@@ -74,6 +76,44 @@ class SharedFileDatabase : public ::testing::Test {
     return {r[0].rows[0][0].text, std::to_string(r[0].rows[0][1].i)};
   }
 
+  // `count` programs (forked processes) each open the file and run `program` with their number;
+  // every one must end without an error. Then the rows of table Eintrag, all and distinct.
+  std::pair<int64_t, int64_t> programsInsert(int count, const std::function<void(int)>& program) {
+    session::database()->execute(
+        "CREATE TABLE Eintrag (Ein_Id INT IDENTITY PRIMARY KEY, Ein_Text NVARCHAR(40) NOT NULL)");
+    rs.reset();
+    session::reset();  // the programs open the file themselves
+    std::vector<pid_t> programs;
+    for (int p = 0; p < count; ++p) {
+      const pid_t pid = fork();
+      EXPECT_GE(pid, 0);
+      if (pid > 0) {
+        programs.push_back(pid);
+        continue;
+      }
+      int status = 0;
+      try {
+        session::openDatabase(file().string());
+        program(p);
+      } catch (const com::Error& e) {
+        std::fprintf(stderr, "program %d: %d %s\n", p, e.number(), e.description().c_str());
+        status = 1;
+      }
+      std::fflush(stderr);
+      _exit(status);
+    }
+    for (pid_t pid : programs) {
+      int status = 0;
+      EXPECT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << pid;
+    }
+    session::openDatabase(file().string());
+    auto n = session::database()->execute("SELECT COUNT(*), COUNT(DISTINCT Ein_Text) FROM Eintrag");
+    return {n[0].rows[0][0].i, n[0].rows[0][1].i};
+  }
+  static inline const std::string kNoEntry =
+      "SELECT Ein_Id AS plID, Ein_Text AS psText FROM Eintrag WHERE Ein_Id = -1";
+
   std::shared_ptr<RecordSetClass700> rs;
   com::Variant rows;
   static fs::path dir_;
@@ -129,56 +169,57 @@ TEST_F(SharedFileDatabase, ARowEditedByThisProgramAloneIsEditedAgainAndDeleted) 
 // that stands inside its rows must not make the writes of its own program fail once another
 // program has written.
 TEST_F(SharedFileDatabase, ProgramsReadingAnOpenSetInsertWithoutAnError) {
-  session::database()->execute(
-      "CREATE TABLE Eintrag (Ein_Id INT IDENTITY PRIMARY KEY, Ein_Text NVARCHAR(40) NOT NULL)");
-  rs.reset();
-  session::reset();  // the programs open the file themselves
   constexpr int kPrograms = 4, kInserts = 25;
-  std::vector<pid_t> programs;
-  for (int p = 0; p < kPrograms; ++p) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid > 0) {
-      programs.push_back(pid);
-      continue;
+  const auto [all, distinct] = programsInsert(kPrograms, [](int p) {
+    session::setBlockSize(3);
+    auto reader = com::createAs<RecordSetClass700>(kRecordSetProgId);
+    auto writer = com::createAs<RecordSetClass700>(kRecordSetProgId);
+    std::string states = kStates, none = kNoEntry;
+    com::Variant readRows, rows;
+    bool read = true;
+    int32_t bound = 0, next = action::Next;
+    reader->glOpen(states, readRows, read, bound, nullptr);  // 3 of 16 rows read
+    for (int i = 0; i < kInserts; ++i) {
+      writer->glOpen(none, rows, read, bound, nullptr);
+      rows.array().at({1, 0}) = com::Variant("P" + std::to_string(p) + "-" + std::to_string(i));
+      int32_t row = 0;
+      writer->glInsert(rows, row);
+      if (i % 5 == 4 && reader->glMove(next, readRows, read) != status::Current)
+        reader->glOpen(states, readRows, read, bound, nullptr);
     }
-    int status = 0;
-    try {
-      session::openDatabase(file().string());
-      session::setBlockSize(3);
-      auto reader = com::createAs<RecordSetClass700>(kRecordSetProgId);
-      auto writer = com::createAs<RecordSetClass700>(kRecordSetProgId);
-      std::string states = kStates,
-                  none = "SELECT Ein_Id AS plID, Ein_Text AS psText FROM Eintrag WHERE Ein_Id = -1";
-      com::Variant readRows, rows;
-      bool read = true;
-      int32_t bound = 0, next = action::Next;
-      reader->glOpen(states, readRows, read, bound, nullptr);  // 3 of 16 rows read
-      for (int i = 0; i < kInserts; ++i) {
+  });
+  EXPECT_EQ(all, kPrograms * kInserts);
+  EXPECT_EQ(distinct, kPrograms * kInserts);
+}
+
+// Several programs each insert inside their own data-object transactions, reading before they
+// write: a transaction takes the write lock at its begin, waiting for the others, so that no
+// write inside it fails because another program committed after it had read.
+TEST_F(SharedFileDatabase, ProgramsWritingInTransactionsAfterReadingLoseNoRow) {
+  constexpr int kPrograms = 5, kTransactions = 8, kInsertsEach = 4;
+  const auto [all, distinct] = programsInsert(kPrograms, [](int p) {
+    auto reader = com::createAs<RecordSetClass700>(kRecordSetProgId);
+    auto writer = com::createAs<RecordSetClass700>(kRecordSetProgId);
+    std::string entries = "SELECT Ein_Id AS plID, Ein_Text AS psText FROM Eintrag ORDER BY Ein_Id",
+                none = kNoEntry;
+    com::Variant readRows, rows;
+    bool read = true;
+    int32_t bound = 0, begin = transaction::Begin, commit = transaction::Commit;
+    for (int t = 0; t < kTransactions; ++t) {
+      writer->gbTransaction(begin);
+      reader->glOpen(entries, readRows, read, bound, nullptr);  // what the others committed
+      for (int i = 0; i < kInsertsEach; ++i) {
         writer->glOpen(none, rows, read, bound, nullptr);
-        rows.array().at({1, 0}) = com::Variant("P" + std::to_string(p) + "-" + std::to_string(i));
+        rows.array().at({1, 0}) = com::Variant("P" + std::to_string(p) + "-" + std::to_string(t) +
+                                               "-" + std::to_string(i));
         int32_t row = 0;
         writer->glInsert(rows, row);
-        if (i % 5 == 4 && reader->glMove(next, readRows, read) != status::Current)
-          reader->glOpen(states, readRows, read, bound, nullptr);
       }
-    } catch (const com::Error& e) {
-      std::fprintf(stderr, "program %d: %d %s\n", p, e.number(), e.description().c_str());
-      status = 1;
+      writer->gbTransaction(commit);
     }
-    std::fflush(stderr);
-    _exit(status);
-  }
-  for (pid_t pid : programs) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "program " << pid;
-  }
-  session::openDatabase(file().string());
-  auto count =
-      session::database()->execute("SELECT COUNT(*), COUNT(DISTINCT Ein_Text) FROM Eintrag");
-  EXPECT_EQ(count[0].rows[0][0].i, kPrograms * kInserts);
-  EXPECT_EQ(count[0].rows[0][1].i, kPrograms * kInserts);
+  });
+  EXPECT_EQ(all, kPrograms * kTransactions * kInsertsEach);
+  EXPECT_EQ(distinct, kPrograms * kTransactions * kInsertsEach);
 }
 
 }  // namespace
