@@ -1,5 +1,6 @@
 #include "interpreter.h"
 
+#include <atomic>
 #include <new>
 
 #include "builtins.h"
@@ -242,15 +243,53 @@ void Interpreter::print(const PrintStatement& p) {
   out_ << tableLine(fields);
 }
 
+namespace {
+
+// Prints each result of a batch while the batch runs: its header line, its rows, a blank line
+// between results.
+class TablePrinter final : public tsql::ResultSink {
+ public:
+  explicit TablePrinter(std::ostream& out) : out_(out) {}
+  void columns(const std::vector<tsql::Column>& columns) override {
+    if (any_) out_ << '\n';
+    any_ = true;
+    out_ << headerLine(columns);
+  }
+  void rows(const std::vector<std::vector<tsql::Value>>& block) override {
+    for (const auto& row : block) out_ << rowLine(row);
+  }
+
+ private:
+  std::ostream& out_;
+  bool any_ = false;
+};
+
+// The database whose batch runs now, for stopRunningBatch.
+std::atomic<tsql::Database*> gRunningBatch{nullptr};
+
+}  // namespace
+
+void Interpreter::stopRunningBatch() {
+  if (tsql::Database* db = gRunningBatch.load()) db->stop(tsql::Database::Stop::Cancel);
+}
+
 void Interpreter::executeBatch(const ExecuteStatement& x) {
   std::string batch = com::toString(eval(*x.batch));
   std::shared_ptr<tsql::Database> db = databaseSource_ ? databaseSource_() : nullptr;
   if (!db) com::raise(com::err::ObjectVariableNotSet, kSource, "No database is open");
-  std::vector<tsql::ResultSet> results = db->execute(batch);
-  for (size_t i = 0; i < results.size(); ++i) {
-    if (i > 0) out_ << '\n';
-    out_ << resultTable(results[i]);
-  }
+  TablePrinter printer(out_);
+  struct Running {
+    tsql::Database& db;
+    explicit Running(tsql::Database& d, double limit) : db(d) {
+      db.setTimeLimit(limit);
+      gRunningBatch.store(&db);
+    }
+    ~Running() {
+      gRunningBatch.store(nullptr);
+      db.setTimeLimit(0);  // the servers' own statements have no limit of oi's
+    }
+  } running(*db, timeLimit_);
+  db->execute(batch, printer);
 }
 
 void Interpreter::dump(const DumpStatement& d) {

@@ -35,6 +35,13 @@ class Interpreter {
     databaseSource_ = [database] { return database; };
   }
 
+  // A batch (Execute) that runs longer than `seconds` is stopped with error -2147217871 and its
+  // open transaction rolled back; 0: no limit.
+  void setTimeLimit(double seconds) { timeLimit_ = seconds; }
+  // Stops the batch that runs now (error -2147217842, its open transaction rolled back); does
+  // nothing when none runs. Safe to call from a signal handler.
+  static void stopRunningBatch();
+
   // Runs one statement. An error is reported on `err` and gives false; the interpreter stays
   // usable.
   bool run(const Statement& statement);
@@ -74,6 +81,7 @@ class Interpreter {
   DatabaseSource databaseSource_;
   std::map<std::string, com::Variant> variables_;  // keyed by the name in lower case
   bool anyFailed_ = false;
+  double timeLimit_ = 0;
 };
 
 }  // namespace oi

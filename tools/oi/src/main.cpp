@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   }
 
   oi::Interpreter interpreter(std::cout, std::cerr);
+  interpreter.setTimeLimit(o.timeout);
   try {
     interpreter.setDatabaseSource(openSessionDatabase(o));
   } catch (const com::Error& e) {

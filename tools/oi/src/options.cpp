@@ -24,6 +24,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   app.add_option("--sql-log", o.statementLog,
                  "Append every statement that reaches the database to this file")
       ->option_text("FILE");
+  app.add_option("--timeout", o.timeout,
+                 "Stop a batch (Execute) that runs longer than SECONDS with error -2147217871, "
+                 "query timeout expired; its open transaction is rolled back")
+      ->option_text("SECONDS")
+      ->check(CLI::PositiveNumber);
   app.add_option(
          "SCRIPT", o.script,
          "Script to run; without it oi reads standard input, at a prompt when that is a terminal")

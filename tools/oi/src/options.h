@@ -11,6 +11,7 @@ struct Options {
   std::string statementLog;  // empty: no log
   std::string script;        // empty: standard input
   bool version = false;      // --version: print the versions and end
+  double timeout = 0;        // seconds an Execute batch may run; 0: no limit
 };
 
 // Exit statuses of oi.

@@ -26,15 +26,21 @@ std::string cellText(const tsql::Value& value) {
   return {};
 }
 
-std::string resultTable(const tsql::ResultSet& result) {
+std::string headerLine(const std::vector<tsql::Column>& columns) {
   std::vector<std::string> fields;
-  for (const tsql::Column& c : result.columns) fields.push_back(c.name);
-  std::string out = tableLine(fields);
-  for (const auto& row : result.rows) {
-    fields.clear();
-    for (const tsql::Value& v : row) fields.push_back(cellText(v));
-    out += tableLine(fields);
-  }
+  for (const tsql::Column& c : columns) fields.push_back(c.name);
+  return tableLine(fields);
+}
+
+std::string rowLine(const std::vector<tsql::Value>& row) {
+  std::vector<std::string> fields;
+  for (const tsql::Value& v : row) fields.push_back(cellText(v));
+  return tableLine(fields);
+}
+
+std::string resultTable(const tsql::ResultSet& result) {
+  std::string out = headerLine(result.columns);
+  for (const auto& row : result.rows) out += rowLine(row);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // Result tables of Execute: a header line with the column names, then one tab-separated line
 // per row.
 #include <string>
+#include <vector>
 
 #include "tsql/database.h"
 
@@ -11,6 +12,10 @@ namespace oi {
 // setting in force (a decimal comma under the German one), a blob as 0x and hex digits.
 std::string cellText(const tsql::Value& value);
 
+// The header line of a result: its column names.
+std::string headerLine(const std::vector<tsql::Column>& columns);
+// The line of one row.
+std::string rowLine(const std::vector<tsql::Value>& row);
 std::string resultTable(const tsql::ResultSet& result);
 
 }  // namespace oi

@@ -1,5 +1,6 @@
 // oi at its prompt, on a pseudo-terminal as a user has it: statements typed line by line, the
-// history kept in ~/.oi_history, and no harm when HOME is missing or points nowhere.
+// history kept in ~/.oi_history, no harm when HOME is missing or points nowhere, and Ctrl-C
+// stopping a runaway batch while the shell stays.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,6 +48,12 @@ class Terminal {
   }
   bool started() const { return pid_ > 0; }
 
+  // Reads until the screen shows `what` `count` times (false when oi ends first).
+  bool waitFor(std::string_view what, size_t count = 1) {
+    while (occurrences(what) < count)
+      if (!readSome()) return false;
+    return true;
+  }
   // Reads until the screen shows the prompt `count` times (false when oi ends first). The wait
   // is bounded only so that a broken prompt fails the test instead of hanging it.
   bool waitForPrompts(size_t count) {
@@ -170,6 +177,28 @@ TEST_F(Prompt, WorksWithoutAUsableHome) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
   EXPECT_FALSE(fs::exists(dir_ / "unused.sqlite"));
+}
+
+// Ctrl-C while a batch runs stops the batch, rolls back what it left open, and the shell goes
+// on with the next line.
+TEST_F(Prompt, CtrlCStopsTheRunningBatchAndTheShellGoesOn) {
+  Terminal t(environment(""));
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.waitForPrompts(1));
+  t.type("Execute \"CREATE TABLE Notiz (Text NVARCHAR(20))\"\r");
+  ASSERT_TRUE(t.waitForPrompts(2));
+  t.type("Execute \"BEGIN TRAN INSERT INTO Notiz VALUES ('halb') WHILE 1=1 SELECT 1 AS eins\"\r");
+  ASSERT_TRUE(t.waitFor("\r\n1\r\n", 20)) << "the batch prints its rows while it runs";
+  t.type("\x03");  // Ctrl-C
+  ASSERT_TRUE(t.waitFor("Error -2147217842 (0x80040E4E): Operation was canceled"));
+  ASSERT_TRUE(t.waitForPrompts(3));
+  t.type("Execute \"SELECT @@TRANCOUNT AS offen, COUNT(*) AS n FROM Notiz\"\r");
+  ASSERT_TRUE(t.waitForPrompts(4));
+  t.type(kEndOfInput);
+  PromptRun r = t.finish();
+  EXPECT_EQ(r.status, 1) << "the stopped batch counts as a failure";
+  EXPECT_NE(r.screen.find("offen\tn\r\n0\t0\r\n"), std::string::npos)
+      << r.screen.substr(r.screen.size() - 400);
 }
 
 }  // namespace
