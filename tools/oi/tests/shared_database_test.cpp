@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,23 +94,28 @@ class SharedDatabase : public testing::Test {
     return p;
   }
 
-  // Runs oi (as `user` when one is named) and waits for it; its output goes to files outside
-  // the database's folder.
-  static OiRun runOi(std::vector<std::string> args, const std::string& user = "",
-                     const std::vector<std::string>& environment = {}) {
+  // An oi that runs: its process and the files its output goes to, outside the database's folder.
+  struct Started {
+    pid_t pid = -1;
+    fs::path out, err;
+  };
+  static Started startOi(std::vector<std::string> args, const std::string& user = "",
+                         const std::vector<std::string>& environment = {}) {
     std::string program = OI_BINARY;
     if (!user.empty()) {
       args.insert(args.begin(), {"--reuid", user, "--regid", user, "--clear-groups", program});
       program = "/usr/bin/setpriv";
     }
-    const fs::path out = base_ / ("out-" + std::to_string(counter_)),
-                   err = base_ / ("err-" + std::to_string(counter_));
+    Started s{-1, base_ / ("out-" + std::to_string(counter_)),
+              base_ / ("err-" + std::to_string(counter_))};
     ++counter_;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<char*> argv{program.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -119,21 +125,31 @@ class SharedDatabase : public testing::Test {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    if (posix_spawn(&s.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+      s.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return s;
+  }
+  // Waits for it to end.
+  static OiRun finish(const Started& s) {
     OiRun r;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (s.pid > 0) {
       int raw = 0;
       rusage usage{};
-      ::wait4(pid, &raw, 0, &usage);
+      ::wait4(s.pid, &raw, 0, &usage);
       if (WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
       r.peakKb = usage.ru_maxrss;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = bytesOf(out);
-    r.err = bytesOf(err);
-    fs::remove(out);
-    fs::remove(err);
+    r.out = bytesOf(s.out);
+    r.err = bytesOf(s.err);
+    fs::remove(s.out);
+    fs::remove(s.err);
     return r;
+  }
+  // Runs oi (as `user` when one is named) and waits for it.
+  static OiRun runOi(std::vector<std::string> args, const std::string& user = "",
+                     const std::vector<std::string>& environment = {}) {
+    return finish(startOi(std::move(args), user, environment));
   }
 
   OiRun oiOn(const std::string& text, const std::string& user = "",
@@ -204,6 +220,44 @@ TEST_F(SharedDatabase, AUserWhoMayOnlyReadLeavesNoFileAndTheOwnerWritesAfterward
     EXPECT_EQ(owner.status, 0) << owner.err;
     EXPECT_EQ(owner.out, "n\n" + std::to_string(notes) + "\n");
   }
+}
+
+// While the owner's program holds the database open with a committed row still in its
+// write-ahead log, a user who may only read the database reads that row through the log and its
+// index as they are, and makes no file. After the owner's program was killed, the next one
+// takes the log up and writes.
+TEST_F(SharedDatabase, AUserWhoMayOnlyReadReadsWhatAWriterStillHoldsInItsLog) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run oi as another user";
+  if (!readerAccount()) GTEST_SKIP() << "cannot create the user " << kReader;
+  fs::permissions(database(), fs::perms(0644));
+  fs::permissions(dir_ / "data", fs::perms(01777));
+  const Started owner = startOi({"--database", database().string(),
+                                 script("owner.oi",
+                                        "Execute \"INSERT INTO Notiz (Text) VALUES ('im Log')\"\n"
+                                        "Execute \"WAITFOR DELAY '00:02:00'\"\n")
+                                     .string()});
+  ASSERT_GT(owner.pid, 0);
+  const std::string log = database().string() + "-wal";
+  bool logged = false;
+  for (int i = 0; i < 6000 && !logged; ++i) {  // bounded only so that a fault cannot hang
+    std::error_code ec;
+    logged = fs::file_size(log, ec) > 0 && !ec;
+    if (!logged) ::usleep(10000);
+  }
+  ASSERT_TRUE(logged) << "the owner's row reached the log";
+  const auto before = contents(dir_ / "data");
+  const OiRun read =
+      oiOn("Execute \"SELECT COUNT(*) AS n FROM Notiz WHERE Text = 'im Log'\"\n", kReader);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, "n\n1\n");
+  EXPECT_EQ(contents(dir_ / "data"), before) << "not a file added or changed";
+  ::kill(owner.pid, SIGKILL);
+  finish(owner);
+  const OiRun next = oiOn(
+      "Execute \"INSERT INTO Notiz (Text) VALUES ('danach')\"\n"
+      "Execute \"SELECT COUNT(*) AS n FROM Notiz\"\n");
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(next.out, "n\n3\n");
 }
 
 // A batch that runs longer than --timeout is stopped with the client's time-out error, whether
