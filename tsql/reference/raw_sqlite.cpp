@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "session.h"
+#include "run/session.h"
 #include "tsql/reference.h"
 
 namespace tsql::reference {

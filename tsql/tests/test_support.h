@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "com/error.h"
-#include "session.h"
+#include "run/session.h"
 #include "tsql/database.h"
 
 namespace tsql::testing {
