@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "functions/builtins.h"
+#include "support/ascii_case.h"
 #include "support/text_fold.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "functions/builtins.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "com/error.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "tsql/database.h"
 
 namespace tsql::detail {

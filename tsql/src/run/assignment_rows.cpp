@@ -9,7 +9,7 @@
 #include <set>
 
 #include "run/interpreter.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "run/interpreter.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

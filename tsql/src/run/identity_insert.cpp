@@ -1,8 +1,8 @@
 // SET IDENTITY_INSERT: an explicit value for an identity column is accepted only while the
 // session has switched it on for that table (544 otherwise), for one table at a time (8107).
 #include "run/interpreter.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

@@ -2,7 +2,7 @@
 #include "run/interpreter.h"
 
 #include "schema/catalog.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "run/interpreter.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -6,8 +6,8 @@
 // after OPEN are not seen. Such a cursor can change its current row (WHERE CURRENT OF); a cursor
 // over a join, a grouping or DISTINCT keeps its rows like a STATIC one and is read-only.
 #include "run/interpreter.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "syntax/parser.h"
 
 namespace tsql::detail {

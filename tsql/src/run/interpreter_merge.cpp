@@ -9,8 +9,8 @@
 #include "run/interpreter.h"
 #include "schema/ddl.h"
 #include "schema/table_model.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

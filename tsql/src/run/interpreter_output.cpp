@@ -7,8 +7,8 @@
 // with its source rows and $action.
 #include "run/interpreter.h"
 #include "schema/ddl.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "syntax/parser.h"
 
 namespace tsql::detail {

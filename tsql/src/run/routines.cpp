@@ -6,7 +6,7 @@
 #include "run/interpreter.h"
 #include "schema/catalog.h"
 #include "schema/ddl.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "syntax/parser.h"
 
 namespace tsql::detail {

@@ -1,8 +1,8 @@
 #include "schema/catalog.h"
 
 #include "schema/table_model.h"
+#include "support/ascii_case.h"
 #include "syntax/ast.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

@@ -6,7 +6,7 @@
 
 #include "functions/builtins.h"
 #include "schema/catalog.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -7,7 +7,7 @@
 
 #include "com/error.h"
 #include "run/session.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "tsql/catalogue.h"
 #include "tsql/quote.h"
 

@@ -3,7 +3,7 @@
 
 #include "run/interpreter.h"
 #include "schema/catalog.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

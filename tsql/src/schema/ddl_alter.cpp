@@ -2,7 +2,7 @@
 // stored definition in place (constraints and defaults) or by a rebuild (ddl_rebuild.cpp).
 #include "schema/catalog.h"
 #include "schema/ddl.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

@@ -13,7 +13,7 @@
 
 #include "schema/catalog.h"
 #include "schema/ddl.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

@@ -4,8 +4,8 @@
 // the name. dbo, guest, INFORMATION_SCHEMA and sys always exist.
 #include "schema/catalog.h"
 #include "schema/ddl.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 
 namespace tsql::detail {
 

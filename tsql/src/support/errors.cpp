@@ -7,7 +7,7 @@
 
 #include "com/error.h"
 #include "functions/builtins.h"
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 #include "tsql/database.h"
 
 namespace tsql::detail {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ascii_case.h"
+
 namespace tsql::detail {
 
 enum class Tok {
@@ -41,9 +43,5 @@ enum class SourceForm { TSql, StoredDefinition };
 
 // Throws the syntax error 102/105 for unclosed strings, brackets and comments.
 std::vector<Token> tokenize(std::string_view source, SourceForm form = SourceForm::TSql);
-
-bool iequals(std::string_view a, std::string_view b);
-std::string toLowerAscii(std::string_view s);
-std::string toUpperAscii(std::string_view s);
 
 }  // namespace tsql::detail

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "syntax/lexer.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 

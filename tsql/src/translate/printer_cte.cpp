@@ -2,8 +2,8 @@
 // levels in a hidden column, so that SQL Server's MAXRECURSION (100 unless the statement says
 // otherwise) ends a runaway recursion with error 530 instead of running forever; an UPDATE or
 // DELETE through a common table over one base table writes that table's rows by rowid.
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

@@ -1,6 +1,6 @@
 // INSERT, UPDATE and DELETE; values written into date and bit columns are normalised.
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

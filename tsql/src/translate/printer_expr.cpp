@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "functions/dates.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 #include "tsql/quote.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "functions/dates.h"
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

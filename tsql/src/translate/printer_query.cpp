@@ -1,8 +1,8 @@
 // SELECT: cores, compound queries, TOP, FROM lists and joins.
 #include <utility>
 
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

@@ -3,8 +3,8 @@
 // (this SQLite has no ORDER BY inside an aggregate call).
 #include <utility>
 
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

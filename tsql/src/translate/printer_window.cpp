@@ -5,8 +5,8 @@
 // refused here with its number.
 #include <utility>
 
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {

@@ -3,8 +3,8 @@
 // are left out, & < > and carriage returns escaped as SQL Server escapes them; the element of
 // PATH('x') around each row, none for PATH('')), and the fragments are joined in the order of
 // the query. `.value('.', type)` reads the text of such a value back, unescaped.
+#include "support/ascii_case.h"
 #include "support/errors.h"
-#include "syntax/lexer.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {
