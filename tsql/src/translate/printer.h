@@ -41,7 +41,7 @@ struct Printed {
 bool isAggregate(const std::string& upper);
 
 // A part of an expression that is printed as a column of one statement and read as a parameter
-// by another (see assignment_rows.cpp).
+// by another (see run/assignment_rows.cpp).
 struct LiftedPart {
   const Expr* expr = nullptr;
   std::string param;  // the name it is bound under in the second statement

@@ -1,5 +1,5 @@
 // Built-in functions, CAST and CONVERT: each printed as SQLite's own function where that one
-// behaves like T-SQL's, else as one of the layer's functions (builtins.cpp).
+// behaves like T-SQL's, else as one of the layer's functions (functions/builtins_*.cpp).
 #include <algorithm>
 #include <map>
 #include <utility>
