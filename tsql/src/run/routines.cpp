@@ -1,17 +1,18 @@
-// Procedures and scalar functions stored in the database (CREATE/ALTER/DROP, EXEC, calls from
-// SQL), dynamic SQL (EXEC (...), sp_executesql), SELECT INTO and the dispatch of schema
-// statements.
+// Stored procedures and scalar functions at run time: EXEC of a procedure (its parameters, OUTPUT
+// arguments and return code), calls of a function from the interpreter and, through the bridge
+// function tsql_udf, from the translated SQL.
 #include <map>
 
-#include "run/interpreter.h"
+#include "run/routines.h"
 #include "schema/catalog.h"
-#include "schema/ddl.h"
 #include "support/ascii_case.h"
 #include "syntax/parser.h"
 
 namespace tsql::detail {
 
 namespace {
+
+const int kMaxNesting = 32;
 
 // Parsed routines by their CREATE text, so that a loop calling a procedure parses it once.
 struct ParsedRoutine {
@@ -33,86 +34,14 @@ std::shared_ptr<ParsedRoutine> parsedRoutine(const std::string& definition) {
   return r;
 }
 
-const int kMaxNesting = 32;
-
-struct NestingGuard {
-  explicit NestingGuard(Database::Impl& db) : db_(db) {
-    if (++db_.nesting > kMaxNesting) {
-      --db_.nesting;
-      throwSql(217, "Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
-    }
-  }
-  ~NestingGuard() { --db_.nesting; }
-  Database::Impl& db_;
-};
-
-void createRoutine(Database::Impl& db, const Statement& s) {
-  std::string name = s.table.last();
-  std::string type = s.kind == StmtKind::CreateFunction ? "FN" : "P";
-  std::string existingType, existing;
-  bool present = findRoutine(db, name, existingType, existing);
-  if (present && !s.isAlter && !s.orAlter) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  if (!present && s.isAlter) throwSql(208, "Invalid object name '" + name + "'.");
-  if (!present && tableExists(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  // ALTER keeps the definition's own words; what is stored always reads as CREATE
-  std::string def = s.definitionText;
-  if (s.isAlter || s.orAlter) {
-    std::string upper = toUpperAscii(def);
-    size_t pos = upper.find(s.kind == StmtKind::CreateFunction ? "FUNCTION" : "PROC");
-    if (pos != std::string::npos) def = "CREATE " + def.substr(pos);
-  }
-  storeRoutine(db, name, type, def);
-}
-
-void dropRoutines(Database::Impl& db, const Statement& s) {
-  for (const auto& n : s.names) {
-    std::string type, def;
-    std::string name = n.last();
-    bool present = findRoutine(db, name, type, def);
-    bool wantFunction = s.kind == StmtKind::DropFunction;
-    if (!present || (wantFunction != (type == "FN")) || type == "V") {
-      if (s.ifExists) continue;
-      throwSql(3701, std::string("Cannot drop the ") + (wantFunction ? "function" : "procedure") + " '" + name +
-                         "', because it does not exist or you do not have permission.");
-    }
-    dropRoutine(db, name);
-  }
-}
-
 }  // namespace
 
-void Interpreter::runDdl(const Statement& s, Frame&) {
-  if (s.kind == StmtKind::CreateTable || s.kind == StmtKind::CreateView ||
-      ((s.kind == StmtKind::CreateProcedure || s.kind == StmtKind::CreateFunction) && !s.isAlter))
-    requireSchemaOf(db_, s.table);
-  switch (s.kind) {
-    case StmtKind::CreateSchema:
-      createSchema(db_, s);
-      break;
-    case StmtKind::DropSchema:
-      dropSchemas(db_, s);
-      break;
-    case StmtKind::CreateTable: createTable(db_, s); break;
-    case StmtKind::DropTable: dropTables(db_, s); break;
-    case StmtKind::CreateIndex: createIndex(db_, s); break;
-    case StmtKind::DropIndex: dropIndexes(db_, s); break;
-    case StmtKind::AlterTable: alterTable(db_, s); break;
-    case StmtKind::CreateView: createView(db_, s); break;
-    case StmtKind::DropView: dropViews(db_, s); break;
-    case StmtKind::CreateProcedure:
-    case StmtKind::CreateFunction: createRoutine(db_, s); break;
-    case StmtKind::DropProcedure:
-    case StmtKind::DropFunction: dropRoutines(db_, s); break;
-    case StmtKind::Truncate: truncateTable(db_, s); break;
-    case StmtKind::DropTrigger:
-      for (const auto& n : s.names)
-        if (!s.ifExists) throwSql(3701, "Cannot drop the trigger '" + n.last() + "', because it does not exist or you do not have permission.");
-      break;
-    default: throwSql(102, "Statement not supported.");
+NestingGuard::NestingGuard(Database::Impl& db) : db_(db) {
+  if (++db_.nesting > kMaxNesting) {
+    --db_.nesting;
+    throwSql(217, "Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
   }
 }
-
-namespace {
 
 // Runs a procedure's body with its parameters bound from the arguments of EXEC.
 Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, const std::string& name,
@@ -172,50 +101,9 @@ Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, c
   return rc;
 }
 
-// sp_executesql @stmt [, N'@a INT, @b NVARCHAR(10) OUTPUT' [, @a = 1, ...]]
-void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller, std::vector<ResultSet>* results) {
-  if (s.execArgs.empty()) throwSql(201, "Procedure or function 'sp_executesql' expects parameter '@statement', which was not supplied.");
-  Value text = in.evaluate(*s.execArgs[0].value, caller);
-  Statement proc;
-  if (s.execArgs.size() > 1) {
-    Value decl = in.evaluate(*s.execArgs[1].value, caller);
-    // the parameter list is parsed as the parameters of a procedure
-    std::string header = "CREATE PROCEDURE tsql_dynamic " + decl.text + " AS RETURN";
-    Parser p(header);
-    auto st = p.parseSingle();
-    proc.params = std::move(st->params);
-  }
-  Parser parser(text.text);
-  auto batches = parser.parseScript();
-  for (auto& b : batches)
-    for (auto& stmt : b) proc.body.push_back(std::move(stmt));
-  std::vector<ExecArg> args;
-  for (size_t i = 2; i < s.execArgs.size(); ++i) {
-    ExecArg a;
-    a.name = s.execArgs[i].name;
-    a.output = s.execArgs[i].output;
-    a.isDefault = s.execArgs[i].isDefault;
-    a.value.reset(s.execArgs[i].value.get());
-    args.push_back(std::move(a));
-  }
-  try {
-    runProcedure(in, db, proc, "sp_executesql", args, caller, results);
-  } catch (...) {
-    for (auto& a : args) a.value.release();
-    throw;
-  }
-  for (auto& a : args) a.value.release();
-}
-
-}  // namespace
-
 void Interpreter::runExec(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   if (s.kind == StmtKind::ExecSql) {
-    Value text = evaluate(*s.execName, frame);
-    NestingGuard guard(db_);
-    std::string sql = text.isNull() ? std::string() : text.text;  // the parser reads it in place
-    Parser parser(sql);
-    for (const auto& b : parser.parseScript()) runBatch(b, results);
+    executeText(*this, db_, s, frame, results);
     return;
   }
   std::string name = s.table.last();
@@ -258,80 +146,6 @@ Value Interpreter::callFunction(const std::string& name, const std::vector<Value
   Flow f = runList(fn.body, frame, nullptr);
   if (f != Flow::Return) throwSql(455, "The last statement included within a function must be a return statement.");
   return convertTo(frame.returnValue, fn.returns, vtypeOf(fn.returns));
-}
-
-void Interpreter::runCheckIdent(const Statement& s, Frame& frame) {
-  Value name = evaluate(*s.expr, frame);
-  std::string table = objectNamePart(name.isNull() ? std::string() : numberText(name));
-  const TableInfo* info = db_.schema->table(table);
-  if (!info) throwSql(2501, "Cannot find a table or object with the name \"" + table + "\". Check the system catalog.");
-  const ColumnInfo* identity = nullptr;
-  for (const auto& c : info->columns)
-    if (c.identity) identity = &c;
-  if (!identity) throwSql(7997, "'" + table + "' does not contain an identity column.");
-  if (s.option != "RESEED") return;  // a check alone changes nothing
-  std::string schema = info->temp ? "temp" : "main";
-  std::string value = s.args.empty() ? "(SELECT ifnull(max(" + Printer::quote(identity->name) + "), 0) FROM " + schema + "." +
-                                           Printer::quote(info->name) + ")"
-                                     : std::to_string(evaluate(*s.args[0], frame).i);
-  db_.exec("DELETE FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(info->name) + "; INSERT INTO " +
-           schema + ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(info->name) + ", " + value + ")");
-}
-
-void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
-  const Name& target = s.query->cores[0].into;
-  std::string name = target.last();
-  if (tableExists(db_, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  requireSchemaOf(db_, target);
-  // print the query without its INTO
-  Printer printer(*db_.schema, &frame, db_.dateOrder_);
-  std::string sql = printer.query(*s.query);
-  std::vector<VType> types = printer.resultTypes();
-  PreparedStatement ps = db_.prepare(sql, s.sourceText);
-  std::vector<Column> cols = columnsOf(ps.get());
-  for (const auto& c : cols)
-    if (c.name.empty())
-      throwSql(1038,
-               "An object or column name is missing or empty. For SELECT INTO statements, verify "
-               "each column has a "
-               "name. For other statements, look for empty alias names. Aliases defined as \"\" or "
-               "[] are not "
-               "allowed. Change the alias to a valid name.");
-  bool temp = !name.empty() && name[0] == '#';
-  std::string create = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(name) + " (";
-  for (size_t i = 0; i < cols.size(); ++i) {
-    std::string decl = cols[i].declType;
-    VType t = i < types.size() ? types[i] : VType::Unknown;
-    if (decl.empty()) {
-      switch (t) {
-        case VType::Date: decl = "DATETEXT"; break;
-        case VType::Int: decl = "INT"; break;
-        case VType::Bit: decl = "BIT"; break;
-        case VType::Real: decl = "FLOAT"; break;
-        case VType::Decimal: decl = "DECIMAL(38,10)"; break;
-        case VType::Text: decl = "NVARCHAR_MAX"; break;
-        case VType::Binary: decl = "VARBINARY_MAX"; break;
-        default: break;
-      }
-    }
-    if (decl == "INTEGER") decl = "INT";  // an identity is copied as a plain number
-    create += (i ? ", " : "") + Printer::quote(cols[i].name) + (decl.empty() ? "" : " " + decl);
-    if (isTextDeclType(decl) && toUpperAscii(decl) != "UNIQUEIDENTIFIER") create += " COLLATE tsql_ci";
-  }
-  create += ")";
-  Savepoint sp(db_, "tsql_select_into");
-  db_.exec(create);
-  db_.invalidateSchema();
-  Printer again(*db_.schema, &frame, db_.dateOrder_);
-  std::string insert = "INSERT INTO " + Printer::quote(name) + " " + again.query(*s.query);
-  PreparedStatement ins = db_.prepare(insert, s.sourceText);
-  bind(ins.get(), again.parameters(), frame);
-  int rc = sqlite3_step(ins.get());
-  if (rc != SQLITE_DONE) throw sqliteError(db_.db, rc, s.sourceText);
-  db_.rowCount = sqlite3_changes64(db_.db);
-  if (!temp) syncTableObjects(db_, name);
-  sp.release();
-  db_.invalidateSchema();
 }
 
 namespace {

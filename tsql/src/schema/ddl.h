@@ -1,6 +1,6 @@
 #pragma once
 // Schema statements: CREATE/DROP TABLE, INDEX and VIEW, TRUNCATE, ALTER TABLE (ddl_alter.cpp
-// with the table rebuild of ddl_rebuild.cpp), procedures and functions (routines.cpp).
+// with the table rebuild of ddl_rebuild.cpp), procedures and functions (ddl_routines.cpp).
 #include <string>
 
 #include "run/session.h"
@@ -39,6 +39,8 @@ void truncateTable(Database::Impl& db, const Statement& s);
 void createView(Database::Impl& db, const Statement& s);
 void dropViews(Database::Impl& db, const Statement& s);
 void alterTable(Database::Impl& db, const Statement& s);
+void createRoutine(Database::Impl& db, const Statement& s);  // CREATE or ALTER PROCEDURE/FUNCTION
+void dropRoutines(Database::Impl& db, const Statement& s);
 // schemas.cpp: CREATE/DROP SCHEMA; 2760 when `object` names a schema that does not exist
 void createSchema(Database::Impl& db, const Statement& s);
 void dropSchemas(Database::Impl& db, const Statement& s);
