@@ -39,6 +39,10 @@ struct Printed {
 
 // COUNT, SUM, MIN ... (the name in upper case)
 bool isAggregate(const std::string& upper);
+// a text, or a value whose type shows only in the row (printer_operators.cpp)
+bool textLike(VType t);
+// the type of arithmetic on two numbers: FLOAT over DECIMAL over the integers
+VType widerNumeric(VType a, VType b);
 
 // A part of an expression that is printed as a column of one statement and read as a parameter
 // by another (see run/assignment_rows.cpp).
@@ -119,6 +123,26 @@ class Printer {
   VType columnType(const Name& n, bool& found, int* scale = nullptr, std::string* declType = nullptr);
   // the arithmetic of two exact numbers with SQL Server's result type; false for other operands
   bool exactArithmetic(const std::string& op, const Printed& l, const Printed& r, Printed& out);
+  // one member per kind of expression node, called by expr()
+  Printed nullLiteral();  // printer_literals.cpp
+  Printed integerLiteral(const Expr& e);
+  Printed realLiteral(const Expr& e);
+  Printed textLiteral(const Expr& e);
+  Printed binaryLiteral(const Expr& e);
+  Printed column(const Expr& e);  // printer_names.cpp
+  Printed star(const Expr& e);
+  Printed variable(const Expr& e);
+  Printed unary(const Expr& e);  // printer_operators.cpp
+  Printed binaryOperator(const Expr& e);
+  Printed collate(const Expr& e);
+  Printed caseExpr(const Expr& e);   // printer_case.cpp
+  Printed subquery(const Expr& e);   // printer_subqueries.cpp
+  Printed exists(const Expr& e);
+  Printed inQuery(const Expr& e);
+  Printed inList(const Expr& e);  // printer_predicates.cpp
+  Printed between(const Expr& e);
+  Printed like(const Expr& e);
+  Printed isNull(const Expr& e);
   Printed comparison(const std::string& op, const Expr& l, const Expr& r);
   Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
   std::string textCompareOperand(const Printed& l, Printed& r);
