@@ -201,4 +201,22 @@ TEST_F(Prompt, CtrlCStopsTheRunningBatchAndTheShellGoesOn) {
       << r.screen.substr(r.screen.size() - 400);
 }
 
+// Ctrl-C while a line is being typed drops the line; the shell waits for the next one.
+TEST_F(Prompt, CtrlCWhileTypingDropsTheLine) {
+  Terminal t(environment(""));
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.waitForPrompts(1));
+  t.type("Print \"verworfen\"");
+  ASSERT_TRUE(t.waitFor("Print \"verworfen\"")) << "the keys were read";
+  t.type("\x03");  // Ctrl-C
+  ASSERT_TRUE(t.waitForPrompts(2));
+  t.type("Print \"neu\"\r");
+  ASSERT_TRUE(t.waitForPrompts(3));
+  t.type(kEndOfInput);
+  PromptRun r = t.finish();
+  EXPECT_EQ(r.status, 0) << r.screen;
+  EXPECT_NE(r.screen.find("\r\nneu\r\n"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find("\r\nverworfen\r\n"), std::string::npos) << r.screen;
+}
+
 }  // namespace
