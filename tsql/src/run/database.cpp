@@ -191,11 +191,12 @@ SqlError Database::Impl::stopError(int reason) const {
     return SqlError(kTimedOut, std::string("Query timeout expired: the batch ran longer than its "
                                            "time limit of ") +
                                    limit +
-                                   " s and was stopped; its open transaction was rolled back.");
+                                   " s and was stopped; nothing of a transaction it left open "
+                                   "was kept.");
   }
   return SqlError(kCanceled,
-                  "Operation was canceled: the batch was stopped; its open transaction was rolled "
-                  "back.");
+                  "Operation was canceled: the batch was stopped; nothing of a transaction it left "
+                  "open was kept.");
 }
 
 void Database::Impl::requireSnapshotCurrent() const {
