@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,9 +50,9 @@ std::map<std::string, std::string> contents(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) {
     struct stat st {};
     ::stat(e.path().c_str(), &st);
-    files[e.path().filename().string()] = std::to_string(st.st_uid) + " " +
-                                          std::to_string(st.st_mode & 07777) + " " +
-                                          bytesOf(e.path());
+    files[e.path().filename().string()] =
+        std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777) + " " +
+        std::to_string(std::hash<std::string>{}(bytesOf(e.path())));
   }
   return files;
 }
@@ -237,14 +239,25 @@ TEST_F(SharedDatabase, AUserWhoMayOnlyReadReadsWhatAWriterStillHoldsInItsLog) {
                                         "Execute \"WAITFOR DELAY '00:02:00'\"\n")
                                      .string()});
   ASSERT_GT(owner.pid, 0);
-  const std::string log = database().string() + "-wal";
+  // the owner's row is committed once a reader of the test sees it (a count needs none of the
+  // layer's collations)
+  const std::string uri = "file:" + database().string() + "?mode=ro";
   bool logged = false;
   for (int i = 0; i < 6000 && !logged; ++i) {  // bounded only so that a fault cannot hang
-    std::error_code ec;
-    logged = fs::file_size(log, ec) > 0 && !ec;
+    sqlite3* look = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &look, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(look, "SELECT COUNT(*) FROM Notiz", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        logged = sqlite3_column_int(st, 0) == 2;  // the template's row and the owner's
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(look);
     if (!logged) ::usleep(10000);
   }
-  ASSERT_TRUE(logged) << "the owner's row reached the log";
+  ASSERT_TRUE(logged) << "the owner's row was committed";
+  ASSERT_GT(fs::file_size(database().string() + "-wal"), 0u) << "the row is in the log";
   const auto before = contents(dir_ / "data");
   const OiRun read =
       oiOn("Execute \"SELECT COUNT(*) AS n FROM Notiz WHERE Text = 'im Log'\"\n", kReader);
