@@ -56,6 +56,35 @@ TEST(DeclaredTypes, IntegerArithmeticStaysWithinItsType) {
   });
 }
 
+TEST(DeclaredTypes, VariableArithmeticStaysWithinItsType) {
+  check({
+      {"DECLARE @i INT = 2147483647; SET @i = @i + 1", "", 8115},
+      {"DECLARE @i INT = 2147483647; SELECT @i + 1", "", 8115},
+      {"DECLARE @i INT = -2147483647; SET @i = @i - 2", "", 8115},
+      {"DECLARE @i INT = 65536; SET @i = @i * @i", "", 8115},
+      {"DECLARE @i INT = 2147483646; SET @i = @i + 1; SELECT @i", "2147483647"},
+      {"DECLARE @i INT = 2147483647; SET @i = @i + 1 - 1", "", 8115},
+      {"DECLARE @i INT = 2147483647; IF @i + 1 > 0 PRINT 'x'", "", 8115},
+      {"DECLARE @b BIGINT = 2147483647; SET @b = @b + 1; SELECT @b", "2147483648"},
+      {"DECLARE @b BIGINT = 9223372036854775807; SET @b = @b + 1", "", 8115},
+      {"DECLARE @b BIGINT = 3000000000; DECLARE @i INT = @b", "", 8115},
+      {"DECLARE @i INT = 3000000000", "", 8115},
+      {"DECLARE @s SMALLINT = 32767; SELECT @s + 1", "32768"},
+      {"DECLARE @s SMALLINT = 32767, @t SMALLINT = 1; SELECT @s + @t", "", 8115},
+      {"DECLARE @s SMALLINT = 32767; SET @s = @s + 1", "", 220},
+      {"DECLARE @s SMALLINT = 40000", "", 220},
+      {"DECLARE @t TINYINT = 255; SELECT @t + 1", "256"},
+      {"DECLARE @t TINYINT = 255, @u TINYINT = 1; SELECT @t + @u", "", 8115},
+      {"DECLARE @t TINYINT = 255; SET @t = @t + 1", "", 220},
+      {"DECLARE @t TINYINT = 5; SELECT -@t", "-5"},
+      {"DECLARE @t TINYINT = -1", "", 220},
+      {"SELECT CAST(300 AS TINYINT)", "", 220},
+      {"SELECT CAST(40000 AS SMALLINT)", "", 220},
+      {"SELECT CAST('40000' AS SMALLINT)", "", 244},
+      {"SELECT CAST('3000000000' AS INT)", "", 248},
+  });
+}
+
 TEST(DeclaredTypes, ConversionsFollowSqlServer) {
   check({
       {"SELECT CAST('' AS INT)", "0"},

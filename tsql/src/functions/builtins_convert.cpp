@@ -52,7 +52,23 @@ void toInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   else if (type == "smallint") { lo = -32768; hi = 32767; }
   else if (type == "bigint") { lo = INT64_MIN; hi = INT64_MAX; }
   if (n < lo || n > hi) {
-    resultError(ctx, 8115, "Arithmetic overflow error converting expression to data type " + type + ".");
+    // SQL Server's wording depends on what is converted: a text overflows an "INT1/INT2/int
+    // column", a whole number going into SMALLINT or TINYINT names its value
+    bool narrow = type == "tinyint" || type == "smallint";
+    if (v.kind == Value::Kind::Text)
+      resultError(ctx, narrow ? 244 : 248,
+                  "The conversion of the varchar value '" + v.text + "' overflowed an " +
+                      (type == "tinyint"    ? "INT1"
+                       : type == "smallint" ? "INT2"
+                                            : type) +
+                      " column. Use a larger integer column.");
+    else if (narrow && v.kind == Value::Kind::Integer)
+      resultError(ctx, 220,
+                  "Arithmetic overflow error for data type " + type +
+                      ", value = " + std::to_string(n) + ".");
+    else
+      resultError(ctx, 8115,
+                  "Arithmetic overflow error converting expression to data type " + type + ".");
     return;
   }
   sqlite3_result_int64(ctx, n);

@@ -95,7 +95,10 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
       if (v.kind == Value::Kind::Text && v.text.size() == 19 && v.text[4] == '-' && v.text[10] == ' ') return v;
       return viaSql(type.name == "DATE" ? "tsql_dateonly(tsql_todate(?1, NULL))" : "tsql_todate(?1, NULL)");
     case VType::Int:
-      if (v.kind == Value::Kind::Integer && type.name != "TINYINT" && type.name != "SMALLINT") return v;
+      if (v.kind == Value::Kind::Integer &&
+          (type.name == "BIGINT" || (v.i >= INT32_MIN && v.i <= INT32_MAX &&
+                                     type.name != "TINYINT" && type.name != "SMALLINT")))
+        return v;
       return viaSql("tsql_int(?1, '" + toLowerAscii(type.name) + "')");
     case VType::Bit: return viaSql("tsql_bit(?1)");
     case VType::Decimal: {
