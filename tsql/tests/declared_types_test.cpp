@@ -4,29 +4,16 @@
 // errors. Every case is a batch and SQL Server's answer.
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "batch_cases.h"
 
 namespace tsql::testing {
 namespace {
 
-struct Case {
-  const char* batch;
-  const char* answer;  // the one cell of the last result; empty when an error is expected
-  int error = 0;
-};
+using Case = BatchCase;
 
 void check(const std::vector<Case>& cases) {
   auto db = Database::open(":memory:");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.batch);
-    if (c.error) {
-      EXPECT_EQ(errorOf(*db, c.batch).number(), c.error);
-      continue;
-    }
-    Rows rows = query(*db, c.batch);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][0], c.answer);
-  }
+  checkBatchCases(*db, cases);
 }
 
 TEST(DeclaredTypes, TextVariablesHoldTheirDeclaredLength) {

@@ -143,6 +143,13 @@ class Printer {
   Printed between(const Expr& e);
   Printed like(const Expr& e);
   Printed isNull(const Expr& e);
+  // implicit conversions by data type precedence (printer_conversion.cpp): a text value as
+  // the number type `target` (as BIT when `bit`); the text one of two operands converted to
+  // the other's number type; the text values among the branches of a CASE converted to the
+  // number type of higher precedence among the others, which `result` gets
+  Printed textAsNumber(const Printed& text, const NumericType& target, bool bit);
+  bool convertByPrecedence(Printed& l, Printed& r);
+  bool convertBranches(std::vector<Printed>& values, Printed& result);
   Printed comparison(const std::string& op, const Expr& l, const Expr& r);
   Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
   std::string textCompareOperand(const Printed& l, Printed& r);

@@ -1,5 +1,6 @@
 // CASE, simple and searched: the WHEN operands compared as dates where the operand is a date;
-// the result typed by T-SQL's rules over every THEN and the ELSE.
+// the result typed by T-SQL's rules over every THEN and the ELSE, texts among numbers
+// converted by data type precedence.
 #include "support/errors.h"
 #include "translate/printer.h"
 
@@ -23,21 +24,27 @@ Printed Printer::caseExpr(const Expr& e) {
     else if (t != VType::Null && t != result)
       result = isNumeric(t) && isNumeric(result) ? widerNumeric(t, result) : VType::Unknown;
   };
+  std::vector<std::string> whens;
+  std::vector<Printed> values;
   for (; i < whenEnd; i += 2) {
     Printed w = expr(*e.args[i]);
     std::string wsql = w.sql;
     if (e.hasOperand && operand.type == VType::Date) wsql = dateOperand(w);
-    Printed t = expr(*e.args[i + 1]);
-    merge(t.type);
-    p.sql += " WHEN " + wsql + " THEN " + t.sql;
+    whens.push_back(wsql);
+    values.push_back(expr(*e.args[i + 1]));
+    merge(values.back().type);
   }
   if (e.hasElse) {
-    Printed el = expr(*e.args.back());
-    merge(el.type);
-    p.sql += " ELSE " + el.sql;
+    values.push_back(expr(*e.args.back()));
+    merge(values.back().type);
   }
-  p.sql += " END";
   p.type = result;
+  // a text among numbers takes the number type of higher precedence (245 when it is none)
+  convertBranches(values, p);
+  for (size_t k = 0; k < whens.size(); ++k)
+    p.sql += " WHEN " + whens[k] + " THEN " + values[k].sql;
+  if (e.hasElse) p.sql += " ELSE " + values.back().sql;
+  p.sql += " END";
   return p;
 }
 

@@ -78,6 +78,9 @@ bool exactNonInteger(const ColumnInfo& c) {
 // refuses what exceeds its precision (8115).
 std::string Printer::convertForColumn(const Printed& value, const ColumnInfo& column) {
   NumericType n = numericTypeOfDeclType(column.declType);
+  // a text into a whole-number or FLOAT column is converted as SQL Server does (245, 8114)
+  if (value.type == VType::Text && (n.integer() || n.kind == NumericType::Kind::Float))
+    return textAsNumber(value, n, false).sql;
   if (value.type == VType::Null || !n.exact() || n.integer()) return convertForColumn(value, column.type);
   const NumericType& v = value.num;
   if (v.kind == n.kind && v.precision == n.precision && v.scale == n.scale) return value.sql;

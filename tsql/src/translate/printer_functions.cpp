@@ -192,9 +192,24 @@ Printed Printer::function(const Expr& e) {
   }
   if (builtin && upper == "IIF") {
     if (e.args.size() != 3) throwSql(174, "The iif function requires 3 argument(s).");
-    Printed a = expr(*e.args[1]);
-    p.sql = "CASE WHEN " + expr(*e.args[0]).sql + " THEN " + a.sql + " ELSE " + expr(*e.args[2]).sql + " END";
-    p.type = a.type;
+    std::string when = expr(*e.args[0]).sql;
+    std::vector<Printed> values{expr(*e.args[1]), expr(*e.args[2])};
+    p.type = values[0].type;
+    convertBranches(values, p);
+    p.sql = "CASE WHEN " + when + " THEN " + values[0].sql + " ELSE " + values[1].sql + " END";
+    return p;
+  }
+  if (builtin && upper == "COALESCE" && e.args.size() >= 2) {
+    // COALESCE is a CASE: its result has the type of higher precedence among its values
+    std::vector<Printed> values;
+    for (const auto& a : e.args) values.push_back(expr(*a));
+    p.type = VType::Null;
+    for (const Printed& v : values)
+      if (p.type == VType::Null) p.type = v.type;
+    convertBranches(values, p);
+    p.sql = "coalesce(";
+    for (size_t i = 0; i < values.size(); ++i) p.sql += (i ? ", " : "") + values[i].sql;
+    p.sql += ")";
     return p;
   }
   if (builtin && isStateFunction(upper)) {

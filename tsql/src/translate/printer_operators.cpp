@@ -56,6 +56,9 @@ Printed Printer::comparison(const std::string& op, const Expr& le, const Expr& r
     rsql = dateOperand(r);
   } else if (r.type == VType::Date && l.type != VType::Date) {
     lsql = dateOperand(l);
+  } else if (convertByPrecedence(l, r)) {
+    lsql = l.sql;
+    rsql = r.sql;
   } else {
     rsql = textCompareOperand(l, r);
   }
@@ -67,6 +70,8 @@ Printed Printer::arithmetic(const std::string& op, const Expr& le, const Expr& r
   Printed l = expr(le);
   Printed r = expr(re);
   Printed out;
+  if (op.size() == 1 && std::string_view("+-*/%").find(op[0]) != std::string_view::npos)
+    convertByPrecedence(l, r);
   if (exactArithmetic(op, l, r, out)) return out;
   if (op == "+") {
     if (isNumeric(l.type) && isNumeric(r.type)) {

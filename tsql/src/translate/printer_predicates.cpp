@@ -8,12 +8,24 @@ namespace tsql::detail {
 Printed Printer::inList(const Expr& e) {
   Printed p;
   Printed l = expr(*e.args[0]);
+  std::vector<Printed> items;
+  for (size_t i = 1; i < e.args.size(); ++i) items.push_back(expr(*e.args[i]));
+  // a text beside numbers is converted: the left side when an item is a number
+  if (l.type == VType::Text) {
+    for (Printed& item : items)
+      if (isNumeric(item.type)) {
+        convertByPrecedence(l, item);
+        break;
+      }
+  }
+  if (isNumeric(l.type))
+    for (Printed& item : items) convertByPrecedence(l, item);
   std::string lsql = l.sql;
   bool needCollate = !l.isColumn && textLike(l.type);
   std::string list;
-  for (size_t i = 1; i < e.args.size(); ++i) {
-    Printed item = expr(*e.args[i]);
-    if (i > 1) list += ", ";
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Printed& item = items[i];
+    if (i > 0) list += ", ";
     list += l.type == VType::Date ? dateOperand(item) : item.sql;
     if (item.isColumn || isNumeric(item.type)) needCollate = false;
   }
@@ -28,6 +40,11 @@ Printed Printer::between(const Expr& e) {
   Printed x = expr(*e.args[0]);
   Printed a = expr(*e.args[1]);
   Printed b = expr(*e.args[2]);
+  if (x.type != VType::Date) {
+    convertByPrecedence(x, a);
+    convertByPrecedence(x, b);
+    convertByPrecedence(x, a);  // x became a number through b
+  }
   std::string asql = a.sql, bsql = b.sql;
   if (x.type == VType::Date) {
     asql = dateOperand(a);
