@@ -72,9 +72,46 @@ void len(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, static_cast<int64_t>(utf8Length(s)));
 }
 
-void datalength(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// DATALENGTH(value, bytes a character, bytes of a fixed-size type): the bytes SQL Server keeps
+// for the value. A VARCHAR keeps one byte a character (code page 1252), an NVARCHAR two a UTF-16
+// unit; without a known type a whole number takes the bytes of INT or BIGINT, a float those of
+// FLOAT.
+void datalength(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) return;
+  int perChar = argc > 1 ? sqlite3_value_int(argv[1]) : 1;
+  int fixed = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
+  if (fixed > 0) {
+    sqlite3_result_int(ctx, fixed);
+    return;
+  }
+  switch (type) {
+    case SQLITE_INTEGER: {
+      int64_t v = sqlite3_value_int64(argv[0]);
+      sqlite3_result_int(ctx, v >= INT32_MIN && v <= INT32_MAX ? 4 : 8);
+      return;
+    }
+    case SQLITE_FLOAT:
+      sqlite3_result_int(ctx, 8);
+      return;
+    case SQLITE_BLOB:
+      sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+      return;
+    default: {
+      int64_t units = 0;
+      for (char32_t c : decodeUtf8(textOf(argv[0]))) units += perChar == 2 && c > 0xFFFF ? 2 : 1;
+      sqlite3_result_int64(ctx, units * perChar);
+    }
+  }
+}
+
+// tsql_pad(text, n): a CHAR(n) or NCHAR(n) value, filled with blanks to n characters
+void pad(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-  sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+  std::string s = textOf(argv[0]);
+  size_t have = utf8Length(s), want = static_cast<size_t>(std::max(0, sqlite3_value_int(argv[1])));
+  if (have < want) s.append(want - have, ' ');
+  resultText(ctx, s);
 }
 
 void upper(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -408,7 +445,8 @@ void formatmessageFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void registerTextFunctions(sqlite3* db) {
   static const FunctionDef defs[] = {
       {"tsql_add", 2, add, true},           {"tsql_divisor", 1, divisor, true},
-      {"tsql_len", 1, len, true},           {"tsql_datalength", 1, datalength, true},
+      {"tsql_len", 1, len, true},           {"tsql_datalength", -1, datalength, true},
+      {"tsql_pad", 2, pad, true},
       {"tsql_upper", 1, upper, true},       {"tsql_lower", 1, lower, true},
       {"tsql_substring", 3, substring, true}, {"tsql_left", 2, left, true},
       {"tsql_right", 2, right, true},       {"tsql_replace", 3, replace, true},

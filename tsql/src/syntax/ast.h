@@ -81,6 +81,7 @@ struct Expr {
   bool hasElse = false;
   bool isConvert = false;
   bool parenthesised = false;
+  bool national = false;         // N'...': an NVARCHAR constant
   std::unique_ptr<Window> over;  // f(...) OVER (...): a window function (ast_constructs.h)
 
   Expr();

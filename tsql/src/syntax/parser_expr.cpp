@@ -278,6 +278,7 @@ ExprPtr Parser::parsePrimary() {
       next();
       auto e = makeExpr(ExprKind::String);
       e->text = t.text;
+      e->national = t.kind == Tok::NString;
       return e;
     }
     case Tok::Binary: {

@@ -165,4 +165,61 @@ int textLengthOfDeclType(std::string_view declType) {
   return std::atoi(t.c_str() + open + 1);
 }
 
+int fixedTextLength(std::string_view declType) {
+  std::string t = toUpperAscii(declType);
+  if (t.rfind("CHAR(", 0) != 0 && t.rfind("NCHAR(", 0) != 0) return 0;
+  return std::atoi(t.c_str() + t.find('(') + 1);
+}
+
+bool nationalType(std::string_view n) {
+  return n == "NVARCHAR" || n == "NCHAR" || n == "NTEXT" || n == "SYSNAME" || n == "NVARCHAR_MAX";
+}
+
+int fixedStorageBytes(std::string_view typeName, int precision) {
+  std::string n = toUpperAscii(typeName);
+  struct Size {
+    const char* name;
+    int bytes;
+  };
+  static const Size sizes[] = {
+      {"TINYINT", 1},
+      {"SMALLINT", 2},
+      {"INT", 4},
+      {"INTEGER", 4},
+      {"BIGINT", 8},
+      {"BIT", 1},
+      {"SMALLMONEY", 4},
+      {"MONEY", 8},
+      {"REAL", 4},
+      {"FLOAT", 8},
+      {"DATE", 3},
+      {"SMALLDATETIME", 4},
+      {"DATETIME", 8},
+      {"DATETIME2", 8},
+      {"DATETEXT", 8},
+      {"TIME", 5},
+      {"TIMETEXT", 5},
+      {"DATETIMEOFFSET", 10},
+      {"UNIQUEIDENTIFIER", 16},
+      {"ROWVERSION", 8},
+      {"TIMESTAMP", 8},
+  };
+  for (const Size& s : sizes)
+    if (n == s.name) return s.bytes;
+  if (n == "DECIMAL" || n == "NUMERIC" || n == "DEC") {
+    int p = precision > 0 ? precision : 18;
+    return p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
+  }
+  return 0;
+}
+
+int fixedStorageBytesOfDeclType(std::string_view declType) {
+  std::string t = toUpperAscii(declType);
+  size_t open = t.find('(');
+  std::string name = t.substr(0, open);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  int p = open == std::string::npos ? 0 : std::atoi(t.c_str() + open + 1);
+  return fixedStorageBytes(name, p);
+}
+
 }  // namespace tsql::detail

@@ -41,5 +41,13 @@ NumericType arithmeticResult(char op, const NumericType& l, const NumericType& r
 // (a declaration), 128 for SYSNAME; -1 for MAX and every other type.
 int textLengthOfType(const TypeName& t);
 int textLengthOfDeclType(std::string_view declType);
+// n of a declared CHAR(n) or NCHAR(n); 0 for every other type.
+int fixedTextLength(std::string_view declType);
+// NVARCHAR, NCHAR, NTEXT and SYSNAME keep two bytes a character.
+bool nationalType(std::string_view upperName);
+// The bytes a value of a fixed-size type takes (INT 4, DATE 3, DECIMAL(9,2) 5 ...), from a
+// T-SQL type name or a declared type the layer wrote; 0 for texts, binaries and unknown types.
+int fixedStorageBytes(std::string_view typeName, int precision);
+int fixedStorageBytesOfDeclType(std::string_view declType);
 
 }  // namespace tsql::detail

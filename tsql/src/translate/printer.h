@@ -35,6 +35,8 @@ struct Printed {
   NumericType num;         // the exact numeric type, where it is known before a row is read
   int length = -1;         // characters of a text of declared length, -1 for MAX or unknown
   std::string unchecked;   // whole-number arithmetic without its range check, for a longer chain
+  bool national = false;   // NVARCHAR, NCHAR, NTEXT: two bytes a character
+  int bytes = 0;           // the storage size of a fixed-size type; 0 when not known
 };
 
 // COUNT, SUM, MIN ... (the name in upper case)
@@ -81,6 +83,7 @@ class Printer {
   std::string convertForColumn(const Printed& value, VType target);
   std::string convertForColumn(const Printed& value, const ColumnInfo& column);
   Printed function(const Expr& e);
+  Printed dataLength(const Expr& e);  // DATALENGTH by the argument's type (printer_datalength.cpp)
   Printed cast(const Expr& e);
   // `e` printed where `sources` are the tables of the FROM list (MERGE's target and source)
   Printed exprOver(const Expr& e, const std::vector<const TableRef*>& sources);

@@ -1,6 +1,7 @@
 // INSERT, UPDATE and DELETE; values written into date and bit columns are normalised.
 #include "support/ascii_case.h"
 #include "support/errors.h"
+#include "support/text_fold.h"
 #include "translate/printer.h"
 
 namespace tsql::detail {
@@ -81,6 +82,13 @@ std::string Printer::convertForColumn(const Printed& value, const ColumnInfo& co
   // a text into a whole-number or FLOAT column is converted as SQL Server does (245, 8114)
   if (value.type == VType::Text && (n.integer() || n.kind == NumericType::Kind::Float))
     return textAsNumber(value, n, false).sql;
+  // CHAR(n) and NCHAR(n) keep their values filled with blanks to n characters
+  if (int fixed = fixedTextLength(column.declType); fixed > 0 && value.type != VType::Null) {
+    if (value.isLiteral && value.type == VType::Text && !value.literal.empty() &&
+        utf8Length(value.literal) >= static_cast<size_t>(fixed))
+      return value.sql;
+    return "tsql_pad(" + value.sql + ", " + std::to_string(fixed) + ")";
+  }
   if (value.type == VType::Null || !n.exact() || n.integer()) return convertForColumn(value, column.type);
   const NumericType& v = value.num;
   if (v.kind == n.kind && v.precision == n.precision && v.scale == n.scale) return value.sql;
@@ -161,7 +169,9 @@ std::string Printer::insert(const Statement& s) {
     bool needsConversion = false;
     for (size_t i = 0; i < targets.size() && i < types.size(); ++i)
       if ((targets[i]->type == VType::Date && types[i] != VType::Date && types[i] != VType::Null) ||
-          (targets[i]->type == VType::Bit && types[i] != VType::Bit) || exactNonInteger(*targets[i]))
+          (targets[i]->type == VType::Bit && types[i] != VType::Bit) ||
+          exactNonInteger(*targets[i]) || fixedTextLength(targets[i]->declType) > 0 ||
+          (types[i] == VType::Text && isNumeric(targets[i]->type)))
         needsConversion = true;
     if (needsConversion) {
       // convert through a select over the query, whose columns a CTE names c1..cn

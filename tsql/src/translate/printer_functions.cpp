@@ -26,7 +26,6 @@ const std::map<std::string, Simple>& simpleFunctions() {
       {"COALESCE", {"coalesce", VType::Unknown, 2, 99}},
       {"NULLIF", {"nullif", VType::Unknown, 2, 2}},
       {"LEN", {"tsql_len", VType::Int, 1, 1}},
-      {"DATALENGTH", {"tsql_datalength", VType::Int, 1, 1}},
       {"UPPER", {"tsql_upper", VType::Text, 1, 1}},
       {"LOWER", {"tsql_lower", VType::Text, 1, 1}},
       {"SUBSTRING", {"tsql_substring", VType::Text, 3, 3}},
@@ -208,10 +207,14 @@ Printed Printer::function(const Expr& e) {
       if (p.type == VType::Null) p.type = v.type;
     convertBranches(values, p);
     p.sql = "coalesce(";
-    for (size_t i = 0; i < values.size(); ++i) p.sql += (i ? ", " : "") + values[i].sql;
+    for (size_t i = 0; i < values.size(); ++i) {
+      p.sql += (i ? ", " : "") + values[i].sql;
+      p.national = p.national || values[i].national;
+    }
     p.sql += ")";
     return p;
   }
+  if (builtin && upper == "DATALENGTH") return dataLength(e);
   if (builtin && isStateFunction(upper)) {
     p.sql = param(toLowerAscii(upper) + "()");
     p.type = stateType(upper);
@@ -226,8 +229,10 @@ Printed Printer::function(const Expr& e) {
         throwSql(174, "The " + toLowerAscii(upper) + " function requires " + std::to_string(f.minArgs) + " argument(s).");
       p.sql = std::string(f.sqlite) + "(";
       VType first = VType::Unknown;
+      bool national = false;
       for (int i = 0; i < n; ++i) {
         Printed a = expr(*e.args[i]);
+        national = national || a.national;
         if (i == 0) first = a.type;
         if (i > 0) p.sql += ", ";
         // a date argument given as text is read day first, as the scripts expect
@@ -239,6 +244,7 @@ Printed Printer::function(const Expr& e) {
       }
       p.sql += ")";
       p.type = f.type == VType::Unknown ? first : f.type;
+      p.national = p.type == VType::Text && national;
       if (upper == "ISNULL" || upper == "POWER") typedByFirstArgument(e, upper, p);
       return p;
     }
@@ -287,6 +293,8 @@ Printed Printer::cast(const Expr& e) {
   Printed a = expr(*e.args[0]);
   std::string style = e.args.size() > 1 ? expr(*e.args[1]).sql : std::string("NULL");
   Printed p;
+  p.bytes = fixedStorageBytes(e.type.name, e.type.precision);
+  p.national = nationalType(e.type.name);
   auto typed = [&p](VType t, std::string sql) {
     p.type = t;
     p.sql = std::move(sql);

@@ -45,6 +45,7 @@ Printed Printer::textLiteral(const Expr& e) {
   p.type = VType::Text;
   p.isLiteral = true;
   p.literal = e.text;
+  p.national = e.national;
   return p;
 }
 

@@ -12,6 +12,8 @@ Printed Printer::column(const Expr& e) {
   p.type = columnType(e.name, found, &p.scale, &declType);
   p.num = numericTypeOfDeclType(declType);
   p.length = textLengthOfDeclType(declType);
+  p.national = nationalType(toUpperAscii(declType.substr(0, declType.find('('))));
+  p.bytes = fixedStorageBytesOfDeclType(declType);
   const auto& parts = e.name.parts;
   if (parts.size() >= 2)
     p.sql = quote(parts[parts.size() - 2]) + "." + quote(parts.back());
@@ -46,6 +48,8 @@ Printed Printer::variable(const Expr& e) {
   if (vars_->declaredTypeOf(e.text, declared)) {
     p.num = numericTypeOfName(declared.name, declared.precision, declared.scale, declared.hasArgs);
     p.length = textLengthOfType(declared);
+    p.national = nationalType(declared.name);
+    p.bytes = fixedStorageBytes(declared.name, declared.precision);
   }
   return p;
 }

@@ -82,6 +82,7 @@ Printed Printer::arithmetic(const std::string& op, const Expr& le, const Expr& r
                !(l.type == VType::Null && r.type == VType::Null)) {
       out.type = VType::Text;
       out.sql = "(" + l.sql + " || " + r.sql + ")";
+      out.national = l.national || r.national;
     } else if (l.type == VType::Date && isNumeric(r.type)) {
       out.type = VType::Date;
       out.sql = "tsql_dateadd('day', " + r.sql + ", " + l.sql + ")";
