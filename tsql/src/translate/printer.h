@@ -118,6 +118,9 @@ class Printer {
   void registerSources(const TableRef& t, Scope& scope);
   void registerTable(const Name& name, const TableInfo* info);  // into the innermost scope
   std::string orderBy(const std::vector<OrderItem>& items);
+  // a text that brings no collation of a column gets the default one, so that DISTINCT, UNION,
+  // GROUP BY, ORDER BY and MIN/MAX of texts compare as SQL Server does
+  std::string collated(const Printed& p, const Expr& e);
   std::string insert(const Statement& s);
   std::string update(const Statement& s);
   Printed assignedValue(const Assignment& a);  // the value an UPDATE's SET gives its column

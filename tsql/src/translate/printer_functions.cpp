@@ -150,6 +150,7 @@ Printed Printer::function(const Expr& e) {
     }
     if (e.args.size() != 1) throwSql(174, "The " + toLowerAscii(upper) + " function requires 1 argument(s).");
     Printed a = expr(*e.args[0]);
+    if (upper == "MIN" || upper == "MAX") a.sql = collated(a, *e.args[0]);
     windowsAllowed_ = allowed;
     insideWindow_ = inside;
     p.sql = fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + a.sql + ")" + over;

@@ -30,11 +30,16 @@ std::string Printer::tableName(const Name& n) {
   return name;
 }
 
+std::string Printer::collated(const Printed& p, const Expr& e) {
+  if (p.type != VType::Text || p.isColumn || e.kind == ExprKind::Collate) return p.sql;
+  return "(" + p.sql + " COLLATE tsql_ci)";
+}
+
 std::string Printer::orderBy(const std::vector<OrderItem>& items) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
     out += i ? ", " : " ORDER BY ";
-    out += expr(*items[i].expr).sql;
+    out += collated(expr(*items[i].expr), *items[i].expr);
     if (items[i].desc) out += " DESC";
   }
   return out;
@@ -159,12 +164,16 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
     const SelectItem& item = c.items[i];
     if (i) out += ", ";
     Printed p = expr(*item.expr);
-    out += p.sql;
+    std::string sql = collated(p, *item.expr);
+    out += sql;
     if (!item.alias.empty()) out += " AS " + quote(item.alias);
     // a result column without a name has none (SQLite would name it by its text)
     else if (resultColumns && item.expr->kind != ExprKind::Column &&
              item.expr->kind != ExprKind::Star)
       out += " AS \"\"";
+    // an inner query's column keeps the name SQLite gives the expression as written
+    else if (sql != p.sql)
+      out += " AS " + quote(p.sql);
     if (types) {
       if (item.expr->kind == ExprKind::Star) {
         // the columns behind *: taken from the tables of the FROM list
@@ -183,7 +192,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
   windowsAllowed_ = false;
   out += from;
   if (c.where) out += " WHERE " + expr(*c.where).sql;
-  for (size_t i = 0; i < c.groupBy.size(); ++i) out += (i ? ", " : " GROUP BY ") + expr(*c.groupBy[i]).sql;
+  for (size_t i = 0; i < c.groupBy.size(); ++i)
+    out += (i ? ", " : " GROUP BY ") + collated(expr(*c.groupBy[i]), *c.groupBy[i]);
   if (c.having) out += " HAVING " + expr(*c.having).sql;
   windowsAllowed_ = true;
   if (!c.orderBy.empty()) out += orderBy(c.orderBy);
