@@ -214,6 +214,7 @@ TEST(OldRows, OnlyRowsThatReadAChangedDefaultAreWritten) {
            "(Nr) SELECT i FROM n");
   db->execute(R"(
     ALTER TABLE Zahl ADD Menge INT NOT NULL CONSTRAINT DF_Zahl_Menge DEFAULT (0), Art NVARCHAR(4) NOT NULL CONSTRAINT DF_Zahl_Art DEFAULT ('a')
+    GO
     UPDATE Zahl SET Menge = Nr WHERE Nr > 50
   )");
   WrittenRows written(*db, "Zahl");

@@ -200,4 +200,8 @@ VType vtypeOf(const TypeName& t);
 bool nativeInteger(const Expr& e, Frame& frame, int64_t& out);
 std::optional<bool> nativeComparison(const Expr& e, Frame& frame);
 
+// 207 before a batch that changes the schema runs, for a column that a statement of it names
+// in a table that exists now but lacks it (batch_names.cpp)
+void resolveBatchNames(Database::Impl& db, const std::vector<StmtPtr>& batch);
+
 }  // namespace tsql::detail

@@ -9,6 +9,7 @@
 namespace tsql::detail {
 
 void Interpreter::runBatch(const std::vector<StmtPtr>& batch, std::vector<ResultSet>* results) {
+  resolveBatchNames(db_, batch);
   Frame frame;
   FrameEnd end(*this, frame);
   Flow f = runList(batch, frame, results);
