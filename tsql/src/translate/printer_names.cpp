@@ -1,5 +1,6 @@
 // Names in expressions: columns of the tables in scope (with their declared types), * and t.*,
 // and variables, which become numbered parameters.
+#include "support/ascii_case.h"
 #include "support/errors.h"
 #include "translate/printer.h"
 

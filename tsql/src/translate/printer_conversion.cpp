@@ -6,8 +6,8 @@
 // usable.
 #include <algorithm>
 
-#include "builtins.h"
-#include "printer.h"
+#include "functions/builtins.h"
+#include "translate/printer.h"
 
 namespace tsql::detail {
 

@@ -2,8 +2,8 @@
 // VARCHAR one byte a character (code page 1252, so 'Grüße' is 5), an NVARCHAR two (N'Grüße' is
 // 10), a number, date or GUID the storage size of its type (INT 4, DECIMAL(9,2) 5, DATE 3,
 // DATETIME 8). Where the type shows only in the row, the value decides (tsql_datalength).
-#include "errors.h"
-#include "printer.h"
+#include "support/errors.h"
+#include "translate/printer.h"
 
 namespace tsql::detail {
 

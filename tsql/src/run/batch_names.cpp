@@ -5,9 +5,8 @@
 // table which does not exist yet is resolved when it runs (SQL Server's deferred name
 // resolution), so a table created in the batch can be used after it. Schema changes are what
 // make the two moments differ; a batch without one is resolved statement by statement as it runs.
-#include "errors.h"
-#include "interpreter.h"
-#include "lexer.h"
+#include "run/interpreter.h"
+#include "support/errors.h"
 
 namespace tsql::detail {
 
