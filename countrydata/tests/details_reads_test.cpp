@@ -44,7 +44,8 @@ class DetailsReads : public ScriptedServices {
 TEST_F(DetailsReads, GroupOnAKeyDate) {
   Variant keyDate = Variant::date(com::dateSerial(2021, 6, 30));
   EXPECT_EQ(land->plLaendergruppeZ(&keyDate), 1);
-  EXPECT_EQ(lastStatement(), kDetailsSelect + "14 AND ddGueltigAb <= '2021-06-30 00:00:00' ORDER BY ddGueltigAb DESC");
+  EXPECT_EQ(lastStatement(),
+            kDetailsSelect + "14 AND ddGueltigAb <= '20210630 00:00:00' ORDER BY ddGueltigAb DESC");
 }
 
 TEST_F(DetailsReads, KeyDateGivenAsText) {
@@ -52,7 +53,8 @@ TEST_F(DetailsReads, KeyDateGivenAsText) {
                 {Variant("30.06.2021")})
                 .longValue(),
             1);
-  EXPECT_EQ(lastStatement(), kDetailsSelect + "14 AND ddGueltigAb <= '2021-06-30 00:00:00' ORDER BY ddGueltigAb DESC");
+  EXPECT_EQ(lastStatement(),
+            kDetailsSelect + "14 AND ddGueltigAb <= '20210630 00:00:00' ORDER BY ddGueltigAb DESC");
 }
 
 TEST_F(DetailsReads, GroupWithoutKeyDateTakesTheLatestRow) {
@@ -66,7 +68,8 @@ TEST_F(DetailsReads, GroupWithoutKeyDateTakesTheLatestRow) {
 TEST_F(DetailsReads, ValidFromOnAKeyDate) {
   double keyDate = com::dateSerial(2021, 6, 30);
   EXPECT_EQ(land->pdtGueltigAbZ(keyDate), validFrom);
-  EXPECT_EQ(lastStatement(), kDetailsSelect + "14 AND ddGueltigAb <= '2021-06-30 00:00:00' ORDER BY ddGueltigAb DESC");
+  EXPECT_EQ(lastStatement(),
+            kDetailsSelect + "14 AND ddGueltigAb <= '20210630 00:00:00' ORDER BY ddGueltigAb DESC");
 }
 
 TEST_F(DetailsReads, EachReadOpensAndReleasesItsOwnDetailsObject) {
@@ -80,7 +83,7 @@ TEST_F(DetailsReads, EachReadOpensAndReleasesItsOwnDetailsObject) {
   expected.insert(expected.end(),
                   {"Class_Initialize",
                    "gOpenSet\r\n" + kDetailsSelect +
-                       "14 AND ddGueltigAb <= '2021-06-30 00:00:00' ORDER BY ddGueltigAb DESC\r\n",
+                       "14 AND ddGueltigAb <= '20210630 00:00:00' ORDER BY ddGueltigAb DESC\r\n",
                    "gCloseSet", "Class_Terminate"});
   EXPECT_EQ(detailsTrace(), expected);
 }

@@ -80,7 +80,7 @@ TEST_F(ScriptedServices, ServiceErrorInsideMoveOfBothGenerations) {
 TEST_F(ScriptedServices, CompositionFailureCarriesTheCompositionStep) {
   // Settings without the pattern texts: the type condition cannot be written.
   dbInfo = Variant(com::Array::of({Variant(""), Variant::date(2.0), Variant::date(2958465.0),
-                                   Variant("yyyy-mm-dd hh:nn:ss"), Variant("'")}));
+                                   Variant("yyyymmdd hh:nn:ss"), Variant("'")}));
   for (auto [progId, contexts] :
        {std::pair{kLandProgId,
                   lines({"countrydata.OILandClass.mInitSQL", "countrydata.OILandClass.gOpenSet"})},

@@ -1,6 +1,6 @@
 // The statements the four classes compose, over their selectors and modes, as the record set
 // receives them (the scripted service's settings: "%" as wildcard, dates as
-// 'yyyy-mm-dd hh:nn:ss').
+// 'yyyymmdd hh:nn:ss').
 #include <functional>
 
 #include "com/convert.h"
@@ -51,11 +51,12 @@ std::vector<StatementCase> cases() {
       // OILandClass
       {"land_default_mode", kLandProgId, [](auto&) {},
        kLand + " WHERE Land.dcLandtyp Like '%P%'" + kByName},
-      {"land_all", kLandProgId, [](auto& o) { let(o, "weLandModus", int32_t{eAlle}); }, kLand + kByName},
+      {"land_all", kLandProgId, [](auto& o) { let(o, "weLandModus", int32_t{eAlle}); },
+       kLand + kByName},
       {"land_short_code_mode_without_code", kLandProgId,
        [](auto& o) { let(o, "weLandModus", int32_t{eKurzzugriff}); }, kLand + kByName},
-      {"land_unknown_mode_selects_all", kLandProgId, [](auto& o) { let(o, "weLandModus", int32_t{9}); },
-       kLand + kByName},
+      {"land_unknown_mode_selects_all", kLandProgId,
+       [](auto& o) { let(o, "weLandModus", int32_t{9}); }, kLand + kByName},
       {"land_tax_countries", kLandProgId, [](auto& o) { let(o, "weLandModus", int32_t{eSteuer}); },
        kLand + " WHERE Land.dcLandtyp Like '%S%'" + kByName},
       {"land_group_above_zero", kLandProgId,
@@ -66,7 +67,7 @@ std::vector<StatementCase> cases() {
        "SELECT " + kLandSelect +
            " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand"
            " WHERE Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0"
-           " AND ddGueltigAb <= '2021-07-01 00:00:00'" +
+           " AND ddGueltigAb <= '20210701 00:00:00'" +
            kByName},
       {"land_group_above_zero_without_date_is_tax_mode", kLandProgId,
        [](auto& o) { let(o, "weLandModus", int32_t{eLaendergruppeGroesserNull}); },
@@ -93,8 +94,9 @@ std::vector<StatementCase> cases() {
        },
        "SELECT " + kLandSelect +
            " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand"
-           " WHERE Land.La_Kurz = 'I' AND Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0"
-           " AND ddGueltigAb <= '2021-07-01 00:00:00'" +
+           " WHERE Land.La_Kurz = 'I' AND Land.dcLandtyp Like '%S%' AND "
+           "tLandDetails.dlLaendergruppe > 0"
+           " AND ddGueltigAb <= '20210701 00:00:00'" +
            kByName},
       {"land_caller_filter_and_order", kLandProgId,
        [](auto& o) {
@@ -107,8 +109,8 @@ std::vector<StatementCase> cases() {
       {"land_filter_replaces_own_condition", kLandProgId,
        [](auto& o) { setFilter(o, "#plLaendergruppe# = 1", false); },
        kLand + " WHERE Land.dlLaendergruppe = 1" + kByName},
-      {"land_empty_filter_without_add_drops_condition", kLandProgId, [](auto& o) { setFilter(o, "", false); },
-       kLand + kByName},
+      {"land_empty_filter_without_add_drops_condition", kLandProgId,
+       [](auto& o) { setFilter(o, "", false); }, kLand + kByName},
       {"land_group_filter_never_reaches_statement", kLandProgId,
        [](auto& o) {
          std::string filter = "#ID# > 3";
@@ -125,7 +127,8 @@ std::vector<StatementCase> cases() {
          let(o, "wlLandId", int32_t{5});
          let(o, "wdtGueltig", com::Variant::date(com::dateSerial(2021, 6, 30)));
        },
-       kDetails + " WHERE tLandDetails.flLand=5 AND ddGueltigAb <= '2021-06-30 00:00:00' ORDER BY ddGueltigAb DESC"},
+       kDetails + " WHERE tLandDetails.flLand=5 AND ddGueltigAb <= '20210630 00:00:00' ORDER BY "
+                  "ddGueltigAb DESC"},
       {"details_caller_order_and_plain_filter", kDetailsProgId,
        [](auto& o) {
          setFilter(o, "dlLaendergruppe > 0");
@@ -139,11 +142,14 @@ std::vector<StatementCase> cases() {
          let(o, "wlLandId", int32_t{3});
          let(o, "wlJahr", int32_t{2015});
        },
-       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=3 AND dlSTADAT <= 2015 ORDER BY dlSTADAT DESC;"},
+       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=3 AND dlSTADAT <= 2015 ORDER BY "
+              "dlSTADAT DESC;"},
       {"dba_unset_selectors", kDbaProgId, [](auto&) {},
-       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=0 AND dlSTADAT <= 0 ORDER BY dlSTADAT DESC;"},
+       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=0 AND dlSTADAT <= 0 ORDER BY "
+              "dlSTADAT DESC;"},
       {"dba_caller_order", kDbaProgId, [](auto& o) { setOrder(o, "dlSTADAT"); },
-       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=0 AND dlSTADAT <= 0 ORDER BY dlSTADAT;"},
+       kDba + " WHERE Land.dcLandtyp Like '%S%' AND Land.La_Id=0 AND dlSTADAT <= 0 ORDER BY "
+              "dlSTADAT;"},
 
       // OIBundeslandClass
       {"states_all", kBundeslandProgId, [](auto&) {}, kStates + " ORDER BY Bul_Name"},

@@ -75,7 +75,7 @@ TEST_F(CountryStatements, TaxModeAndCountryGroupMode) {
       rows(kCountry +
                " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand WHERE "
                "Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0 AND "
-               "ddGueltigAb <= '2021-07-01 00:00:00' ORDER BY Land.La_Name",
+               "ddGueltigAb <= '20210701 00:00:00' ORDER BY Land.La_Name",
            3),
       2);
   EXPECT_EQ(grouped.size(), 30u);  // every tax country but the home country, each once
@@ -84,7 +84,7 @@ TEST_F(CountryStatements, TaxModeAndCountryGroupMode) {
   EXPECT_TRUE(rows(kCountry +
                    " FROM Land INNER JOIN tLandDetails ON Land.La_Id = tLandDetails.flLand WHERE "
                    "Land.dcLandtyp Like '%S%' AND tLandDetails.dlLaendergruppe > 0 AND "
-                   "ddGueltigAb <= '2014-12-31 00:00:00' ORDER BY Land.La_Name")
+                   "ddGueltigAb <= '20141231 00:00:00' ORDER BY Land.La_Name")
                   .empty());
 }
 
@@ -226,9 +226,9 @@ TEST_F(CountryStatements, OssRateIdOfACountryAndPercentageOnADay) {
            "WHERE l.dcISO2 = '" +
            iso + "' AND r.GueltigAb = '" + from + "' AND r.Steuersatz = " + percent)};
   };
-  EXPECT_EQ(byIso("AT", "01.08.2021", "13"), expected("AT", "2021-07-01", "13"));
-  EXPECT_EQ(byIso("FR", "01.07.2021 13:45:00", "5.5"), expected("FR", "2021-07-01", "5.5"));
-  EXPECT_EQ(byIso("LU", "01.06.2023", "16"), expected("LU", "2023-01-01", "16"));
+  EXPECT_EQ(byIso("AT", "01.08.2021", "13"), expected("AT", "20210701", "13"));
+  EXPECT_EQ(byIso("FR", "01.07.2021 13:45:00", "5.5"), expected("FR", "20210701", "5.5"));
+  EXPECT_EQ(byIso("LU", "01.06.2023", "16"), expected("LU", "20230101", "16"));
   EXPECT_TRUE(byIso("LU", "01.06.2023", "17").empty());  // only in older and later sets
   EXPECT_TRUE(byIso("AT", "30.06.2021", "13").empty());
   EXPECT_EQ(keys("SELECT REt_MossSteuersaetze_Id FROM REt_MossSteuersaetze S1  INNER JOIN dbo.Land "
@@ -238,7 +238,7 @@ TEST_F(CountryStatements, OssRateIdOfACountryAndPercentageOnADay) {
                  "   AND s1.GueltigAb = (SELECT MAX(GueltigAb) FROM dbo.REt_MossSteuersaetze "
                  "                        WHERE GueltigAb <= CAST('15.08.2022' AS DATETIME)"
                  "                          AND La_Id = L1.La_Id)    AND s1.Steuersatz = 2.1"),
-            expected("FR", "2021-07-01", "2.1"));
+            expected("FR", "20210701", "2.1"));
 }
 
 TEST_F(CountryStatements, DetailsValidOnAKeyDay) {
@@ -251,12 +251,12 @@ TEST_F(CountryStatements, DetailsValidOnAKeyDay) {
             ie + dayCondition + " ORDER BY ddGueltigAb DESC",
         4);
   };
-  EXPECT_EQ(details(" AND ddGueltigAb <= '2021-02-28 00:00:00'"),
+  EXPECT_EQ(details(" AND ddGueltigAb <= '20210228 00:00:00'"),
             (Rows{{ie, "2020-09-01 00:00:00", "1", "21"}}));
-  EXPECT_EQ(details(" AND ddGueltigAb <= '2021-03-01 00:00:00'"),
+  EXPECT_EQ(details(" AND ddGueltigAb <= '20210301 00:00:00'"),
             (Rows{{ie, "2021-03-01 00:00:00", "1", "23"}}));
   EXPECT_EQ(details(""), (Rows{{ie, "2021-03-01 00:00:00", "1", "23"}}));
-  EXPECT_TRUE(details(" AND ddGueltigAb <= '2014-12-31 00:00:00'").empty());
+  EXPECT_TRUE(details(" AND ddGueltigAb <= '20141231 00:00:00'").empty());
 }
 
 TEST_F(CountryStatements, DoubleTaxationRowOfTheYear) {

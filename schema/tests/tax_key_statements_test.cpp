@@ -132,10 +132,13 @@ TEST_F(TaxKeyStatements, RateTableModeByRateAndByKey) {
 }
 
 TEST_F(TaxKeyStatements, KeyJoinModeWithReferenceDayPutsTheRateInForceFirst) {
-  auto r = rows(kKeyJoin + "WHERE tSteuerschluessel.Kr_ID = 1 AND tSteuerschluessel.Stschl_Art=1 AND "
-                           "tSteuerschluessel.Stschl_Nr = 3 AND Steuersatz.StSatz_GueltigVon <= '2020-08-01 00:00:00' "
-                           "ORDER BY tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr, Steuersatz.StSatz_GueltigVon DESC",
-                13);
+  auto r = rows(
+      kKeyJoin +
+          "WHERE tSteuerschluessel.Kr_ID = 1 AND tSteuerschluessel.Stschl_Art=1 AND "
+          "tSteuerschluessel.Stschl_Nr = 3 AND Steuersatz.StSatz_GueltigVon <= '20200801 00:00:00' "
+          "ORDER BY tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr, "
+          "Steuersatz.StSatz_GueltigVon DESC",
+      13);
   ASSERT_EQ(r.size(), 4u);  // 16 % from 01.07.2020, 19 % from 2007, 16 % from 01.04.1998, 15 %
   EXPECT_EQ(r[0][0], "5");
   EXPECT_EQ(r[0][10], "2020-07-01 00:00:00");
@@ -153,8 +156,10 @@ TEST_F(TaxKeyStatements, KeyJoinModeListsAKeyWithoutRatesOnceWithEmptyRateFields
   // selected by the key, the same key has no row
   EXPECT_TRUE(rows(kKeyJoin + "WHERE Steuersatz.Stschl_ID = 22 ORDER BY Steuersatz.StSatz_GueltigVon DESC").empty());
   // a reference day before every rate of a key drops the key from the list
-  EXPECT_TRUE(rows(kKeyJoin + "WHERE tSteuerschluessel.Kr_ID = 1 AND tSteuerschluessel.Stschl_Art=1 AND "
-                              "tSteuerschluessel.Stschl_Nr = 60 AND Steuersatz.StSatz_GueltigVon <= '2021-06-30 00:00:00'")
+  EXPECT_TRUE(rows(kKeyJoin +
+                   "WHERE tSteuerschluessel.Kr_ID = 1 AND tSteuerschluessel.Stschl_Art=1 AND "
+                   "tSteuerschluessel.Stschl_Nr = 60 AND Steuersatz.StSatz_GueltigVon <= '20210630 "
+                   "00:00:00'")
                   .empty());
 }
 

@@ -33,7 +33,7 @@ TEST_F(MossLookup, OneCountryObjectIsKeptAndAsksForItsListEveryTime) {
   ASSERT_EQ(countries.created.size(), 1u);
   EXPECT_FALSE(countries.at(0).pbOssStichtagAktiv());
   ASSERT_EQ(statements().size(), 2u);
-  EXPECT_NE(statements().at(1).first.find("(ddGueltigAb <= '2020-09-01 00:00:00')"),
+  EXPECT_NE(statements().at(1).first.find("(ddGueltigAb <= '20200901 00:00:00')"),
             std::string::npos);
 }
 

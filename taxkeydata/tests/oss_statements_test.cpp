@@ -1,7 +1,7 @@
 // The statements of the ten OSS and MOSS lookups, the six of OILandClass (countrydata.so) and
 // the four of OISteuerSatzClass with the property lets that use them, as the CRecordsets
 // receive them, character for character, with their options and the trace lines the lookups
-// write. The scripted record-set service writes dates as 'yyyy-mm-dd hh:nn:ss'; the CAST text
+// write. The scripted record-set service writes dates as 'yyyymmdd hh:nn:ss'; the CAST text
 // of the OSS id lookups is the date under the regional settings.
 #include "oss_fixture.h"
 
@@ -14,18 +14,18 @@ const std::string kMossList =
     "SELECT d1.flLand as ID, l1.La_Name as Bez, d1.dwStandardsteuersatz as Proz, l1.dcISO2 as "
     "ISO2 FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON l1.La_Id = d1.flLand  WHERE "
     "(d1.ddGueltigAb = (SELECT MAX(ddGueltigAb)  FROM tLandDetails AS d2  WHERE (d1.flLand = "
-    "flLand) AND (ddGueltigAb <= '2021-07-01 00:00:00'))) AND (d1.dwStandardsteuersatz > 0)  "
+    "flLand) AND (ddGueltigAb <= '20210701 00:00:00'))) AND (d1.dwStandardsteuersatz > 0)  "
     "ORDER BY l1.La_Name";
 const std::string kOssList =
     "SELECT d1.REt_MossSteuersaetze_Id AS ID, d1.LA_Id as LAND_ID, l1.La_Name as Bez, "
     "d1.Steuersatz as Proz, l1.dcISO2 as ISO2 FROM Land AS l1 INNER JOIN REt_MossSteuersaetze AS "
     "d1 ON l1.La_Id = d1.LA_Id  WHERE (d1.GueltigAb = (SELECT MAX(GueltigAb)  FROM "
-    "REt_MossSteuersaetze AS d2  WHERE (d1.LA_Id = LA_Id) AND (GueltigAb <= '2021-07-01 "
+    "REt_MossSteuersaetze AS d2  WHERE (d1.LA_Id = LA_Id) AND (GueltigAb <= '20210701 "
     "00:00:00')))  ORDER BY l1.La_Name ASC, d1.Steuersatz DESC";
 const std::string kMossRate =
     "SELECT d1.dwStandardsteuersatz as Proz  FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON "
     "l1.La_Id = d1.flLand  WHERE d1.flLand =17 AND (d1.ddGueltigAb = (SELECT MAX(ddGueltigAb)  "
-    "FROM tLandDetails AS d2  WHERE (d1.flLand = flLand) AND (ddGueltigAb <= '2021-07-01 "
+    "FROM tLandDetails AS d2  WHERE (d1.flLand = flLand) AND (ddGueltigAb <= '20210701 "
     "00:00:00'))) AND (d1.dwStandardsteuersatz > 0)  ORDER BY l1.La_Name";
 std::string mossCountry(const std::string& literal) {
   return "SELECT La_Id as plLaId FROM Land l1 WHERE dcISO2 = " + literal +

@@ -38,7 +38,7 @@ const std::string kNewestFirst = " ORDER BY Steuersatz.StSatz_GueltigVon DESC";
 const std::string kByKey =
     " ORDER BY tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr, "
     "Steuersatz.StSatz_GueltigVon DESC";
-const std::string kOnDay = "Steuersatz.StSatz_GueltigVon <= '2021-07-01 00:00:00'";
+const std::string kOnDay = "Steuersatz.StSatz_GueltigVon <= '20210701 00:00:00'";
 
 struct Case {
   std::string name;

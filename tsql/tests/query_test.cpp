@@ -87,7 +87,9 @@ TEST_F(QueryTest, UnionSubqueriesAndCorrelatedMax) {
 TEST_F(QueryTest, DatesCastAndCompareInEveryWrittenForm) {
   EXPECT_EQ(query(*db, "SELECT CAST('01.07.2021' AS DATETIME), CAST('01.07.2021 13:45:00' AS DATETIME)"),
             (Rows{{"2021-07-01 00:00:00", "2021-07-01 13:45:00"}}));
-  for (const char* day : {"'01.07.2020'", "'2020-07-01'", "'20200701'", "CAST('01.07.2020' AS DATETIME)"}) {
+  // under DATEFORMAT dmy a dash text with the year first is year-day-month, as SQL Server reads it
+  for (const char* day : {"'01.07.2020'", "'2020-01-07'", "'2020-07-01T00:00:00'", "'20200701'",
+                          "'20200701 00:00:00'", "CAST('01.07.2020' AS DATETIME)"}) {
     EXPECT_EQ(query(*db, std::string("SELECT dwStandardsteuersatz FROM tLandDetails WHERE flLand = 1 AND ddGueltigAb = ") + day),
               (Rows{{"16"}}))
         << day;
@@ -114,7 +116,7 @@ TEST_F(QueryTest, EveryComparisonGivesTheSameRowsWithTheLiteralOnEitherSide) {
   const Case cases[] = {
       {"d.ddGueltigAb", "=", "'01.07.2020'", {{"2"}}},
       {"d.ddGueltigAb", "<>", "'20200701'", {{"1"}, {"3"}}},
-      {"d.ddGueltigAb", "!=", "'2020-07-01'", {{"1"}, {"3"}}},
+      {"d.ddGueltigAb", "!=", "'2020-07-01T00:00:00'", {{"1"}, {"3"}}},
       {"d.ddGueltigAb", "<", "'01.07.2020'", {{"1"}}},
       {"d.ddGueltigAb", "<=", "'01.07.2020'", {{"1"}, {"2"}}},
       {"d.ddGueltigAb", ">", "'20200701'", {{"3"}}},

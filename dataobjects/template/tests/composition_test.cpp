@@ -188,8 +188,8 @@ TEST_F(SampleTest, UnknownNameInAnOrderOrAGroupFilterRaises50099) {
 TEST_F(SampleTest, DateLiteralsFollowTheSettingsArray) {
   auto o = make();
   double day = com::dateSerial(2021, 7, 1) + com::timeSerial(13, 5, 0);
-  EXPECT_EQ(o->gvntConvertDate(day, true).stringValue(), "2021-07-01 13:05:00");
-  EXPECT_EQ(o->gvntConvertDate(day, false).stringValue(), "'2021-07-01 13:05:00'");
+  EXPECT_EQ(o->gvntConvertDate(day, true).stringValue(), "20210701 13:05:00");
+  EXPECT_EQ(o->gvntConvertDate(day, false).stringValue(), "'20210701 13:05:00'");
   EXPECT_TRUE(o->gvntConvertDate(0, true).isNull());
   EXPECT_TRUE(o->gvntConvertDate(0, false).isNull());
 }

@@ -1,6 +1,8 @@
-// The settings array that data objects read once: dates as the T-SQL layer stores them (text
-// "YYYY-MM-DD HH:MM:SS" between single quotes, which sorts and compares as dates), and the
-// pattern texts of LIKE.
+// The settings array that data objects read once: the form of the date literals they compose,
+// and the pattern texts of LIKE. A date literal is "YYYYMMDD HH:MM:SS" between single quotes:
+// SQL Server reads that unseparated form the same under every DATEFORMAT and language, for
+// every date type, so a composed statement means the same on any server; the T-SQL layer reads
+// it too.
 #include "db_info.h"
 
 #include "com/convert.h"
@@ -14,7 +16,7 @@ com::Variant databaseSettings() {
   // The range of a SQL Server DATETIME, which the statements of the suite assume.
   info.at({dbinfo::MinDate}) = com::Variant::date(com::dateSerial(1753, 1, 1));
   info.at({dbinfo::MaxDate}) = com::Variant::date(com::dateSerial(9999, 12, 31));
-  info.at({dbinfo::DateFormat}) = com::Variant("yyyy-mm-dd hh:nn:ss");
+  info.at({dbinfo::DateFormat}) = com::Variant("yyyymmdd hh:nn:ss");
   info.at({dbinfo::DateDelimiter}) = com::Variant("'");
   info.at({dbinfo::LikeOperatorSearch1}) = com::Variant("_");  // one character
   info.at({dbinfo::LikeOperatorOther}) = com::Variant("%");    // any run of characters

@@ -53,7 +53,7 @@ TEST_F(RecordSetTest, SettingsArrayDescribesDatesAndPatternsOfThisDialect) {
   const com::Array& a = info.array();
   EXPECT_EQ(a.at({dbinfo::MinDate}).dateValue(), com::dateSerial(1753, 1, 1));
   EXPECT_EQ(a.at({dbinfo::MaxDate}).dateValue(), com::dateSerial(9999, 12, 31));
-  EXPECT_EQ(a.at({dbinfo::DateFormat}).stringValue(), "yyyy-mm-dd hh:nn:ss");
+  EXPECT_EQ(a.at({dbinfo::DateFormat}).stringValue(), "yyyymmdd hh:nn:ss");
   EXPECT_EQ(a.at({dbinfo::DateDelimiter}).stringValue(), "'");
   EXPECT_EQ(a.at({dbinfo::LikeOperatorSearch1}).stringValue(), "_");
   EXPECT_EQ(a.at({dbinfo::LikeOperatorOther}).stringValue(), "%");
@@ -63,7 +63,7 @@ TEST_F(RecordSetTest, SettingsArrayDescribesDatesAndPatternsOfThisDialect) {
 
 TEST_F(RecordSetTest, ADateLiteralInTheSettingsFormatSelectsByDay) {
   // What a data object composes from the settings: delimiter + formatted date + delimiter.
-  const std::string day = "'2021-02-28 00:00:00'";
+  const std::string day = "'20210228 00:00:00'";
   ASSERT_EQ(open("Select TOP 1 flLand AS plID, ddGueltigAb AS pdtGueltigab, dlLaendergruppe as plLaendergruppe, "
                  "dwStandardsteuersatz as MossProzentsatz FROM tLandDetails WHERE tLandDetails.flLand=" +
                  std::to_string(number("SELECT La_Id FROM Land WHERE dcISO2 = 'IE'")) + " AND ddGueltigAb <= " + day +

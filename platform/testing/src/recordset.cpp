@@ -12,8 +12,8 @@ ScriptedRecordSet::ScriptedRecordSet() : dbInfo_(defaultDbInfo()) {}
 
 Variant ScriptedRecordSet::defaultDbInfo() {
   return Variant(com::Array::of({Variant(""), Variant::date(2.0), Variant::date(2958465.0),
-                                 Variant("yyyy-mm-dd hh:nn:ss"), Variant("'"), Variant("_"), Variant("%"),
-                                 Variant("%"), Variant("%")}));
+                                 Variant("yyyymmdd hh:nn:ss"), Variant("'"), Variant("_"),
+                                 Variant("%"), Variant("%"), Variant("%")}));
 }
 
 void ScriptedRecordSet::emptyBuffer(Variant& vntRows) const {

@@ -31,7 +31,8 @@ DateOrder orderOfStyle(int style, DateOrder fallback) {
 }
 
 // Reads a date argument; false (with the error set) when it is no date. Null is left to the caller.
-bool dateArg(sqlite3_context* ctx, sqlite3_value* v, DateTime& d, int style = -1) {
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, DateTime& d, int style = -1,
+             bool iso = false) {
   int t = sqlite3_value_type(v);
   if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
     d = fromSqlServerNumber(sqlite3_value_double(v));
@@ -40,8 +41,8 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, DateTime& d, int style = -1
   std::string s = textOf(v);
   FunctionHost* host = hostOf(ctx);
   DateOrder order = orderOfStyle(style, host ? host->dateOrder() : DateOrder::DMY);
-  if (parseDateTime(s, d, order)) return true;
-  int number = dateConversionError(s, order);
+  if (parseDateTime(s, d, order, nullptr, iso)) return true;
+  int number = dateConversionError(s, order, iso);
   resultError(ctx, number, dateConversionMessage(number));
   return false;
 }
@@ -61,8 +62,10 @@ void todate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, "1900-01-01 00:00:00");  // the empty text is SQL Server's day 0
     return;
   }
+  // a third argument 1: the target is DATE or DATETIME2, which read "yyyy-mm-dd" as ISO
+  bool iso = argc > 2 && sqlite3_value_int(argv[2]) != 0;
   DateTime d;
-  if (dateArg(ctx, argv[0], d, style)) resultText(ctx, formatDate(d));
+  if (dateArg(ctx, argv[0], d, style, iso)) resultText(ctx, formatDate(d));
 }
 
 void dateonly(sqlite3_context* ctx, int, sqlite3_value** argv) {

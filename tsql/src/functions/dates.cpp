@@ -166,7 +166,25 @@ bool parseTime(Cursor& c, DateTime& d) {
 
 }  // namespace
 
-bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* outOfRange) {
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS", the form the layer stores dates in
+bool storedForm(std::string_view s) {
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+    return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+bool dayBeforeMonth(DateOrder order) {
+  return order == DateOrder::DMY || order == DateOrder::YDM || order == DateOrder::DYM;
+}
+
+}  // namespace
+
+bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* outOfRange,
+                   bool iso) {
   Cursor c{text};
   c.blanks();
   DateTime d;
@@ -210,10 +228,16 @@ bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* 
       ++c.p;
       int e, ne = c.number(e, 4);
       if (!ne) return false;
-      if (na == 4) {  // a four-digit first part is the year: yyyy-mm-dd (or ydm)
+      if (na == 4) {  // a four-digit first part is the year: yyyy-mm-dd or yyyy-dd-mm
         d.year = a;
-        if (order == DateOrder::YDM) { d.day = b; d.month = e; }
-        else { d.month = b; d.day = e; }
+        bool isoT = c.c() == 'T' || c.c() == 't';
+        if (dayBeforeMonth(order) && !iso && !isoT && !storedForm(text)) {
+          d.day = b;
+          d.month = e;
+        } else {
+          d.month = b;
+          d.day = e;
+        }
       } else {
         switch (order) {
           case DateOrder::MDY: d.month = a; d.day = b; d.year = fullYear(e, ne); break;
@@ -239,10 +263,10 @@ bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* 
   return true;
 }
 
-int dateConversionError(std::string_view text, DateOrder order) {
+int dateConversionError(std::string_view text, DateOrder order, bool iso) {
   DateTime d;
   bool outOfRange = false;
-  parseDateTime(text, d, order, &outOfRange);
+  parseDateTime(text, d, order, &outOfRange, iso);
   return outOfRange ? 242 : 241;
 }
 
@@ -251,9 +275,9 @@ const char* dateConversionMessage(int number) {
                        : "Conversion failed when converting date and/or time from character string.";
 }
 
-bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order) {
+bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order, bool iso) {
   DateTime d;
-  if (!parseDateTime(text, d, order)) return false;
+  if (!parseDateTime(text, d, order, nullptr, iso)) return false;
   out = formatDate(d);
   return true;
 }
@@ -264,7 +288,8 @@ namespace tsql {
 
 std::string normaliseDateText(std::string_view text) {
   std::string out;
-  if (!detail::tryNormaliseDate(text, out))
+  // a caller's text with the year first is an ISO date
+  if (!detail::tryNormaliseDate(text, out, detail::DateOrder::DMY, true))
     throw com::Error(241, std::string(kErrorSource),
                      "Conversion failed when converting date and/or time from character string. ('" + std::string(text) + "')");
   return out;

@@ -14,12 +14,19 @@ struct DateTime {
   int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, millis = 0;
 };
 
-// outOfRange: set when the text has the form of a date whose day or month does not exist
-bool parseDateTime(std::string_view text, DateTime& out, DateOrder order = DateOrder::DMY, bool* outOfRange = nullptr);
+// outOfRange: set when the text has the form of a date whose day or month does not exist.
+// A text with a four-digit year first ("2021-07-01") is read as SQL Server reads it for DATETIME:
+// year-day-month when the DATEFORMAT puts the day before the month (dmy, ydm, dym), else
+// year-month-day; `iso` (DATE, DATETIME2) reads it year-month-day always, and so are read the
+// ISO form with T ("2021-07-01T10:00:00") and the layer's own stored form
+// ("2021-07-01 00:00:00").
+bool parseDateTime(std::string_view text, DateTime& out, DateOrder order = DateOrder::DMY,
+                   bool* outOfRange = nullptr, bool iso = false);
 // The error SQL Server raises for a text that is no date: 242 out of range, else 241.
-int dateConversionError(std::string_view text, DateOrder order);
+int dateConversionError(std::string_view text, DateOrder order, bool iso = false);
 const char* dateConversionMessage(int number);
-bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order = DateOrder::DMY);
+bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order = DateOrder::DMY,
+                      bool iso = false);
 std::string formatDate(const DateTime& d);  // "YYYY-MM-DD HH:MM:SS"
 
 // Days since 1970-01-01 of a civil date and back.

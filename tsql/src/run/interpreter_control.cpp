@@ -94,7 +94,11 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
   switch (vtype) {
     case VType::Date:
       if (v.kind == Value::Kind::Text && v.text.size() == 19 && v.text[4] == '-' && v.text[10] == ' ') return v;
-      return viaSql(type.name == "DATE" ? "tsql_dateonly(tsql_todate(?1, NULL))" : "tsql_todate(?1, NULL)");
+      // DATE and DATETIME2 read "yyyy-mm-dd" as ISO, DATETIME by the DATEFORMAT
+      if (type.name == "DATE") return viaSql("tsql_dateonly(tsql_todate(?1, NULL, 1))");
+      return viaSql(type.name == "DATETIME2" || type.name == "DATETIMEOFFSET"
+                        ? "tsql_todate(?1, NULL, 1)"
+                        : "tsql_todate(?1, NULL)");
     case VType::Int:
       if (v.kind == Value::Kind::Integer &&
           (type.name == "BIGINT" || (v.i >= INT32_MIN && v.i <= INT32_MAX &&

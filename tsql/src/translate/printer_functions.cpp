@@ -305,17 +305,26 @@ Printed Printer::cast(const Expr& e) {
     case CastTarget::Date: {
       p.type = VType::Date;
       std::string norm;
-      if (a.isLiteral && a.type == VType::Text && e.args.size() == 1 && tryNormaliseDate(a.literal, norm, order_)) {
+      // DATETIME2 and DATETIMEOFFSET read "yyyy-mm-dd" as ISO, DATETIME by the DATEFORMAT
+      bool iso = e.type.name == "DATETIME2" || e.type.name == "DATETIMEOFFSET";
+      if (a.isLiteral && a.type == VType::Text && e.args.size() == 1 &&
+          tryNormaliseDate(a.literal, norm, order_, iso)) {
         p.sql = stringLiteral(norm);
         p.isLiteral = true;
         p.literal = norm;
         return p;
       }
-      p.sql = a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ")";
+      p.sql = a.type == VType::Date
+                  ? a.sql
+                  : "tsql_todate(" + a.sql + ", " + style + ", " + (iso ? "1" : "0") + ")";
       return p;
     }
     case CastTarget::DateOnly:
-      return typed(VType::Date, "tsql_dateonly(" + (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ")") + ")");
+      return typed(
+          VType::Date,
+          "tsql_dateonly(" +
+              (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ", 1)") +
+              ")");
     case CastTarget::Time: return typed(VType::Text, "tsql_timeonly(" + a.sql + ")");
     case CastTarget::Int:
       p.num = numericTypeOfName(e.type.name, 0, 0, false);
