@@ -13,20 +13,25 @@ using Case = BatchCase;
 
 TEST(TypePrecedence, CaseIifAndCoalesceTakeTheTypeOfHigherPrecedence) {
   auto db = Database::open(":memory:");
-  checkBatchCases(*db,
-                  {
-                      {"SELECT CASE WHEN 1=1 THEN 'a' ELSE 0 END", "", 245,
-                       "Conversion failed when converting the varchar value 'a' to data type int."},
-                      {"SELECT CASE WHEN 1=0 THEN 'a' ELSE 0 END", "0"},
-                      {"SELECT CASE WHEN 1=1 THEN '5' ELSE 0 END + 1", "6"},
-                      {"SELECT CASE WHEN 1=1 THEN 'ab' ELSE 'c' END", "ab"},
-                      {"SELECT CASE 2 WHEN 1 THEN 'x' WHEN 2 THEN 7 END", "7"},
-                      {"SELECT IIF(1=1, 'a', 0)", "", 245},
-                      {"SELECT IIF(1=0, 'a', 0)", "0"},
-                      {"SELECT COALESCE(NULL, 'a', 0)", "", 245},
-                      {"SELECT COALESCE('5', 0) + 1", "6"},
-                      {"SELECT COALESCE(NULL, 'a')", "a"},
-                  });
+  checkBatchCases(
+      *db, {
+               {"SELECT CASE WHEN 1=1 THEN 'a' ELSE 0 END", "", 245,
+                "Conversion failed when converting the varchar value 'a' to data type int."},
+               {"SELECT CASE WHEN 1=0 THEN 'a' ELSE 0 END", "0"},
+               {"SELECT CASE WHEN 1=1 THEN '5' ELSE 0 END + 1", "6"},
+               {"SELECT CASE WHEN 1=1 THEN 'ab' ELSE 'c' END", "ab"},
+               {"SELECT CASE 2 WHEN 1 THEN 'x' WHEN 2 THEN 7 END", "7"},
+               {"DECLARE @v VARCHAR(5) = '02'; SELECT CASE @v WHEN 2 THEN 'zwei' ELSE 'nein' END",
+                "zwei"},
+               {"DECLARE @v VARCHAR(5) = 'x'; SELECT CASE @v WHEN 2 THEN 'zwei' END", "", 245},
+               {"SELECT CASE 2 WHEN '2' THEN 'ja' END", "ja"},
+               {"SELECT CASE 'b' WHEN 'B' THEN 'ja' END", "ja"},
+               {"SELECT IIF(1=1, 'a', 0)", "", 245},
+               {"SELECT IIF(1=0, 'a', 0)", "0"},
+               {"SELECT COALESCE(NULL, 'a', 0)", "", 245},
+               {"SELECT COALESCE('5', 0) + 1", "6"},
+               {"SELECT COALESCE(NULL, 'a')", "a"},
+           });
 }
 
 TEST(TypePrecedence, ArithmeticConvertsTheText) {

@@ -13,7 +13,6 @@ Printed Printer::caseExpr(const Expr& e) {
   Printed operand;
   if (e.hasOperand) {
     operand = expr(*e.args[0]);
-    p.sql += " " + operand.sql;
     i = 1;
   }
   size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
@@ -24,16 +23,22 @@ Printed Printer::caseExpr(const Expr& e) {
     else if (t != VType::Null && t != result)
       result = isNumeric(t) && isNumeric(result) ? widerNumeric(t, result) : VType::Unknown;
   };
-  std::vector<std::string> whens;
+  std::vector<Printed> compared{operand};  // the operand and the WHEN values it is compared with
   std::vector<Printed> values;
   for (; i < whenEnd; i += 2) {
-    Printed w = expr(*e.args[i]);
-    std::string wsql = w.sql;
-    if (e.hasOperand && operand.type == VType::Date) wsql = dateOperand(w);
-    whens.push_back(wsql);
+    compared.push_back(expr(*e.args[i]));
     values.push_back(expr(*e.args[i + 1]));
     merge(values.back().type);
   }
+  // CASE x WHEN v: each WHEN is x = v, so texts among numbers are converted there too
+  Printed comparedType;
+  if (e.hasOperand && operand.type != VType::Date) convertBranches(compared, comparedType);
+  // a text operand that is no column compares by the default collation, as `x = v` does
+  if (e.hasOperand) p.sql += " " + collated(compared[0], *e.args[0]);
+  std::vector<std::string> whens;
+  for (size_t k = 1; k < compared.size(); ++k)
+    whens.push_back(e.hasOperand && operand.type == VType::Date ? dateOperand(compared[k])
+                                                                : compared[k].sql);
   if (e.hasElse) {
     values.push_back(expr(*e.args.back()));
     merge(values.back().type);
