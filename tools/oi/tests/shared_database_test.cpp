@@ -222,6 +222,20 @@ TEST_F(SharedDatabase, AUserWhoMayOnlyReadLeavesNoFileAndTheOwnerWritesAfterward
     EXPECT_EQ(owner.status, 0) << owner.err;
     EXPECT_EQ(owner.out, "n\n" + std::to_string(notes) + "\n");
   }
+  // A log whose index is gone (its writer was ended): the reader, which may not make the index,
+  // is refused without a file made, and the owner's next program goes on.
+  fs::permissions(dir_ / "data", fs::perms(0755));
+  ASSERT_EQ(oiOn("Execute \"SELECT 1 AS eins\"\n").status, 0);
+  fs::remove(database().string() + "-shm");
+  fs::permissions(dir_ / "data", fs::perms(01777));
+  const auto before = contents(dir_ / "data");
+  const OiRun refused = oiOn("Execute \"SELECT COUNT(*) AS n FROM Notiz\"\n", kReader);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.err.find("Error 4060"), std::string::npos) << refused.err;
+  EXPECT_EQ(contents(dir_ / "data"), before) << "not a file added or changed";
+  const OiRun owner = oiOn("Execute \"SELECT COUNT(*) AS n FROM Notiz\"\n");
+  EXPECT_EQ(owner.status, 0) << owner.err;
+  EXPECT_EQ(owner.out, "n\n" + std::to_string(notes) + "\n");
 }
 
 // While the owner's program holds the database open with a committed row still in its

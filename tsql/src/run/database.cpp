@@ -139,6 +139,18 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_handler(db, waitForLock, this);
+  if (readOnly && !snapshotOnly &&
+      sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) !=
+          SQLITE_OK) {
+    // told at the open, not at the first statement
+    std::string msg = sqlite3_errmsg(db);
+    if (!exists(file + "-shm"))
+      msg += " (its write-ahead log lies beside it without the log's index, which this user may "
+             "not make; a program that may write the database makes it when it opens the "
+             "database)";
+    throw com::Error(4060, std::string(kErrorSource),
+                     "Cannot open database \"" + file + "\" for reading: " + msg);
+  }
   sqlite3_progress_handler(db, kStepsPerCheck, progressCheck, this);
   if (!readOnly && !isMemory(file)) {
     // The writers keep the -wal (emptied) and -shm when they close, so that a reader without

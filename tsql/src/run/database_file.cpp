@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -21,7 +22,13 @@ std::optional<bool> hasObjectTable(const std::string& path) {
   struct stat wal {};
   // Without a write-ahead log the file holds every committed row: read it as it stands, without
   // a lock or a -shm file. With one, its rows count too, and SQLite reads it under its locks.
-  const bool withLog = ::stat((path + "-wal").c_str(), &wal) == 0;
+  // A log without its index (its writer is gone) is not looked at by a process that may not
+  // write the file, which would make the index (SQLite does); the layer's catalogue, made with
+  // the database, is in the file itself.
+  struct stat index {};
+  const bool withLog =
+      ::stat((path + "-wal").c_str(), &wal) == 0 &&
+      (::stat((path + "-shm").c_str(), &index) == 0 || ::access(path.c_str(), W_OK) == 0);
   const std::string uri = detail::fileUri(path) + (withLog ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
