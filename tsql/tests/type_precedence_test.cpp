@@ -85,6 +85,18 @@ TEST(TypePrecedence, ComparisonsConvertTheTextSide) {
            });
 }
 
+TEST(TypePrecedence, TheColumnsOfAUnionTakeTheTypeOfHigherPrecedence) {
+  auto db = Database::open(":memory:");
+  checkBatchCases(*db, {
+                           {"SELECT 'a' UNION SELECT 1", "", 245,
+                            "Conversion failed when converting the varchar value 'a' to data "
+                            "type int."},
+                           {"SELECT SUM(x) FROM (SELECT '1' AS x UNION ALL SELECT 2) t", "3"},
+                           {"SELECT COUNT(*) FROM (SELECT '01' AS x UNION SELECT 1) t", "1"},
+                           {"SELECT MAX(x) FROM (SELECT 'b' AS x UNION SELECT 'a') t", "b"},
+                       });
+}
+
 TEST(TypePrecedence, TextsWrittenIntoNumberColumnsAreConverted) {
   auto db = Database::open(":memory:");
   db->execute("CREATE TABLE n (i INT, s SMALLINT, f FLOAT)");

@@ -156,6 +156,10 @@ class Printer {
   Printed textAsNumber(const Printed& text, const NumericType& target, bool bit);
   bool convertByPrecedence(Printed& l, Printed& r);
   bool convertBranches(std::vector<Printed>& values, Printed& result);
+  // the number type of each column of a UNION, INTERSECT or EXCEPT whose members give it as a
+  // text and as a number (unknown where nothing is converted); empty when no column is such
+  std::vector<NumericType> memberConversions(const Query& q,
+                                             const std::vector<std::vector<VType>>& memberTypes);
   Printed comparison(const std::string& op, const Expr& l, const Expr& r);
   Printed arithmetic(const std::string& op, const Expr& l, const Expr& r);
   std::string textCompareOperand(const Printed& l, Printed& r);
@@ -211,6 +215,7 @@ class Printer {
   int depth_ = 0;
   DateOrder order_;
   std::vector<LiftedPart>* selectParts_ = nullptr;
+  std::vector<NumericType> memberTargets_;  // the next core's text columns become these numbers
   const std::vector<LiftedPart>* substitutes_ = nullptr;
 };
 

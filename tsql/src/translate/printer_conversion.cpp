@@ -100,6 +100,34 @@ bool Printer::convertByPrecedence(Printed& l, Printed& r) {
   return false;
 }
 
+std::vector<NumericType> Printer::memberConversions(
+    const Query& q, const std::vector<std::vector<VType>>& memberTypes) {
+  // the columns are counted by the items of each member, so * leaves the members as they are
+  for (const auto& core : q.cores)
+    for (const auto& item : core.items)
+      if (item.expr->kind == ExprKind::Star) return {};
+  size_t columns = memberTypes.empty() ? 0 : memberTypes[0].size();
+  std::vector<NumericType> targets(columns);
+  bool any = false;
+  for (size_t c = 0; c < columns; ++c) {
+    bool text = false;
+    NumericType target;
+    for (const auto& types : memberTypes) {
+      if (c >= types.size()) continue;
+      VType t = types[c];
+      if (t == VType::Text) text = true;
+      if (t == VType::Int) target = higher(target, NumericType::of(Kind::Int));
+      if (t == VType::Decimal) target = higher(target, NumericType::decimal(38, 6));
+      if (t == VType::Real) target = higher(target, NumericType::of(Kind::Float));
+    }
+    if (text && target.known()) {
+      targets[c] = target;
+      any = true;
+    }
+  }
+  return any ? targets : std::vector<NumericType>();
+}
+
 bool Printer::convertBranches(std::vector<Printed>& values, Printed& result) {
   NumericType target;
   bool number = false, bitOnly = true, text = false;

@@ -140,6 +140,7 @@ std::string Printer::fromList(const std::vector<TableRefPtr>& from) {
 std::string Printer::selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types) {
   std::vector<LiftedPart>* parts = std::exchange(selectParts_, nullptr);  // the outermost SELECT only
   bool resultColumns = std::exchange(resultColumns_, false);
+  std::vector<NumericType> targets = std::exchange(memberTargets_, {});  // this core's only
   scopes_.emplace_back();
   for (const auto& t : c.from) registerSources(*t, scopes_.back());
   // FROM first: derived tables add their columns to the scope before the select list is printed
@@ -164,6 +165,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
     const SelectItem& item = c.items[i];
     if (i) out += ", ";
     Printed p = expr(*item.expr);
+    if (i < targets.size() && targets[i].known() && p.type == VType::Text)
+      p = textAsNumber(p, targets[i], false);
     std::string sql = collated(p, *item.expr);
     out += sql;
     if (!item.alias.empty()) out += " AS " + quote(item.alias);
@@ -223,13 +226,26 @@ std::string Printer::query(const Query& q) {
   if (q.forXml && !xmlRow_) return forXmlQuery(q);
   size_t visibleTables = commonTables_.size();
   std::string out = q.with ? withClause(*q.with, {}) : std::string();
-  std::vector<VType> types;
-  for (size_t i = 0; i < q.cores.size(); ++i) {
-    if (i) out += " " + q.setOps[i - 1] + " ";
-    std::vector<VType> coreTypes;
-    resultColumns_ = outermost && i == 0;
-    out += selectCore(q.cores[i], compound ? nullptr : &q, compound, i == 0 ? &types : &coreTypes);
+  std::vector<std::vector<VType>> memberTypes(q.cores.size());
+  auto members = [&](const std::vector<NumericType>& targets) {
+    std::string sql;
+    for (size_t i = 0; i < q.cores.size(); ++i) {
+      if (i) sql += " " + q.setOps[i - 1] + " ";
+      memberTypes[i].clear();
+      resultColumns_ = outermost && i == 0;
+      memberTargets_ = targets;
+      sql += selectCore(q.cores[i], compound ? nullptr : &q, compound, &memberTypes[i]);
+    }
+    return sql;
+  };
+  std::string printed = members({});
+  // a column that is a text in one member and a number in another takes the number's type
+  if (compound) {
+    std::vector<NumericType> targets = memberConversions(q, memberTypes);
+    if (!targets.empty()) printed = members(targets);
   }
+  out += printed;
+  std::vector<VType> types = std::move(memberTypes[0]);
   if (compound && !q.orderBy.empty()) {
     // the ORDER BY of a compound query names the columns of its members
     scopes_.emplace_back();
