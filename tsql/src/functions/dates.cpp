@@ -1,3 +1,5 @@
+// Reading date texts in the forms T-SQL accepts (day-first or ISO, with or without a time) into
+// the stored form, and the calendar arithmetic the date functions share (see dates.h).
 #include "functions/dates.h"
 
 #include <cctype>

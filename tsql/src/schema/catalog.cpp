@@ -1,3 +1,5 @@
+// The layer's object table and the catalogue views over it (see catalog.h): ids of tables and
+// their constraints kept in step with the schema, routines stored by name.
 #include "schema/catalog.h"
 
 #include "schema/table_model.h"

@@ -1,3 +1,5 @@
+// The schema cache (see schema_cache.h): the kinds of declared column types, and the tables and
+// columns read from SQLite again when the schema version has changed.
 #include "schema/schema_cache.h"
 
 #include <sqlite3.h>

@@ -1,3 +1,5 @@
+// Building a table model from CREATE TABLE or from the stored SQL, and printing it back (see
+// table_model.h).
 #include "schema/table_model.h"
 
 #include "support/errors.h"

@@ -1,3 +1,5 @@
+// The text rules of the default collation (see text_fold.h): UTF-8 decoded into code points,
+// compared and matched with case folded and the German letters by their own rules.
 #include "support/text_fold.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The tokenizer of lexer.h: one pass over the text, keywords upper-cased once per token.
 #include "syntax/lexer.h"
 
 #include <cctype>
