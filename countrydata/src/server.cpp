@@ -1,7 +1,8 @@
 // The countrydata server: registers its four classes under their program ids, class
 // identifiers and default interfaces.
-#include "bundesland.h"
 #include "com/server.h"
+
+#include "bundesland.h"
 #include "identity.h"
 #include "land_class.h"
 #include "land_dba.h"
@@ -19,7 +20,9 @@ com::ClassInfo classInfo(const char* progId, const char* clsid, const char* inte
 TALVEX_SERVER(registry) {
   using namespace countrydata;
   registry.registerClass(classInfo<OILandClass>(kLandProgId, kLandClsid, kLandInterfaceId));
-  registry.registerClass(classInfo<OILandDetails>(kDetailsProgId, kDetailsClsid, kDetailsInterfaceId));
+  registry.registerClass(
+      classInfo<OILandDetails>(kDetailsProgId, kDetailsClsid, kDetailsInterfaceId));
   registry.registerClass(classInfo<OILandDBAClass>(kDbaProgId, kDbaClsid, kDbaInterfaceId));
-  registry.registerClass(classInfo<OIBundeslandClass>(kBundeslandProgId, kBundeslandClsid, kBundeslandInterfaceId));
+  registry.registerClass(
+      classInfo<OIBundeslandClass>(kBundeslandProgId, kBundeslandClsid, kBundeslandInterfaceId));
 }

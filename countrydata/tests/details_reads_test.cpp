@@ -23,7 +23,8 @@ class DetailsReads : public ScriptedServices {
     traceFlags = rowsetcore::kTraceDataObjects;
     results = [this](const std::string& sql) {
       if (sql.find("FROM tLandDetails") != std::string::npos)
-        return Result{3, {{Variant(int32_t{14}), Variant::date(validFrom), Variant(int32_t{1}), Variant()}}};
+        return Result{
+            3, {{Variant(int32_t{14}), Variant::date(validFrom), Variant(int32_t{1}), Variant()}}};
       return Result{11, {landRow(14, Variant(uint8_t{1}), Variant(1.0), Variant(int32_t{38}))}};
     };
     land = com::createAs<OILandClassInterface>(kLandProgId);
@@ -49,8 +50,8 @@ TEST_F(DetailsReads, GroupOnAKeyDate) {
 }
 
 TEST_F(DetailsReads, KeyDateGivenAsText) {
-  EXPECT_EQ(get(com::query<com::Object>(std::dynamic_pointer_cast<com::Object>(land)), "plLaendergruppeZ",
-                {Variant("30.06.2021")})
+  EXPECT_EQ(get(com::query<com::Object>(std::dynamic_pointer_cast<com::Object>(land)),
+                "plLaendergruppeZ", {Variant("30.06.2021")})
                 .longValue(),
             1);
   EXPECT_EQ(lastStatement(),
@@ -76,9 +77,9 @@ TEST_F(DetailsReads, EachReadOpensAndReleasesItsOwnDetailsObject) {
   land->plLaendergruppe();
   double keyDate = com::dateSerial(2021, 6, 30);
   land->pdtGueltigAbZ(keyDate);
-  const std::vector<std::string> one = {"Class_Initialize",
-                                        "gOpenSet\r\n" + kDetailsSelect + "14 ORDER BY ddGueltigAb DESC\r\n",
-                                        "gCloseSet", "Class_Terminate"};
+  const std::vector<std::string> one = {
+      "Class_Initialize", "gOpenSet\r\n" + kDetailsSelect + "14 ORDER BY ddGueltigAb DESC\r\n",
+      "gCloseSet", "Class_Terminate"};
   std::vector<std::string> expected = one;
   expected.insert(expected.end(),
                   {"Class_Initialize",
@@ -106,27 +107,36 @@ TEST_F(DetailsReads, FailingDetailsReadCarriesBothLines) {
   com::Error e = errorOf([&] { land->plLaendergruppe(); });
   EXPECT_EQ(e.number(), -2147217900);
   EXPECT_EQ(e.source(), std::string(kStamp) +
-                            "rowsetcore\r\ncountrydata.OILandDetails.gOpenSet\r\ncountrydata.OILandClass.mReadDetails - "
+                            "rowsetcore\r\ncountrydata.OILandDetails.gOpenSet\r\ncountrydata."
+                            "OILandClass.mReadDetails - "
                             "Get\r\ncountrydata.OILandClass.plLaendergruppeZ - Get");
-  EXPECT_EQ(e.description(), "Falsche Syntax\r\n\r\n" + kDetailsSelect + "14 ORDER BY ddGueltigAb DESC");
+  EXPECT_EQ(e.description(),
+            "Falsche Syntax\r\n\r\n" + kDetailsSelect + "14 ORDER BY ddGueltigAb DESC");
   double keyDate = 1;
   e = errorOf([&] { land->pdtGueltigAbZ(keyDate); });
-  EXPECT_TRUE(e.source().ends_with("\r\ncountrydata.OILandClass.mReadDetails - Get\r\ncountrydata.OILandClass.pdtGueltigAbZ - Get"));
+  EXPECT_TRUE(
+      e.source().ends_with("\r\ncountrydata.OILandClass.mReadDetails - "
+                           "Get\r\ncountrydata.OILandClass.pdtGueltigAbZ - Get"));
   std::string name = "Laendergruppe";
   e = errorOf([&] { land->pvProperty(name); });
-  EXPECT_TRUE(e.source().ends_with(
-      "\r\ncountrydata.OILandClass.plLaendergruppeZ - Get\r\ncountrydata.OILandClass.pvProperty - Get"));
+  EXPECT_TRUE(
+      e.source().ends_with("\r\ncountrydata.OILandClass.plLaendergruppeZ - "
+                           "Get\r\ncountrydata.OILandClass.pvProperty - Get"));
   // The failed details objects were released all the same.
   const std::vector<std::string> trace = detailsTrace();
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "Class_Terminate"), 3);
 }
 
 TEST_F(DetailsReads, NullValidFromFailsTheDetailsRowRead) {
-  results = [](const std::string&) { return Result{3, {{Variant(int32_t{14}), Variant::null(), Variant(), Variant()}}}; };
+  results = [](const std::string&) {
+    return Result{3, {{Variant(int32_t{14}), Variant::null(), Variant(), Variant()}}};
+  };
   com::Error e = errorOf([&] { land->plLaendergruppe(); });
   EXPECT_EQ(e.number(), com::err::InvalidUseOfNull);
-  EXPECT_TRUE(e.source().ends_with("\r\ncountrydata.OILandDetails.mUpdateProperties\r\ncountrydata.OILandDetails.gOpenSet"
-                                   "\r\ncountrydata.OILandClass.mReadDetails - Get\r\ncountrydata.OILandClass.plLaendergruppeZ - Get"))
+  EXPECT_TRUE(e.source().ends_with(
+      "\r\ncountrydata.OILandDetails.mUpdateProperties\r\ncountrydata.OILandDetails.gOpenSet"
+      "\r\ncountrydata.OILandClass.mReadDetails - Get\r\ncountrydata.OILandClass.plLaendergruppeZ "
+      "- Get"))
       << e.source();
 }
 
@@ -134,7 +144,8 @@ TEST_F(DetailsReads, KeyDateThatIsNoDate) {
   Variant noDate("kein Datum");
   com::Error e = errorOf([&] { land->plLaendergruppeZ(&noDate); });
   EXPECT_EQ(e.number(), com::err::TypeMismatch);
-  EXPECT_TRUE(e.source().ends_with("\r\ncountrydata.OILandClass.plLaendergruppeZ - Get")) << e.source();
+  EXPECT_TRUE(e.source().ends_with("\r\ncountrydata.OILandClass.plLaendergruppeZ - Get"))
+      << e.source();
   EXPECT_EQ(e.source().find("mReadDetails"), std::string::npos);
 }
 

@@ -21,7 +21,8 @@ inline rowsetcore::OIInterfaceClass& oi(const com::ObjectPtr& o) {
 
 inline void open(const com::ObjectPtr& o, bool read = true) { oi(o).gOpenSet(read); }
 
-inline com::Variant get(const com::ObjectPtr& o, const char* member, std::vector<com::Variant> params = {}) {
+inline com::Variant get(const com::ObjectPtr& o, const char* member,
+                        std::vector<com::Variant> params = {}) {
   return com::getProperty(*o, member, std::move(params));
 }
 

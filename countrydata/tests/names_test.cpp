@@ -11,17 +11,28 @@ namespace {
 using com::Variant;
 using Names = std::vector<std::string>;
 
-const Names kTwinProperties = {
-    "OIInterfaceClass_pbBOF",         "OIInterfaceClass_pbEOF",     "OIInterfaceClass_pbMatch",
-    "OIInterfaceClass_pbNoRecord",    "OIInterfaceClass_plAbsolutePosition",
-    "OIInterfaceClass_plCount",       "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties",
-    "OIInterfaceClass_pvProperty"};
-const Names kTwinMethods = {
-    "OIInterfaceClass_gClearProperties", "OIInterfaceClass_gCloseSet",  "OIInterfaceClass_gDelete",
-    "OIInterfaceClass_gEdit",            "OIInterfaceClass_gFind",      "OIInterfaceClass_gMove",
-    "OIInterfaceClass_gMoveRelative",    "OIInterfaceClass_gNew",       "OIInterfaceClass_gOpenSet",
-    "OIInterfaceClass_gRefreshSet",      "OIInterfaceClass_gSetFilter", "OIInterfaceClass_gSetOrder",
-    "OIInterfaceClass_gTransaction"};
+const Names kTwinProperties = {"OIInterfaceClass_pbBOF",
+                               "OIInterfaceClass_pbEOF",
+                               "OIInterfaceClass_pbMatch",
+                               "OIInterfaceClass_pbNoRecord",
+                               "OIInterfaceClass_plAbsolutePosition",
+                               "OIInterfaceClass_plCount",
+                               "OIInterfaceClass_pvGetKeys",
+                               "OIInterfaceClass_pvGetProperties",
+                               "OIInterfaceClass_pvProperty"};
+const Names kTwinMethods = {"OIInterfaceClass_gClearProperties",
+                            "OIInterfaceClass_gCloseSet",
+                            "OIInterfaceClass_gDelete",
+                            "OIInterfaceClass_gEdit",
+                            "OIInterfaceClass_gFind",
+                            "OIInterfaceClass_gMove",
+                            "OIInterfaceClass_gMoveRelative",
+                            "OIInterfaceClass_gNew",
+                            "OIInterfaceClass_gOpenSet",
+                            "OIInterfaceClass_gRefreshSet",
+                            "OIInterfaceClass_gSetFilter",
+                            "OIInterfaceClass_gSetOrder",
+                            "OIInterfaceClass_gTransaction"};
 
 Names concat(std::initializer_list<Names> parts) {
   Names out;
@@ -38,47 +49,115 @@ Names asNames(const Variant& list) {
 // Slot orders of the default interfaces; other servers call _OILandClass through these slots.
 TEST_F(ScriptedServices, MemberTableOfOILandClassIsInItsFixedSlotOrder) {
   const Names expected = concat({
-      {"psBezeichnung", "psKurzbezeichnung", "pbBOF", "pbEOF", "pbMatch", "pbNoRecord", "pvGetKeys",
-       "pvGetProperties", "pvProperty", "plAbsolutePosition", "plCount", "plID", "gClearProperties", "gCloseSet",
-       "gDelete", "gEdit", "gFind", "gMove", "gMoveRelative", "gNew", "gOpenSet", "gSetFilter", "gSetOrder",
+      {"psBezeichnung",
+       "psKurzbezeichnung",
+       "pbBOF",
+       "pbEOF",
+       "pbMatch",
+       "pbNoRecord",
+       "pvGetKeys",
+       "pvGetProperties",
+       "pvProperty",
+       "plAbsolutePosition",
+       "plCount",
+       "plID",
+       "gClearProperties",
+       "gCloseSet",
+       "gDelete",
+       "gEdit",
+       "gFind",
+       "gMove",
+       "gMoveRelative",
+       "gNew",
+       "gOpenSet",
+       "gSetFilter",
+       "gSetOrder",
        "gTransaction"},
       kTwinProperties,
       {"gInitRecord", "gRefreshSet"},
       kTwinMethods,
-      {"pbyKZ", "pfEuroKurs", "psWaehrungsBez", "psWaehrungsKuerzel", "pdtMaxDate", "pdtMinDate", "gsLikeOperator",
-       "gvntConvertDate", "pcLandtyp", "plLaendergruppe", "weLandModus", "gsConvertForLike", "plLaendernummer",
-       "psISO2", "psKurzbez", "wsKurzzugriff", "wlId", "pdtGueltigAbZ", "plLaendergruppeZ", "wdtGueltig",
-       "gSetFilterForGroupBy", "pvMossLaender", "pcMossSteuer", "plGetMossLandIdFromISO2", "pbOssStichtagAktiv",
-       "pvOSSLaender", "plGetOssStSatzIdFromISO2StSatz", "plGetOssStSatzIdFromLandIdStSatz"},
+      {"pbyKZ",
+       "pfEuroKurs",
+       "psWaehrungsBez",
+       "psWaehrungsKuerzel",
+       "pdtMaxDate",
+       "pdtMinDate",
+       "gsLikeOperator",
+       "gvntConvertDate",
+       "pcLandtyp",
+       "plLaendergruppe",
+       "weLandModus",
+       "gsConvertForLike",
+       "plLaendernummer",
+       "psISO2",
+       "psKurzbez",
+       "wsKurzzugriff",
+       "wlId",
+       "pdtGueltigAbZ",
+       "plLaendergruppeZ",
+       "wdtGueltig",
+       "gSetFilterForGroupBy",
+       "pvMossLaender",
+       "pcMossSteuer",
+       "plGetMossLandIdFromISO2",
+       "pbOssStichtagAktiv",
+       "pvOSSLaender",
+       "plGetOssStSatzIdFromISO2StSatz",
+       "plGetOssStSatzIdFromLandIdStSatz"},
   });
   const com::MemberTable& table = create(kLandProgId)->members();
   EXPECT_EQ(table.interfaceName(), "_OILandClass");
   EXPECT_EQ(table.names(), expected);
 }
 
-const Names kTemplateSlots = {
-    "pdtMaxDate", "pdtMinDate", "plAbsolutePosition", "plCount", "plID", "pvGetKeys", "pvGetProperties",
-    "pvProperty", "gClearProperties", "gCloseSet", "gDelete", "gEdit", "gFind", "gInitRecord", "gMove",
-    "gMoveRelative", "gNew", "gOpenSet", "gRefreshSet", "gsConvertForLike", "gSetFilter", "gSetOrder",
-    "gsLikeOperator", "gTransaction", "gvntConvertDate"};
+const Names kTemplateSlots = {"pdtMaxDate",
+                              "pdtMinDate",
+                              "plAbsolutePosition",
+                              "plCount",
+                              "plID",
+                              "pvGetKeys",
+                              "pvGetProperties",
+                              "pvProperty",
+                              "gClearProperties",
+                              "gCloseSet",
+                              "gDelete",
+                              "gEdit",
+                              "gFind",
+                              "gInitRecord",
+                              "gMove",
+                              "gMoveRelative",
+                              "gNew",
+                              "gOpenSet",
+                              "gRefreshSet",
+                              "gsConvertForLike",
+                              "gSetFilter",
+                              "gSetOrder",
+                              "gsLikeOperator",
+                              "gTransaction",
+                              "gvntConvertDate"};
 
 TEST_F(ScriptedServices, MemberTableOfOILandDetails) {
-  const Names expected = concat({{"pdtGueltigAb", "plLaendergruppe", "wdtGueltig", "wlLandId", "pbBOF", "pbEOF",
-                                  "pbMatch", "pbNoRecord"},
-                                 kTwinProperties, kTemplateSlots, kTwinMethods, {"pcMossSteuersatz"}});
+  const Names expected = concat({{"pdtGueltigAb", "plLaendergruppe", "wdtGueltig", "wlLandId",
+                                  "pbBOF", "pbEOF", "pbMatch", "pbNoRecord"},
+                                 kTwinProperties,
+                                 kTemplateSlots,
+                                 kTwinMethods,
+                                 {"pcMossSteuersatz"}});
   const com::MemberTable& table = create(kDetailsProgId)->members();
   EXPECT_EQ(table.interfaceName(), "_OILandDetails");
   EXPECT_EQ(table.names(), expected);
 }
 
 TEST_F(ScriptedServices, MemberTableOfOILandDBAClass) {
-  const Names expected = concat({{"pbSTAANR", "pbSTAASR", "pbSTAAUG", "pbSTADIV", "pbSTAEKG", "pbSTAEKK",
-                                  "pbSTAEKU", "pbSTAEVG", "pbSTAFAS", "pbSTAFIK", "pbSTAFRE", "pbSTALIZ",
-                                  "pbSTAPRO", "pbSTAPUG", "pbSTASDV", "pbSTAUBV", "pbSTAUSA", "pbSTAVOK",
-                                  "pbSTAVRA", "pbSTAZIN", "pbSTOKA", "plLand_Id", "plSTABSJ", "plSTABSS",
-                                  "plSTADAT", "plSTAFPR", "wlLandId", "pbBOF", "pbEOF", "pbMatch", "pbNoRecord",
-                                  "pbSTAAFI", "wlJahr"},
-                                 kTwinProperties, kTemplateSlots, kTwinMethods});
+  const Names expected = concat(
+      {{"pbSTAANR",  "pbSTAASR", "pbSTAAUG",   "pbSTADIV", "pbSTAEKG", "pbSTAEKK", "pbSTAEKU",
+        "pbSTAEVG",  "pbSTAFAS", "pbSTAFIK",   "pbSTAFRE", "pbSTALIZ", "pbSTAPRO", "pbSTAPUG",
+        "pbSTASDV",  "pbSTAUBV", "pbSTAUSA",   "pbSTAVOK", "pbSTAVRA", "pbSTAZIN", "pbSTOKA",
+        "plLand_Id", "plSTABSJ", "plSTABSS",   "plSTADAT", "plSTAFPR", "wlLandId", "pbBOF",
+        "pbEOF",     "pbMatch",  "pbNoRecord", "pbSTAAFI", "wlJahr"},
+       kTwinProperties,
+       kTemplateSlots,
+       kTwinMethods});
   const com::MemberTable& table = create(kDbaProgId)->members();
   EXPECT_EQ(table.interfaceName(), "_OILandDBAClass");
   EXPECT_EQ(table.names(), expected);
@@ -88,9 +167,12 @@ TEST_F(ScriptedServices, MemberTableOfOIBundeslandClass) {
   Names templateSlots = kTemplateSlots;
   std::erase(templateSlots, "pvGetProperties");
   std::erase(templateSlots, "pvProperty");
-  const Names expected = concat({{"pbBOF", "pbEOF", "pbMatch", "pbNoRecord", "psName", "pvGetProperties",
-                                  "pvProperty", "wlId"},
-                                 kTwinProperties, templateSlots, kTwinMethods, {"psKey"}});
+  const Names expected = concat({{"pbBOF", "pbEOF", "pbMatch", "pbNoRecord", "psName",
+                                  "pvGetProperties", "pvProperty", "wlId"},
+                                 kTwinProperties,
+                                 templateSlots,
+                                 kTwinMethods,
+                                 {"psKey"}});
   const com::MemberTable& table = create(kBundeslandProgId)->members();
   EXPECT_EQ(table.interfaceName(), "_OIBundeslandClass");
   EXPECT_EQ(table.names(), expected);
@@ -121,19 +203,26 @@ Accessors accessorsOf(const com::MemberTable& table) {
 }
 
 // The read-only properties every class has from the template, in the order of its slots.
-const Names kTemplateReadOnly = {"OIInterfaceClass_plAbsolutePosition", "OIInterfaceClass_plCount",
-                                 "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties",
-                                 "pdtMaxDate", "pdtMinDate", "plAbsolutePosition", "plCount", "pvGetKeys",
+const Names kTemplateReadOnly = {"OIInterfaceClass_plAbsolutePosition",
+                                 "OIInterfaceClass_plCount",
+                                 "OIInterfaceClass_pvGetKeys",
+                                 "OIInterfaceClass_pvGetProperties",
+                                 "pdtMaxDate",
+                                 "pdtMinDate",
+                                 "plAbsolutePosition",
+                                 "plCount",
+                                 "pvGetKeys",
                                  "pvGetProperties"};
 
 TEST_F(ScriptedServices, GettersAndSettersOfEveryProperty) {
   Accessors land = accessorsOf(create(kLandProgId)->members());
   EXPECT_EQ(land.readOnly,
-            (Names{"pvGetKeys", "pvGetProperties", "plAbsolutePosition", "plCount", "OIInterfaceClass_plAbsolutePosition",
-                   "OIInterfaceClass_plCount", "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties",
-                   "pdtMaxDate", "pdtMinDate", "pdtGueltigAbZ", "plLaendergruppeZ", "pvMossLaender", "pcMossSteuer",
-                   "plGetMossLandIdFromISO2", "pvOSSLaender", "plGetOssStSatzIdFromISO2StSatz",
-                   "plGetOssStSatzIdFromLandIdStSatz"}));
+            (Names{"pvGetKeys", "pvGetProperties", "plAbsolutePosition", "plCount",
+                   "OIInterfaceClass_plAbsolutePosition", "OIInterfaceClass_plCount",
+                   "OIInterfaceClass_pvGetKeys", "OIInterfaceClass_pvGetProperties", "pdtMaxDate",
+                   "pdtMinDate", "pdtGueltigAbZ", "plLaendergruppeZ", "pvMossLaender",
+                   "pcMossSteuer", "plGetMossLandIdFromISO2", "pvOSSLaender",
+                   "plGetOssStSatzIdFromISO2StSatz", "plGetOssStSatzIdFromLandIdStSatz"}));
   EXPECT_EQ(land.writeOnly, Names{"wsKurzzugriff"});
   EXPECT_TRUE(land.objectSetter.empty());
 
@@ -179,12 +268,15 @@ TEST_P(Lists, KeysAndProperties) {
 INSTANTIATE_TEST_SUITE_P(
     CountryData, Lists,
     ::testing::Values(
-        ListCase{"land", kLandProgId,
-                 {"Kurzbezeichnung", "Bezeichnung", "Länderkennzeichen", "Währungsbezeichnung", "Währungkürzel",
-                  "Umrechnungskurs zum Euro", "Laendergruppe", "Landtyp"},
-                 {"plID", "psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez", "psWaehrungsKuerzel",
-                  "pfEuroKurs", "plLaendergruppe", "pcLandtyp", "pcISO2", "plLaendernummer", "pcKurzbez"}},
-        ListCase{"details", kDetailsProgId, {"ID"}, {"plID"}}, ListCase{"dba", kDbaProgId, {"ID"}, {"plID"}},
+        ListCase{"land",
+                 kLandProgId,
+                 {"Kurzbezeichnung", "Bezeichnung", "Länderkennzeichen", "Währungsbezeichnung",
+                  "Währungkürzel", "Umrechnungskurs zum Euro", "Laendergruppe", "Landtyp"},
+                 {"plID", "psKurzbezeichnung", "psBezeichnung", "pbyKZ", "psWaehrungsBez",
+                  "psWaehrungsKuerzel", "pfEuroKurs", "plLaendergruppe", "pcLandtyp", "pcISO2",
+                  "plLaendernummer", "pcKurzbez"}},
+        ListCase{"details", kDetailsProgId, {"ID"}, {"plID"}},
+        ListCase{"dba", kDbaProgId, {"ID"}, {"plID"}},
         ListCase{"states", kBundeslandProgId, {"ID"}, {"plID", "psName", "psKey"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -194,7 +286,8 @@ class LandByName : public ScriptedServices {
   void SetUp() override {
     results = [](const std::string& sql) {
       if (sql.find("FROM tLandDetails") != std::string::npos)
-        return Result{3, {{Variant(int32_t{14}), Variant::date(43831), Variant(int32_t{3}), Variant()}}};
+        return Result{
+            3, {{Variant(int32_t{14}), Variant::date(43831), Variant(int32_t{3}), Variant()}}};
       return Result{11, {landRow(14, Variant(uint8_t{1}), Variant(1.5), Variant(int32_t{38}))}};
     };
     land = com::createAs<OILandClassInterface>(kLandProgId);
@@ -257,16 +350,19 @@ TEST_F(LandByName, WritesConvertToThePropertyType) {
 
 TEST_F(LandByName, EveryNameWritesItsOwnProperty) {
   // Each name gets a value of its own; the typed getters then show which property it reached.
-  const std::pair<const char*, const char*> names[] = {
-      {"psKurzbezeichnung", "Kurzbezeichnung"}, {"psBezeichnung", "Bezeichnung"},
-      {"psWaehrungsBez", "Währungsbezeichnung"}, {"psWaehrungsKuerzel", "Währungkürzel"},
-      {"pcLandtyp", "Landtyp"},                   {"pcISO2", "ISO2"},
-      {"pcKurzbez", "Kurzbez"}};
+  const std::pair<const char*, const char*> names[] = {{"psKurzbezeichnung", "Kurzbezeichnung"},
+                                                       {"psBezeichnung", "Bezeichnung"},
+                                                       {"psWaehrungsBez", "Währungsbezeichnung"},
+                                                       {"psWaehrungsKuerzel", "Währungkürzel"},
+                                                       {"pcLandtyp", "Landtyp"},
+                                                       {"pcISO2", "ISO2"},
+                                                       {"pcKurzbez", "Kurzbez"}};
   for (size_t i = 0; i < std::size(names); ++i)
     for (const char* name : {names[i].first, names[i].second}) {
       write(name, Variant(name));
-      const std::string texts[] = {land->psKurzbezeichnung(), land->psBezeichnung(), land->psWaehrungsBez(),
-                                   land->psWaehrungsKuerzel(), land->pcLandtyp(),     land->psISO2(),
+      const std::string texts[] = {land->psKurzbezeichnung(), land->psBezeichnung(),
+                                   land->psWaehrungsBez(),    land->psWaehrungsKuerzel(),
+                                   land->pcLandtyp(),         land->psISO2(),
                                    land->psKurzbez()};
       EXPECT_EQ(texts[i], name);
     }
@@ -292,7 +388,8 @@ TEST_F(LandByName, GroupWritesChangeNothing) {
   land->plLaendergruppe(9);
   EXPECT_EQ(recordSets.created().size(), before);  // no details read either
   EXPECT_EQ(land->plLaendergruppe(), 3);
-  EXPECT_EQ(errorOf([&] { write("Laendergruppe", Variant("abc")); }).number(), com::err::TypeMismatch);
+  EXPECT_EQ(errorOf([&] { write("Laendergruppe", Variant("abc")); }).number(),
+            com::err::TypeMismatch);
 }
 
 TEST_F(LandByName, KeyDateIsWrittenButNotRead) {
@@ -305,7 +402,9 @@ TEST_F(LandByName, KeyDateIsWrittenButNotRead) {
 }
 
 TEST_F(ScriptedServices, StatesByName) {
-  results = [](const std::string&) { return Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}}; };
+  results = [](const std::string&) {
+    return Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}};
+  };
   com::ObjectPtr state = create(kBundeslandProgId);
   open(state);
   std::string name = "psName";
@@ -346,18 +445,31 @@ TEST_F(ScriptedServices, ClassesWithoutNameTablesKnowOnlyTheKey) {
 // Filter texts of OILandClass: every name of the column table, both marker kinds.
 TEST_F(ScriptedServices, LandColumnTable) {
   const std::pair<const char*, const char*> columns[] = {
-      {"plID", "Land.La_Id"}, {"ID", "Land.La_Id"}, {"psKurzzugriff", "Land.La_Kurz"},
-      {"psKurzbezeichnung", "Land.dcKFZ"}, {"Kurzbezeichnung", "Land.dcKFZ"},
-      {"psBezeichnung", "Land.La_Name"}, {"Bezeichnung", "Land.La_Name"},
-      {"pbyKZ", "Land.La_KZ"}, {"Länderkennzeichen", "Land.La_KZ"},
-      {"psWaehrungsBez", "Land.La_WaehrungBez"}, {"Währungsbezeichnung", "Land.La_WaehrungBez"},
-      {"psWaehrungsKuerzel", "Land.La_WaehrungKz"}, {"Währungkürzel", "Land.La_WaehrungKz"},
-      {"pfEuroKurs", "Land.La_EUR_Kurs"}, {"Umrechnungskurs zum Euro", "Land.La_EUR_Kurs"},
-      {"plLaendergruppe", "Land.dlLaendergruppe"}, {"Laendergruppe", "Land.dlLaendergruppe"},
-      {"pcLandtyp", "Land.dcLandtyp"}, {"Landtyp", "Land.dcLandtyp"},
-      {"pcISO2", "Land.dcISO2"}, {"ISO2", "Land.dcISO2"},
-      {"plLaendernummer", "Land.dlLaendernummer"}, {"Ländernummer", "Land.dlLaendernummer"},
-      {"pcKurzbez", "Land.dcKurzbez"}, {"Kurzbez", "Land.dcKurzbez"},
+      {"plID", "Land.La_Id"},
+      {"ID", "Land.La_Id"},
+      {"psKurzzugriff", "Land.La_Kurz"},
+      {"psKurzbezeichnung", "Land.dcKFZ"},
+      {"Kurzbezeichnung", "Land.dcKFZ"},
+      {"psBezeichnung", "Land.La_Name"},
+      {"Bezeichnung", "Land.La_Name"},
+      {"pbyKZ", "Land.La_KZ"},
+      {"Länderkennzeichen", "Land.La_KZ"},
+      {"psWaehrungsBez", "Land.La_WaehrungBez"},
+      {"Währungsbezeichnung", "Land.La_WaehrungBez"},
+      {"psWaehrungsKuerzel", "Land.La_WaehrungKz"},
+      {"Währungkürzel", "Land.La_WaehrungKz"},
+      {"pfEuroKurs", "Land.La_EUR_Kurs"},
+      {"Umrechnungskurs zum Euro", "Land.La_EUR_Kurs"},
+      {"plLaendergruppe", "Land.dlLaendergruppe"},
+      {"Laendergruppe", "Land.dlLaendergruppe"},
+      {"pcLandtyp", "Land.dcLandtyp"},
+      {"Landtyp", "Land.dcLandtyp"},
+      {"pcISO2", "Land.dcISO2"},
+      {"ISO2", "Land.dcISO2"},
+      {"plLaendernummer", "Land.dlLaendernummer"},
+      {"Ländernummer", "Land.dlLaendernummer"},
+      {"pcKurzbez", "Land.dcKurzbez"},
+      {"Kurzbez", "Land.dcKurzbez"},
   };
   com::ObjectPtr land = create(kLandProgId);
   for (const auto& [name, column] : columns) {

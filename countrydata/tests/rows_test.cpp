@@ -41,11 +41,19 @@ TEST_F(LandRows, EveryColumnReachesItsProperty) {
 TEST_F(LandRows, EuroRateIsReadUnderTheRegionalSetting) {
   // The rate goes through its text: a database text with a decimal comma reads under the German
   // setting, and a number reads under either setting.
-  EXPECT_FLOAT_EQ(openWith(landRow(1, Variant(uint8_t{0}), Variant("7,4604"), Variant()))->pfEuroKurs(), 7.4604f);
-  EXPECT_FLOAT_EQ(openWith(landRow(1, Variant(uint8_t{0}), Variant(1.95583), Variant()))->pfEuroKurs(), 1.95583f);
+  EXPECT_FLOAT_EQ(
+      openWith(landRow(1, Variant(uint8_t{0}), Variant("7,4604"), Variant()))->pfEuroKurs(),
+      7.4604f);
+  EXPECT_FLOAT_EQ(
+      openWith(landRow(1, Variant(uint8_t{0}), Variant(1.95583), Variant()))->pfEuroKurs(),
+      1.95583f);
   com::setRegional(com::RegionalSettings::english());
-  EXPECT_FLOAT_EQ(openWith(landRow(1, Variant(uint8_t{0}), Variant(1.95583), Variant()))->pfEuroKurs(), 1.95583f);
-  EXPECT_FLOAT_EQ(openWith(landRow(1, Variant(uint8_t{0}), Variant("7.4604"), Variant()))->pfEuroKurs(), 7.4604f);
+  EXPECT_FLOAT_EQ(
+      openWith(landRow(1, Variant(uint8_t{0}), Variant(1.95583), Variant()))->pfEuroKurs(),
+      1.95583f);
+  EXPECT_FLOAT_EQ(
+      openWith(landRow(1, Variant(uint8_t{0}), Variant("7.4604"), Variant()))->pfEuroKurs(),
+      7.4604f);
 }
 
 TEST_F(LandRows, EmptyRateAndNullNumberReadAsZero) {
@@ -76,7 +84,8 @@ TEST_F(LandRows, EmptySetClearsTheProperties) {
 class DetailsRows : public ScriptedServices {
  protected:
   com::ObjectPtr openWith(Variant validFrom, Variant group, Variant rate) {
-    std::vector<Variant> row{Variant(int32_t{7}), std::move(validFrom), std::move(group), std::move(rate)};
+    std::vector<Variant> row{Variant(int32_t{7}), std::move(validFrom), std::move(group),
+                             std::move(rate)};
     results = [row](const std::string&) { return Result{3, {row}}; };
     com::ObjectPtr details = create(kDetailsProgId);
     open(details);
@@ -86,14 +95,21 @@ class DetailsRows : public ScriptedServices {
 
 TEST_F(DetailsRows, ValidFromIsTheDayNumberRoundedHalfToEven) {
   const double day = com::dateSerial(2021, 7, 1);  // 44378, an even day number
-  EXPECT_EQ(get(openWith(Variant::date(day + 0.5), Variant(), Variant()), "pdtGueltigAb").longValue(), 44378);
-  EXPECT_EQ(get(openWith(Variant::date(day + 1.5), Variant(), Variant()), "pdtGueltigAb").longValue(), 44380);
-  EXPECT_EQ(get(openWith(Variant::date(day + 0.75), Variant(), Variant()), "pdtGueltigAb").longValue(), 44379);
+  EXPECT_EQ(
+      get(openWith(Variant::date(day + 0.5), Variant(), Variant()), "pdtGueltigAb").longValue(),
+      44378);
+  EXPECT_EQ(
+      get(openWith(Variant::date(day + 1.5), Variant(), Variant()), "pdtGueltigAb").longValue(),
+      44380);
+  EXPECT_EQ(
+      get(openWith(Variant::date(day + 0.75), Variant(), Variant()), "pdtGueltigAb").longValue(),
+      44379);
 }
 
 TEST_F(DetailsRows, RateIsCurrencyOrTheIntegerZero) {
   const Variant day = Variant::date(com::dateSerial(2020, 7, 1));
-  Variant rate = get(openWith(day, Variant(int32_t{1}), Variant::currency(160000)), "pcMossSteuersatz");
+  Variant rate =
+      get(openWith(day, Variant(int32_t{1}), Variant::currency(160000)), "pcMossSteuersatz");
   EXPECT_EQ(rate.type(), com::VarType::Currency);
   EXPECT_EQ(rate.currencyValue().scaled, 160000);
   for (const Variant& none : {Variant::null(), Variant(""), Variant()}) {
@@ -121,7 +137,7 @@ class DbaRows : public ScriptedServices {
  protected:
   // A row with every yes/no code False except those in `trueColumns`.
   com::ObjectPtr openWith(Variant shortCode, std::vector<int32_t> trueColumns = {}) {
-    std::vector<Variant> row{Variant(int32_t{501}), Variant(int32_t{3}), std::move(shortCode),
+    std::vector<Variant> row{Variant(int32_t{501}),  Variant(int32_t{3}),  std::move(shortCode),
                              Variant(int32_t{2016}), Variant(int32_t{11}), Variant(int32_t{12}),
                              Variant(int32_t{13})};
     for (int32_t c = 7; c <= 27; ++c)
@@ -149,8 +165,9 @@ TEST_F(DbaRows, NumbersAndCodesReachTheirProperties) {
 }
 
 TEST_F(DbaRows, CodesConvertFromNumbers) {
-  std::vector<Variant> row{Variant(int32_t{1}), Variant(int32_t{3}), Variant("F"), Variant(int32_t{2016}),
-                           Variant(), Variant(), Variant()};
+  std::vector<Variant> row{
+      Variant(int32_t{1}), Variant(int32_t{3}), Variant("F"), Variant(int32_t{2016}),
+      Variant(),           Variant(),           Variant()};
   for (int32_t c = 7; c <= 27; ++c) row.emplace_back(int16_t(c == 8 ? -1 : c == 9 ? 2 : 0));
   results = [row](const std::string&) { return Result{27, {row}}; };
   com::ObjectPtr dba = create(kDbaProgId);
@@ -172,7 +189,9 @@ TEST_F(DbaRows, AfiOnlyForTheExactShortCodeF) {
 }
 
 TEST_F(ScriptedServices, StateRowReachesNameAndKey) {
-  results = [](const std::string&) { return Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}}; };
+  results = [](const std::string&) {
+    return Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}};
+  };
   com::ObjectPtr state = create(kBundeslandProgId);
   open(state);
   EXPECT_EQ(get(state, "plID").longValue(), 6);
@@ -183,7 +202,8 @@ TEST_F(ScriptedServices, StateRowReachesNameAndKey) {
 // OILandDetails and OILandDBAClass set their column bound at creation and so have one empty row
 // before any open, as wide as their statement; the other two have no row until the first open.
 TEST_F(ScriptedServices, RowBufferBeforeTheFirstOpen) {
-  for (auto [progId, columns] : {std::pair{kDetailsProgId, size_t{4}}, std::pair{kDbaProgId, size_t{28}}}) {
+  for (auto [progId, columns] :
+       {std::pair{kDetailsProgId, size_t{4}}, std::pair{kDbaProgId, size_t{28}}}) {
     com::ObjectPtr o = create(progId);
     EXPECT_EQ(get(o, "plID").longValue(), 0) << progId;
     oi(o).gEdit();
@@ -207,22 +227,36 @@ struct NoWriteBackCase {
 void PrintTo(const NoWriteBackCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<NoWriteBackCase> noWriteBackCases() {
-  std::vector<Variant> dba{Variant(int32_t{501}), Variant(int32_t{3}), Variant("F"), Variant(int32_t{2016}),
-                           Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3})};
+  std::vector<Variant> dba{Variant(int32_t{501}),  Variant(int32_t{3}), Variant("F"),
+                           Variant(int32_t{2016}), Variant(int32_t{1}), Variant(int32_t{2}),
+                           Variant(int32_t{3})};
   for (int32_t c = 7; c <= 27; ++c) dba.emplace_back(false);
   return {
-      {"land", kLandProgId, Result{11, {landRow(14, Variant(uint8_t{1}), Variant(1.0), Variant(int32_t{38}))}},
-       {{"psBezeichnung", Variant("Anders")}, {"pbyKZ", Variant(uint8_t{9})}, {"plLaendernummer", Variant(int32_t{1})}}},
-      {"details", kDetailsProgId,
-       Result{3, {{Variant(int32_t{7}), Variant::date(44378), Variant(int32_t{1}), Variant::currency(200000)}}},
+      {"land",
+       kLandProgId,
+       Result{11, {landRow(14, Variant(uint8_t{1}), Variant(1.0), Variant(int32_t{38}))}},
+       {{"psBezeichnung", Variant("Anders")},
+        {"pbyKZ", Variant(uint8_t{9})},
+        {"plLaendernummer", Variant(int32_t{1})}}},
+      {"details",
+       kDetailsProgId,
+       Result{3,
+              {{Variant(int32_t{7}), Variant::date(44378), Variant(int32_t{1}),
+                Variant::currency(200000)}}},
        {{"plLaendergruppe", Variant(int32_t{5})}, {"pcMossSteuersatz", Variant::currency(10000)}}},
-      {"dba", kDbaProgId, Result{27, {dba}}, {{"pbSTAFRE", Variant(true)}, {"plSTADAT", Variant(int32_t{1999})}}},
-      {"states", kBundeslandProgId, Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}},
+      {"dba",
+       kDbaProgId,
+       Result{27, {dba}},
+       {{"pbSTAFRE", Variant(true)}, {"plSTADAT", Variant(int32_t{1999})}}},
+      {"states",
+       kBundeslandProgId,
+       Result{2, {{Variant(int32_t{6}), Variant("Hessen"), Variant("HE")}}},
        {{"psName", Variant("Anders")}, {"psKey", Variant("XX")}}},
   };
 }
 
-class NoWriteBack : public ScriptedServices, public ::testing::WithParamInterface<NoWriteBackCase> {};
+class NoWriteBack : public ScriptedServices,
+                    public ::testing::WithParamInterface<NoWriteBackCase> {};
 
 TEST_P(NoWriteBack, EditAndNewStoreTheRowAsRead) {
   const NoWriteBackCase& c = GetParam();

@@ -27,7 +27,8 @@ inline Result emptyResultFor(const std::string& sql) {
 
 // A row of OILandClass's statement: Austria with the given key, indicator, euro rate and
 // country number.
-inline std::vector<com::Variant> landRow(int32_t id, com::Variant kz, com::Variant euroRate, com::Variant number) {
+inline std::vector<com::Variant> landRow(int32_t id, com::Variant kz, com::Variant euroRate,
+                                         com::Variant number) {
   using com::Variant;
   return {Variant(id),     Variant("A"),   Variant("Österreich"), std::move(kz),
           Variant("Euro"), Variant("EUR"), std::move(euroRate),   Variant("PS"),

@@ -13,7 +13,8 @@ namespace {
 
 const std::string kLandSelect =
     "DISTINCT Land.La_Id AS plID, Land.La_Kurz AS psKurzzugriff, Land.La_Name AS psBezeichnung, "
-    "Land.La_KZ as pbyKZ, Land.La_WaehrungBez as psWaehrungsBez, Land.La_WaehrungKz as psWaehrungsKuerzel, "
+    "Land.La_KZ as pbyKZ, Land.La_WaehrungBez as psWaehrungsBez, Land.La_WaehrungKz as "
+    "psWaehrungsKuerzel, "
     "Land.La_EUR_Kurs as pfEuroKurs, Land.dcLandtyp as pcLandtyp, Land.dcKFZ as psKurzbezeichnung, "
     "Land.dcISO2 as pcISO2, Land.dlLaendernummer as plLaendernummer, Land.dcKurzbez as pcKurzbez";
 const std::string kLand = "SELECT " + kLandSelect + " FROM Land";
@@ -24,7 +25,8 @@ const std::string kDetails =
     "dwStandardsteuersatz as MossProzentsatz FROM tLandDetails";
 
 const std::string kDba =
-    "Select TOP 1 idLandDBA AS plID, flLand AS plLandID, La_Kurz AS psLandkurz, dlSTADAT as plSTADAT, "
+    "Select TOP 1 idLandDBA AS plID, flLand AS plLandID, La_Kurz AS psLandkurz, dlSTADAT as "
+    "plSTADAT, "
     "dlSTABSJ as plSTABSJ, dlSTABSS as plSTABSS, dlSTAFPR as plSTAFPR, dbSTAFRE as pbSTAFRE, "
     "dbSTAANR as pbSTAANR, dbSTADIV as pbSTADIV, dbSTAZIN as pbSTAZIN, dbSTALIZ as pbSTALIZ, "
     "dbSTAVRA as pbSTAVRA, dbSTAASR as pbSTAASR, dbSTAEKK as pbSTAEKK, dbSTAEKG as pbSTAEKG, "
@@ -33,7 +35,8 @@ const std::string kDba =
     "dbSTASDV as pbSTASDV, dbSTAUSA as pbSTAUSA, dbSTAVOK as pbSTAVOK, dbSTAPRO as pbSTAPRO "
     "FROM Land LEFT JOIN tLandDBA ON Land.La_Id = tLandDBA.flLand";
 
-const std::string kStates = "Select Bul_Id as plID, Bul_Name as psName, dcKey as psKey FROM Bundesland";
+const std::string kStates =
+    "Select Bul_Id as plID, Bul_Name as psName, dcKey as psKey FROM Bundesland";
 
 const com::Variant k01072021 = com::Variant::date(com::dateSerial(2021, 7, 1));
 
@@ -213,7 +216,8 @@ TEST_F(ScriptedServices, SelectorsSurviveCloseAndReopen) {
   open(o);
   oi(o).gCloseSet();
   open(o);
-  EXPECT_EQ(lastStatement(), kLand + " WHERE Land.La_Kurz = 'F' AND Land.dcLandtyp Like '%S%'" + kByName);
+  EXPECT_EQ(lastStatement(),
+            kLand + " WHERE Land.La_Kurz = 'F' AND Land.dcLandtyp Like '%S%'" + kByName);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void comText(std::string_view input) {
 
   const size_t lineBreak = input.find('\n');
   const std::string text(input.substr(0, lineBreak));
-  const std::string pattern(lineBreak == std::string_view::npos ? std::string_view() : input.substr(lineBreak + 1));
+  const std::string pattern(lineBreak == std::string_view::npos ? std::string_view()
+                                                                : input.substr(lineBreak + 1));
   const com::Variant value(text);
 
   std::vector<com::Variant> values{value};
@@ -60,7 +61,8 @@ void comText(std::string_view input) {
   keep(attempt([&] { return com::toSingle(value); }));
   keep(attempt([&] { return com::toDouble(value); }));
   keep(attempt([&] { return com::toCurrency(value); }));
-  if (auto days = attempt([&] { return com::toDate(value); })) values.push_back(com::Variant::date(*days));
+  if (auto days = attempt([&] { return com::toDate(value); }))
+    values.push_back(com::Variant::date(*days));
 
   // Val never raises for text; its number also goes on as a date, so that Format's date patterns
   // meet numbers of any size.

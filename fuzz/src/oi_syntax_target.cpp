@@ -25,7 +25,8 @@ void oiSyntax(std::string_view input) {
     const size_t end = std::min(input.find('\n', start), input.size());
     try {
       const auto tokens = oi::tokenizeLine(input.substr(start, end - start), number);
-      require(!tokens.empty() && tokens.back().kind == oi::Token::Kind::End, "tokens without an End token");
+      require(!tokens.empty() && tokens.back().kind == oi::Token::Kind::End,
+              "tokens without an End token");
     } catch (const oi::SyntaxError&) {
     }
     start = end + 1;

@@ -36,7 +36,8 @@ std::vector<Seed> corpusOf(const Target& target) {
     bytes << in.rdbuf();
     seeds.push_back({entry.path().filename().string(), bytes.str()});
   }
-  std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.file < b.file; });
+  std::sort(seeds.begin(), seeds.end(),
+            [](const Seed& a, const Seed& b) { return a.file < b.file; });
   return seeds;
 }
 
@@ -61,7 +62,8 @@ void feed(const Target& target, const std::string& input, const std::string& wha
   } catch (const std::exception& e) {
     ADD_FAILURE() << target.name << ", " << what << ": " << e.what() << "\ninput: " << shown(input);
   } catch (...) {
-    ADD_FAILURE() << target.name << ", " << what << ": an exception of an unknown type\ninput: " << shown(input);
+    ADD_FAILURE() << target.name << ", " << what
+                  << ": an exception of an unknown type\ninput: " << shown(input);
   }
 }
 

@@ -16,8 +16,10 @@ class StatementTest : public session::testing::FreshDemoDatabase {
  protected:
   static std::string textOf(const tsql::Value& v) {
     switch (v.kind) {
-      case tsql::Value::Kind::Null: return "NULL";
-      case tsql::Value::Kind::Integer: return std::to_string(v.i);
+      case tsql::Value::Kind::Null:
+        return "NULL";
+      case tsql::Value::Kind::Integer:
+        return std::to_string(v.i);
       case tsql::Value::Kind::Real: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.2f", v.r);
@@ -26,7 +28,8 @@ class StatementTest : public session::testing::FreshDemoDatabase {
         if (s.back() == '.') s.pop_back();
         return s;
       }
-      default: return v.text;
+      default:
+        return v.text;
     }
   }
   // The first `columns` columns of every row, in the statement's order.
@@ -35,7 +38,8 @@ class StatementTest : public session::testing::FreshDemoDatabase {
     auto cursor = db->openCursor(sql);
     while (cursor->step()) {
       std::vector<std::string> row;
-      for (size_t c = 0; c < columns; ++c) row.push_back(textOf(cursor->value(static_cast<int>(c))));
+      for (size_t c = 0; c < columns; ++c)
+        row.push_back(textOf(cursor->value(static_cast<int>(c))));
       out.push_back(std::move(row));
     }
     return out;
@@ -47,7 +51,9 @@ class StatementTest : public session::testing::FreshDemoDatabase {
     return k;
   }
   std::string id(const std::string& query) { return std::to_string(number(query)); }
-  std::string countryId(const std::string& iso2) { return id("SELECT La_Id FROM Land WHERE dcISO2 = '" + iso2 + "'"); }
+  std::string countryId(const std::string& iso2) {
+    return id("SELECT La_Id FROM Land WHERE dcISO2 = '" + iso2 + "'");
+  }
 };
 
 }  // namespace schema::testing

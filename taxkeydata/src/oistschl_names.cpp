@@ -46,7 +46,8 @@ const com::MemberTable& OIStSchlClass::members() const {
                              Variant* flag = a.size() > 0 && !a[0].isMissing() ? &a[0] : nullptr;
                              return c.pvSteuerart(flag);
                            }),
-       com::propertyGet<C>("poSteuersatz", [](C& c, Args) { return Variant(com::ObjectPtr(c.poSteuersatz())); }),
+       com::propertyGet<C>("poSteuersatz",
+                           [](C& c, Args) { return Variant(com::ObjectPtr(c.poSteuersatz())); }),
        com::method<C>("glSSID_Neu",
                       [](C& c, Args a) {
                         com::ByRef<int32_t> id(com::requiredArg(a, 0));

@@ -12,15 +12,22 @@ namespace taxkeydata::test {
 using com::Variant;
 
 // A row of the default-mode select list (columns 0..6).
-inline std::vector<Variant> keyRow(int32_t id, int32_t kr, uint8_t art, int32_t nr, std::string text) {
-  return {Variant(id), Variant(kr), Variant(art), Variant(nr), Variant(std::move(text)),
-          Variant::date(com::dateSerial(2020, 3, 1)), Variant(int32_t(7))};
+inline std::vector<Variant> keyRow(int32_t id, int32_t kr, uint8_t art, int32_t nr,
+                                   std::string text) {
+  return {Variant(id),
+          Variant(kr),
+          Variant(art),
+          Variant(nr),
+          Variant(std::move(text)),
+          Variant::date(com::dateSerial(2020, 3, 1)),
+          Variant(int32_t(7))};
 }
 
 inline service_doubles::Result keys(int n) {
   service_doubles::Result r;
   r.colBound = 7;  // the relation modes' pbyZuordExist; Empty in the default mode's rows
-  for (int i = 1; i <= n; ++i) r.rows.push_back(keyRow(10 + i, 3, uint8_t(i % 2 + 1), i, "Schluessel " + std::to_string(i)));
+  for (int i = 1; i <= n; ++i)
+    r.rows.push_back(keyRow(10 + i, 3, uint8_t(i % 2 + 1), i, "Schluessel " + std::to_string(i)));
   return r;
 }
 

@@ -32,8 +32,8 @@ TEST_F(StSchlTest, ReadsTheRowIntoTheTypedProperties) {
 
 TEST_F(StSchlTest, NullAndEmptyColumnsReadAsEmptyValues) {
   service_doubles::Result r = keys(1);
-  r.rows[0] = {Variant(int32_t(5)), Variant::null(), Variant(uint8_t(1)), Variant(""), Variant::null(), Variant::null(),
-               Variant::null()};
+  r.rows[0] = {Variant(int32_t(5)), Variant::null(), Variant(uint8_t(1)), Variant(""),
+               Variant::null(),     Variant::null(), Variant::null()};
   services.recordSets.setup([r](service_doubles::ScriptedRecordSet& s) { s.setResult(r); });
   auto o = make();
   o->openSet();
@@ -103,13 +103,19 @@ struct ReadName {
 TEST_F(StSchlTest, ReadByNameInTableOrder) {
   auto o = opened(3, 8);
   o->pbyZuordExist = 1;
-  std::vector<ReadName> names = {{"plKr_Id", Variant(int32_t(3))},     {"KR_ID", Variant(int32_t(3))},
-                                 {"pbySteuerart", Variant(uint8_t(2))}, {"Steuerart", Variant("Vorsteuer")},
-                                 {"plNr", Variant(int32_t(1))},         {"Nr", Variant(int32_t(1))},
-                                 {"psBezeichnung", Variant("Schluessel 1")}, {"Bezeichnung", Variant("Schluessel 1")},
+  std::vector<ReadName> names = {{"plKr_Id", Variant(int32_t(3))},
+                                 {"KR_ID", Variant(int32_t(3))},
+                                 {"pbySteuerart", Variant(uint8_t(2))},
+                                 {"Steuerart", Variant("Vorsteuer")},
+                                 {"plNr", Variant(int32_t(1))},
+                                 {"Nr", Variant(int32_t(1))},
+                                 {"psBezeichnung", Variant("Schluessel 1")},
+                                 {"Bezeichnung", Variant("Schluessel 1")},
                                  {"pdtDatum", Variant::date(com::dateSerial(2020, 3, 1))},
-                                 {"plMitarbeiter", Variant(int32_t(7))}, {"pbyZuordExist", Variant(uint8_t(1))},
-                                 {"plID", Variant(int32_t(11))},        {"ID", Variant(int32_t(11))}};
+                                 {"plMitarbeiter", Variant(int32_t(7))},
+                                 {"pbyZuordExist", Variant(uint8_t(1))},
+                                 {"plID", Variant(int32_t(11))},
+                                 {"ID", Variant(int32_t(11))}};
   for (auto& n : names) {
     std::string name = n.name;
     Variant v = o->pvProperty(name);
@@ -126,14 +132,17 @@ TEST_F(StSchlTest, NamesOutsideTheTablesRaise50099) {
     com::Error e = errorOf([&] { o->pvProperty(name); });
     EXPECT_EQ(e.number(), 50099) << name;
     EXPECT_EQ(e.description(), "unbekanntes Property [" + name + "]");
-    EXPECT_EQ(e.source(), kStamp + "taxkeydata\r\nOIStSchlClass.pvProperty - Get (RecordSetClass700)\r\nOIStSchlClass.pvProperty");
+    EXPECT_EQ(e.source(), kStamp +
+                              "taxkeydata\r\nOIStSchlClass.pvProperty - Get "
+                              "(RecordSetClass700)\r\nOIStSchlClass.pvProperty");
   }
   for (std::string name : {"Nr", "KR_ID", "pbyZuordExist", "weModus"}) {
     com::Error e = errorOf([&] { o->pvProperty(name, Variant(int32_t(1))); });
     EXPECT_EQ(e.number(), 50099) << name;
     EXPECT_EQ(e.description(), "unbekanntes Property [" + name + "]");
-    EXPECT_EQ(e.source(),
-              kStamp + "taxkeydata\r\nOIStSchlClass.pvProperty - Let (RecordSetClass700)\r\nOIStSchlClass.pvProperty - Let");
+    EXPECT_EQ(e.source(), kStamp +
+                              "taxkeydata\r\nOIStSchlClass.pvProperty - Let "
+                              "(RecordSetClass700)\r\nOIStSchlClass.pvProperty - Let");
   }
 }
 
@@ -160,8 +169,10 @@ TEST_F(StSchlTest, WriteByNameSetsSelectorsAndProperties) {
 
 TEST_F(StSchlTest, KeyAndPropertyLists) {
   auto o = make();
-  EXPECT_EQ(textsOf(o->pvGetKeys()), (std::vector<std::string>{"ID", "Nr", "Bezeichnung", "Steuerart", "KR_ID"}));
-  const std::vector<std::string> seven = {"plID", "plKr_Id", "pbySteuerart", "plNr", "psBezeichnung", "pdtDatum", "plMitarbeiter"};
+  EXPECT_EQ(textsOf(o->pvGetKeys()),
+            (std::vector<std::string>{"ID", "Nr", "Bezeichnung", "Steuerart", "KR_ID"}));
+  const std::vector<std::string> seven = {"plID",          "plKr_Id",  "pbySteuerart", "plNr",
+                                          "psBezeichnung", "pdtDatum", "plMitarbeiter"};
   EXPECT_EQ(textsOf(o->pvGetProperties()), seven);
   o->weModus = eStSchlModus_LISTE;
   EXPECT_EQ(textsOf(o->pvGetProperties()), seven);
@@ -180,8 +191,10 @@ TEST_F(StSchlTest, UnknownNameInAFilterCarriesBothRemapLines) {
   com::Error e = errorOf([&] { o->gSetFilter(filter, add); });
   EXPECT_EQ(e.number(), 50099);
   EXPECT_EQ(e.description(), "unbekannte Property [plKr_ID]");
-  EXPECT_EQ(e.source(), kStamp + "taxkeydata\r\nOIStSchlClass.msRemapProperty\r\nOIStSchlClass.msRemapProperty"
-                                 "\r\nOIStSchlClass.msRemapProperties\r\nOIStSchlClass.gSetFilter");
+  EXPECT_EQ(e.source(),
+            kStamp +
+                "taxkeydata\r\nOIStSchlClass.msRemapProperty\r\nOIStSchlClass.msRemapProperty"
+                "\r\nOIStSchlClass.msRemapProperties\r\nOIStSchlClass.gSetFilter");
 }
 
 TEST_F(StSchlTest, ServiceErrorInsideMove) {
@@ -229,10 +242,12 @@ TEST_F(StSchlTest, NewOnRow3OfABlockOf8StoresTheProperties) {
 
 TEST_F(StSchlTest, EditingOutsideTheDefaultModeIsRefused) {
   // Every mode but the default one, also a value outside the enumeration.
-  for (int32_t mode : std::vector<int32_t>{eStSchlModus_RELATION, eStSchlModus_NORELATION, eStSchlModus_LISTE, 9}) {
+  for (int32_t mode : std::vector<int32_t>{eStSchlModus_RELATION, eStSchlModus_NORELATION,
+                                           eStSchlModus_LISTE, 9}) {
     auto o = opened(3, 8);
     o->weModus = mode;
-    for (auto [op, name] : {std::pair{&OIStSchlClass::gNew, "gNew"}, std::pair{&OIStSchlClass::gEdit, "gEdit"}}) {
+    for (auto [op, name] :
+         {std::pair{&OIStSchlClass::gNew, "gNew"}, std::pair{&OIStSchlClass::gEdit, "gEdit"}}) {
       com::Error e = errorOf([&] { (o.get()->*op)(); });
       EXPECT_EQ(e.number(), static_cast<int32_t>(0x80040240));
       EXPECT_EQ(e.description(), std::string("In diesem Modus nicht verfügbar [") + name + "]");
@@ -241,7 +256,9 @@ TEST_F(StSchlTest, EditingOutsideTheDefaultModeIsRefused) {
     Variant id(int32_t(5));
     com::Error e = errorOf([&] { o->gDelete(&id); });
     EXPECT_EQ(e.description(), "In diesem Modus nicht verfügbar [gDelete]");
-    EXPECT_EQ(rs().log.count("glInsert") + rs().log.count("glUpdate") + rs().log.count("gDeleteByID"), 0u);
+    EXPECT_EQ(
+        rs().log.count("glInsert") + rs().log.count("glUpdate") + rs().log.count("gDeleteByID"),
+        0u);
     EXPECT_EQ(o->plID(), 11);  // the buffer is unchanged
   }
 }
@@ -260,15 +277,21 @@ TEST_F(StSchlTest, EditAndDeleteInTheDefaultMode) {
 // A record set that answers "#plID#=" filters with the key of that id and "#plNr#=" filters by
 // number and type within a chart.
 service_doubles::Result byStatement(const std::string& sql) {
-  struct Key { int32_t id, kr; uint8_t art; int32_t nr; };
-  const std::vector<Key> stored = {{1, 3, 1, 10}, {2, 3, 2, 10}, {3, 4, 1, 10}, {4, 3, 3, 20}, {5, 4, 1, 20}, {6, 3, 1, 0}};
+  struct Key {
+    int32_t id, kr;
+    uint8_t art;
+    int32_t nr;
+  };
+  const std::vector<Key> stored = {{1, 3, 1, 10}, {2, 3, 2, 10}, {3, 4, 1, 10},
+                                   {4, 3, 3, 20}, {5, 4, 1, 20}, {6, 3, 1, 0}};
   service_doubles::Result r;
   r.colBound = 6;
   const std::string condition = sql.substr(0, sql.find(" ORDER BY "));
   for (const Key& k : stored) {
     bool hit = condition.ends_with("WHERE tSteuerschluessel.Stschl_ID=" + std::to_string(k.id)) ||
-               condition.find("Kr_ID =  " + std::to_string(k.kr) + " AND tSteuerschluessel.Stschl_Art =  " +
-                        std::to_string(k.art) + " AND (tSteuerschluessel.Stschl_Nr=" + std::to_string(k.nr) + ")") !=
+               condition.find("Kr_ID =  " + std::to_string(k.kr) +
+                              " AND tSteuerschluessel.Stschl_Art =  " + std::to_string(k.art) +
+                              " AND (tSteuerschluessel.Stschl_Nr=" + std::to_string(k.nr) + ")") !=
                    std::string::npos;
     if (hit) r.rows.push_back(keyRow(k.id, k.kr, k.art, k.nr, "k"));
   }
@@ -276,7 +299,8 @@ service_doubles::Result byStatement(const std::string& sql) {
 }
 
 TEST_F(StSchlTest, SameKeyInAnotherChart) {
-  services.recordSets.setup([](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
+  services.recordSets.setup(
+      [](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
   auto o = make();
   EXPECT_EQ(o->glSSID_Neu(1, 4), 3);
   EXPECT_EQ(o->wlKr_ID, 4);
@@ -290,7 +314,8 @@ TEST_F(StSchlTest, SameKeyInAnotherChart) {
 }
 
 TEST_F(StSchlTest, SameNumberAndType) {
-  services.recordSets.setup([](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
+  services.recordSets.setup(
+      [](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
   auto o = make();
   EXPECT_TRUE(o->gbSSGleich(0, 0));
   EXPECT_TRUE(rs().log.calls().size() == 1);  // only the settings were read
@@ -302,7 +327,8 @@ TEST_F(StSchlTest, SameNumberAndType) {
 }
 
 TEST_F(StSchlTest, ComparisonErrorsCloseTheSetAndNameTheOperation) {
-  services.recordSets.setup([](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
+  services.recordSets.setup(
+      [](service_doubles::ScriptedRecordSet& s) { s.setResolver(byStatement); });
   auto o = make();
   rs().log.failOn("plRecordCount", com::Error(5, "rowsetcore", "kaputt"));
   com::Error e = errorOf([&] { o->gbSSGleich(1, 3); });
@@ -310,7 +336,8 @@ TEST_F(StSchlTest, ComparisonErrorsCloseTheSetAndNameTheOperation) {
   EXPECT_FALSE(rs().isOpen());
   rs().log.failOn("glOpen", com::Error(5, "rowsetcore", "kaputt"), 1);
   e = errorOf([&] { o->glSSID_Neu(1, 4); });
-  EXPECT_EQ(e.source(), kStamp + "rowsetcore\r\nOIStSchlClass.gOpenSet\r\nOIStSchlClass.glSSID_Neu");
+  EXPECT_EQ(e.source(),
+            kStamp + "rowsetcore\r\nOIStSchlClass.gOpenSet\r\nOIStSchlClass.glSSID_Neu");
   EXPECT_EQ(e.description(), "kaputt");  // the older generation adds no statement
 }
 

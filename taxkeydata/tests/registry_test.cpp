@@ -1,7 +1,8 @@
 // OIStSchlClass created by name from taxkeydata.so and used late bound.
+#include "com/registry.h"
+
 #include <gtest/gtest.h>
 
-#include "com/registry.h"
 #include "rowsetcore/oiinterface.h"
 #include "service_doubles/services.h"
 
@@ -14,8 +15,9 @@ TEST(TaxkeydataServer, CreatesTheTaxKeyClassByProgramIdAndClassIdentifier) {
   services.recordSets.setup([](service_doubles::ScriptedRecordSet& r) {
     service_doubles::Result result;
     result.colBound = 6;
-    result.rows.push_back({Variant(int32_t(8)), Variant(int32_t(3)), Variant(uint8_t(1)), Variant(int32_t(40)),
-                           Variant("Umsatzsteuer 19 %"), Variant::null(), Variant(int32_t(1))});
+    result.rows.push_back({Variant(int32_t(8)), Variant(int32_t(3)), Variant(uint8_t(1)),
+                           Variant(int32_t(40)), Variant("Umsatzsteuer 19 %"), Variant::null(),
+                           Variant(int32_t(1))});
     r.setResult(result);
   });
   com::ObjectPtr byName = com::createObject("taxkeydata.OIStSchlClass");
@@ -25,9 +27,11 @@ TEST(TaxkeydataServer, CreatesTheTaxKeyClassByProgramIdAndClassIdentifier) {
   auto oi = com::query<rowsetcore::OIInterfaceClass>(byName);
   bool read = true;
   oi->gOpenSet(read);
-  EXPECT_EQ(services.recordSets.last().log.last("glOpen").args[0].stringValue().substr(0, 7), "Select ");
+  EXPECT_EQ(services.recordSets.last().log.last("glOpen").args[0].stringValue().substr(0, 7),
+            "Select ");
   EXPECT_EQ(com::getProperty(*byName, "plNr").longValue(), 40);
-  EXPECT_EQ(com::getProperty(*byName, "pvProperty", {Variant("Steuerart")}).stringValue(), "Umsatzsteuer");
+  EXPECT_EQ(com::getProperty(*byName, "pvProperty", {Variant("Steuerart")}).stringValue(),
+            "Umsatzsteuer");
   EXPECT_EQ(com::getProperty(*byName, "OIInterfaceClass_plCount").longValue(), 1);
 
   com::ObjectPtr byClsid = com::createObject("{83037431-95e4-11d3-ae90-0080c88addb7}");

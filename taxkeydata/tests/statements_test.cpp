@@ -4,20 +4,30 @@
 namespace taxkeydata::test {
 namespace {
 
-const std::string L = std::string("tSteuerschluessel.StSchl_Id AS plID, ") + "tSteuerschluessel.Kr_Id AS plKr_Id, " +
-                      "tSteuerschluessel.StSchl_Art AS pbySteuerart, " + "tSteuerschluessel.StSchl_Nr AS plNr, " +
-                      "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, " +
-                      "tSteuerschluessel.StSchl_Datum AS pdtDatum, " +
-                      "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter";
-const std::string M = std::string("tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation ") +
-                      " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
-                      " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
-const std::string U = std::string("tSteuerschluessel LEFT JOIN (tSteuerschluesselForeign RIGHT JOIN tSteuerschluesselRelation ") +
-                      " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
-                      " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
-const std::string ListU = std::string("tSteuerschluessel LEFT JOIN (tSteuerschluesselForeign RIGHT JOIN tSteuerschluesselRelation ") +
-                          " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID)" +
-                          " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
+const std::string L =
+    std::string("tSteuerschluessel.StSchl_Id AS plID, ") + "tSteuerschluessel.Kr_Id AS plKr_Id, " +
+    "tSteuerschluessel.StSchl_Art AS pbySteuerart, " + "tSteuerschluessel.StSchl_Nr AS plNr, " +
+    "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, " +
+    "tSteuerschluessel.StSchl_Datum AS pdtDatum, " +
+    "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter";
+const std::string M =
+    std::string(
+        "tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN "
+        "tSteuerschluesselRelation ") +
+    " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
+    " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
+const std::string U =
+    std::string(
+        "tSteuerschluessel LEFT JOIN (tSteuerschluesselForeign RIGHT JOIN "
+        "tSteuerschluesselRelation ") +
+    " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
+    " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
+const std::string ListU =
+    std::string(
+        "tSteuerschluessel LEFT JOIN (tSteuerschluesselForeign RIGHT JOIN "
+        "tSteuerschluesselRelation ") +
+    " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID)" +
+    " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID";
 const std::string Order = "tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr";
 
 std::string relation(const std::string& chart, int32_t system, const std::string& krStr) {
@@ -26,13 +36,17 @@ std::string relation(const std::string& chart, int32_t system, const std::string
 }
 std::string mappedKeys(const std::string& r, bool list) {
   return std::string("(SELECT tsteuerschluesselrelation.Rel_TalvexID") +
-         " FROM tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation " +
-         (list ? " " : "") + " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
-         " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID" + " WHERE " + r + ")";
+         " FROM tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN "
+         "tSteuerschluesselRelation " +
+         (list ? " " : "") +
+         " ON tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID) " +
+         " ON tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID" + " WHERE " +
+         r + ")";
 }
 
 const std::string kChart = " tSteuerschluesselForeign.StSchF_KR = 'SKR03'";
-const std::string kNoChart = " (tSteuerschluesselForeign.StSchF_KR = '' OR tSteuerschluesselForeign.StSchF_KR IS NULL)";
+const std::string kNoChart =
+    " (tSteuerschluesselForeign.StSchF_KR = '' OR tSteuerschluesselForeign.StSchF_KR IS NULL)";
 
 struct Case {
   std::string name;
@@ -48,29 +62,43 @@ std::vector<Case> cases() {
   const std::string R = relation(kChart, 1, " 4");
   const std::string R0 = relation(kNoChart, 2, " 4");
   std::vector<Case> c;
-  c.push_back({"AllKeys", 0, 0, 0, 0, 0, "", "", "", true, "Select " + L + " FROM tSteuerschluessel"});
-  c.push_back({"ById", 0, 0, 5, 7, 2, "", "", "", true, "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.StSchl_Id =  7"});
+  c.push_back(
+      {"AllKeys", 0, 0, 0, 0, 0, "", "", "", true, "Select " + L + " FROM tSteuerschluessel"});
+  c.push_back({"ById", 0, 0, 5, 7, 2, "", "", "", true,
+               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.StSchl_Id =  7"});
   c.push_back({"ByNegativeId", 0, 0, 0, -7, 0, "", "", "", true,
                "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.StSchl_Id = -7"});
   c.push_back({"ByChartAndType", 0, 0, 5, 0, 2, "", "", "", true,
                "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID = " + " 5" +
-                   " AND tSteuerschluessel.Stschl_Art = " + " 2" + " ORDER BY tSteuerschluessel.Stschl_Nr"});
+                   " AND tSteuerschluessel.Stschl_Art = " + " 2" +
+                   " ORDER BY tSteuerschluessel.Stschl_Nr"});
   c.push_back({"ByTypeWithoutChart", 0, 0, 0, 0, 1, "", "", "", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  0 AND tSteuerschluessel.Stschl_Art =  1"
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  0 AND "
+                   "tSteuerschluessel.Stschl_Art =  1"
                    " ORDER BY tSteuerschluessel.Stschl_Nr"});
   c.push_back({"ByChart", 0, 0, 5, 0, 0, "", "", "", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " + Order});
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " + Order});
   c.push_back({"CallerFilterAdded", 0, 0, 3, 0, 0, "", "#plNr#=5", "", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  3 AND (tSteuerschluessel.Stschl_Nr=5)"
-                   " ORDER BY " + Order});
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  3 AND "
+                   "(tSteuerschluessel.Stschl_Nr=5)"
+                   " ORDER BY " +
+                   Order});
   c.push_back({"CallerFilterReplaces", 0, 0, 3, 0, 0, "", "#ID#=11 OR #KR_ID#=2", "", false,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Stschl_ID=11 OR tSteuerschluessel.KR_ID=2"
-                   " ORDER BY " + Order});
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Stschl_ID=11 OR "
+                   "tSteuerschluessel.KR_ID=2"
+                   " ORDER BY " +
+                   Order});
   c.push_back({"EmptyFilterWithoutAddDropsTheCondition", 0, 0, 3, 0, 0, "", "", "", false,
                "Select " + L + " FROM tSteuerschluessel ORDER BY " + Order});
-  c.push_back({"CallerOrder", 0, 0, 3, 0, 0, "", "", "#Bezeichnung# DESC, #Steuerart#", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  3"
-                   " ORDER BY tSteuerschluessel.Stschl_Bezeichnung DESC, tSteuerschluessel.Stschl_Art"});
+  c.push_back(
+      {"CallerOrder", 0, 0, 3, 0, 0, "", "", "#Bezeichnung# DESC, #Steuerart#", true,
+       "Select " + L +
+           " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  3"
+           " ORDER BY tSteuerschluessel.Stschl_Bezeichnung DESC, tSteuerschluessel.Stschl_Art"});
   c.push_back({"Relation", 1, 1, 4, 0, 0, "SKR03", "", "", true,
                "Select DISTINCT " + L + ", 1 AS pbyZuordExist FROM " + M + " WHERE " + R +
                    " AND tsteuerschluesselrelation.Rel_ID Is Not Null ORDER BY " + Order});
@@ -82,32 +110,40 @@ std::vector<Case> cases() {
                    relation(" tSteuerschluesselForeign.StSchF_KR = 'O''Neil'", 1, "-4") +
                    " AND tsteuerschluesselrelation.Rel_ID Is Not Null ORDER BY " + Order});
   c.push_back({"NoRelation", 2, 1, 4, 0, 0, "SKR03", "", "", true,
-               "Select DISTINCT " + L + ", 0 as pbyZuordExist FROM " + U + " WHERE tSteuerschluessel.Kr_Id =  4" +
-                   " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(R, false) + " ORDER BY " + Order});
+               "Select DISTINCT " + L + ", 0 as pbyZuordExist FROM " + U +
+                   " WHERE tSteuerschluessel.Kr_Id =  4" +
+                   " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(R, false) +
+                   " ORDER BY " + Order});
   c.push_back({"List", 3, 1, 4, 0, 0, "SKR03", "", "", true,
                "Select DISTINCT " + L + ", 1 AS pbyZuordExist " + " FROM " + M + " WHERE " + R +
-                   " AND tsteuerschluesselrelation.Rel_ID Is Not Null" + " UNION SELECT DISTINCT " + L +
-                   ", 0 as pbyZuordExist FROM " + ListU + " WHERE tSteuerschluessel.Kr_Id= 4" +
-                   " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(R, true) + " ORDER BY pbySteuerart, plNr"});
-  c.push_back({"ListSortsAndFiltersByOutputNames", 3, 1, 4, 0, 0, "SKR03", "#Bezeichnung# LIKE 'U%'", "#plNr#", true,
+                   " AND tsteuerschluesselrelation.Rel_ID Is Not Null" + " UNION SELECT DISTINCT " +
+                   L + ", 0 as pbyZuordExist FROM " + ListU + " WHERE tSteuerschluessel.Kr_Id= 4" +
+                   " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(R, true) +
+                   " ORDER BY pbySteuerart, plNr"});
+  c.push_back({"ListSortsAndFiltersByOutputNames", 3, 1, 4, 0, 0, "SKR03",
+               "#Bezeichnung# LIKE 'U%'", "#plNr#", true,
                "Select DISTINCT " + L + ", 1 AS pbyZuordExist " + " FROM " + M + " WHERE " + R +
-                   " AND tsteuerschluesselrelation.Rel_ID Is Not Null" + " UNION SELECT DISTINCT " + L +
-                   ", 0 as pbyZuordExist FROM " + ListU + " WHERE tSteuerschluessel.Kr_Id= 4" +
+                   " AND tsteuerschluesselrelation.Rel_ID Is Not Null" + " UNION SELECT DISTINCT " +
+                   L + ", 0 as pbyZuordExist FROM " + ListU + " WHERE tSteuerschluessel.Kr_Id= 4" +
                    " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(R, true) +
                    " AND (psBezeichnung LIKE 'U%') ORDER BY plNr"});
   // Step 0: the second system without a chart falls back to the default mode.
   c.push_back({"ListOfSystem2WithoutChartIsDefault", 3, 2, 4, 0, 0, "", "", "", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  4 ORDER BY " + Order, 0});
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  4 ORDER BY " + Order,
+               0});
   c.push_back({"NoRelationOfSystem2WithoutChartIsDefault", 2, 2, 0, 0, 0, "", "", "", true,
                "Select " + L + " FROM tSteuerschluessel", 0});
   c.push_back({"ListOfSystem2WithChartStays", 3, 2, 4, 0, 0, "SKR03", "", "", true,
-               "Select DISTINCT " + L + ", 1 AS pbyZuordExist " + " FROM " + M + " WHERE " + relation(kChart, 2, " 4") +
-                   " AND tsteuerschluesselrelation.Rel_ID Is Not Null" + " UNION SELECT DISTINCT " + L +
-                   ", 0 as pbyZuordExist FROM " + ListU + " WHERE tSteuerschluessel.Kr_Id= 4" +
-                   " AND tSteuerschluessel.StSchl_Id Not In " + mappedKeys(relation(kChart, 2, " 4"), true) +
-                   " ORDER BY pbySteuerart, plNr"});
+               "Select DISTINCT " + L + ", 1 AS pbyZuordExist " + " FROM " + M + " WHERE " +
+                   relation(kChart, 2, " 4") + " AND tsteuerschluesselrelation.Rel_ID Is Not Null" +
+                   " UNION SELECT DISTINCT " + L + ", 0 as pbyZuordExist FROM " + ListU +
+                   " WHERE tSteuerschluessel.Kr_Id= 4" +
+                   " AND tSteuerschluessel.StSchl_Id Not In " +
+                   mappedKeys(relation(kChart, 2, " 4"), true) + " ORDER BY pbySteuerart, plNr"});
   c.push_back({"UnknownModeIsDefault", 9, 1, 5, 0, 0, "SKR03", "", "", true,
-               "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " + Order});
+               "Select " + L +
+                   " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " + Order});
   return c;
 }
 
@@ -139,17 +175,21 @@ TEST_F(StSchlTest, RelationStatementWrittenOut) {
   o->wlKr_ID = 4;
   o->wsKontenrahmen = "SKR03";
   o->openSet();
-  EXPECT_EQ(o->statement(),
-            "Select DISTINCT tSteuerschluessel.StSchl_Id AS plID, tSteuerschluessel.Kr_Id AS plKr_Id, "
-            "tSteuerschluessel.StSchl_Art AS pbySteuerart, tSteuerschluessel.StSchl_Nr AS plNr, "
-            "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, tSteuerschluessel.StSchl_Datum AS pdtDatum, "
-            "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter, 1 AS pbyZuordExist FROM tSteuerschluessel "
-            "INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation  ON "
-            "tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID)  ON "
-            "tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID WHERE  "
-            "tSteuerschluesselForeign.StSchF_KR = 'SKR03' AND tSteuerschluesselForeign.StSchF_System = 1 AND "
-            "tSteuerschluessel.Kr_Id = 4 AND tsteuerschluesselrelation.Rel_ID Is Not Null ORDER BY "
-            "tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr");
+  EXPECT_EQ(
+      o->statement(),
+      "Select DISTINCT tSteuerschluessel.StSchl_Id AS plID, tSteuerschluessel.Kr_Id AS plKr_Id, "
+      "tSteuerschluessel.StSchl_Art AS pbySteuerart, tSteuerschluessel.StSchl_Nr AS plNr, "
+      "tSteuerschluessel.StSchl_Bezeichnung AS psBezeichnung, tSteuerschluessel.StSchl_Datum AS "
+      "pdtDatum, "
+      "tSteuerschluessel.StSchl_Mitarbeiter AS plMitarbeiter, 1 AS pbyZuordExist FROM "
+      "tSteuerschluessel "
+      "INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation  ON "
+      "tSteuerschluesselForeign.StSchF_ID = tsteuerschluesselrelation.Rel_ForeignID)  ON "
+      "tSteuerschluessel.StSchl_Id = tsteuerschluesselrelation.Rel_TalvexID WHERE  "
+      "tSteuerschluesselForeign.StSchF_KR = 'SKR03' AND tSteuerschluesselForeign.StSchF_System = 1 "
+      "AND "
+      "tSteuerschluessel.Kr_Id = 4 AND tsteuerschluesselrelation.Rel_ID Is Not Null ORDER BY "
+      "tSteuerschluessel.Stschl_Art, tSteuerschluessel.Stschl_Nr");
 }
 
 TEST_F(StSchlTest, SelectorsKeepTheirValuesAcrossOpens) {
@@ -158,7 +198,9 @@ TEST_F(StSchlTest, SelectorsKeepTheirValuesAcrossOpens) {
   o->openSet();
   o->gCloseSet();
   o->openSet();
-  EXPECT_EQ(o->statement(), "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " + Order);
+  EXPECT_EQ(o->statement(),
+            "Select " + L + " FROM tSteuerschluessel WHERE tSteuerschluessel.Kr_ID =  5 ORDER BY " +
+                Order);
   o->wlKr_ID = 0;
   o->openSet();  // a mode that assigns no condition leaves none from before
   EXPECT_EQ(o->statement(), "Select " + L + " FROM tSteuerschluessel");

@@ -209,8 +209,6 @@ TEST_F(RatesOnTheDemo, DeletingARateInEitherLayoutKeepsItsKey) {
   EXPECT_EQ(count("tSteuerschluessel WHERE StSchl_Id = 2"), 1);
 }
 
-
-
 TEST_F(RatesOnTheDemo, TheRatesOfAKeyAreOpenedOncePerKey) {
   const std::string log = ::testing::TempDir() + "taxkeydata_poSteuersatz.log";
   std::filesystem::remove(log);

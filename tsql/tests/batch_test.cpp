@@ -9,7 +9,9 @@ class BatchTest : public ::testing::Test {
   void SetUp() override {
     db = Database::open(":memory:");
     db->setMessageHandler([this](const std::string& m) { messages.push_back(m); });
-    db->execute("CREATE TABLE Zahl (Id INT IDENTITY(1,1) PRIMARY KEY, Wert INT NOT NULL, Text NVARCHAR(50) NULL)");
+    db->execute(
+        "CREATE TABLE Zahl (Id INT IDENTITY(1,1) PRIMARY KEY, Wert INT NOT NULL, Text NVARCHAR(50) "
+        "NULL)");
   }
   std::shared_ptr<Database> db;
   std::vector<std::string> messages;
@@ -49,7 +51,8 @@ TEST_F(BatchTest, SelectAssignsVariablesAndRowcount) {
 
 // T-SQL assigns row after row: an expression that reads its own variable sees the rows before.
 TEST_F(BatchTest, SelectAssignmentAccumulatesOverTheRowsInTheirOrder) {
-  db->execute("INSERT INTO Zahl (Wert, Text) VALUES (3, 'drei'), (1, 'eins'), (2, NULL), (4, 'vier')");
+  db->execute(
+      "INSERT INTO Zahl (Wert, Text) VALUES (3, 'drei'), (1, 'eins'), (2, NULL), (4, 'vier')");
   auto r = db->execute(R"(
     DECLARE @liste NVARCHAR(100), @kurz NVARCHAR(6) = '', @summe INT = 0, @n INT = 10, @letzter NVARCHAR(10) = 'x', @leer NVARCHAR(10) = 'bleibt'
     SELECT @liste = ISNULL(@liste + ', ', '') + Text FROM Zahl WHERE Text IS NOT NULL ORDER BY Wert DESC
@@ -103,7 +106,9 @@ TEST_F(BatchTest, TryCatchSeesErrorNumberAndMessage) {
     END CATCH
   )");
   ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(cells(r[0]), (Rows{{"515", "Cannot insert the value NULL into column 'Wert', table 'dbo.Zahl'; column does not allow nulls. INSERT fails."}}));
+  EXPECT_EQ(cells(r[0]), (Rows{{"515",
+                                "Cannot insert the value NULL into column 'Wert', table "
+                                "'dbo.Zahl'; column does not allow nulls. INSERT fails."}}));
   EXPECT_EQ(cells(r[1]), (Rows{{"50000", "Fehler im Skript Nummer 42", "16"}}));
   EXPECT_EQ(cells(r[2]), (Rows{{"50123", "geworfen"}}));
   EXPECT_TRUE(messages.empty());
@@ -111,7 +116,9 @@ TEST_F(BatchTest, TryCatchSeesErrorNumberAndMessage) {
 
 TEST_F(BatchTest, FailingStatementMidBatchKeepsWhatRanBefore) {
   try {
-    db->execute("INSERT INTO Zahl (Wert) VALUES (1)\nINSERT INTO Nirgendwo (Wert) VALUES (2)\nINSERT INTO Zahl (Wert) VALUES (3)");
+    db->execute(
+        "INSERT INTO Zahl (Wert) VALUES (1)\nINSERT INTO Nirgendwo (Wert) VALUES (2)\nINSERT INTO "
+        "Zahl (Wert) VALUES (3)");
     FAIL() << "no error";
   } catch (const com::Error& e) {
     EXPECT_EQ(e.number(), 208);
@@ -126,7 +133,9 @@ TEST_F(BatchTest, FailingStatementMidBatchKeepsWhatRanBefore) {
 
 TEST_F(BatchTest, TransactionsInBatches) {
   db->execute("BEGIN TRAN; INSERT INTO Zahl (Wert) VALUES (1); ROLLBACK");
-  db->execute("BEGIN TRANSACTION; INSERT INTO Zahl (Wert) VALUES (2); BEGIN TRAN; INSERT INTO Zahl (Wert) VALUES (3); COMMIT; COMMIT TRANSACTION");
+  db->execute(
+      "BEGIN TRANSACTION; INSERT INTO Zahl (Wert) VALUES (2); BEGIN TRAN; INSERT INTO Zahl (Wert) "
+      "VALUES (3); COMMIT; COMMIT TRANSACTION");
   EXPECT_EQ(query(*db, "SELECT Wert FROM Zahl ORDER BY Wert"), (Rows{{"2"}, {"3"}}));
   auto r = db->execute(R"(
     BEGIN TRAN
@@ -221,13 +230,17 @@ TEST_F(BatchTest, BuiltinFunctionsOfScripts) {
            LEN(NEWID()), CAST(19.5 AS INT), CAST('42' AS INT), CAST(7.456 AS DECIMAL(9,2)), ISNULL(CAST(NULL AS INT), 3)
   )");
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(cells(r[0]), (Rows{{"01.07.2021", "20210701", "2020-12-31 00:00:00", "2021-06-30 00:00:00", "2021-02-28 00:00:00",
-                               "181", "2021", "7", "1"}}));
-  EXPECT_EQ(cells(r[1]), (Rows{{"3", "a", "a|", "X X", "6", "satz", "STRAßE ÄÖÜ", "äöü", "36", "19", "42", "7.46", "3"}}));
+  EXPECT_EQ(cells(r[0]),
+            (Rows{{"01.07.2021", "20210701", "2020-12-31 00:00:00", "2021-06-30 00:00:00",
+                   "2021-02-28 00:00:00", "181", "2021", "7", "1"}}));
+  EXPECT_EQ(cells(r[1]), (Rows{{"3", "a", "a|", "X X", "6", "satz", "STRAßE ÄÖÜ", "äöü", "36", "19",
+                                "42", "7.46", "3"}}));
 }
 
 TEST_F(BatchTest, SetDateformatChangesHowDayTextsAreRead) {
-  auto r = db->execute("SET DATEFORMAT mdy; SELECT CAST('07/01/2021' AS DATETIME); SET DATEFORMAT dmy; SELECT CAST('07/01/2021' AS DATETIME)");
+  auto r = db->execute(
+      "SET DATEFORMAT mdy; SELECT CAST('07/01/2021' AS DATETIME); SET DATEFORMAT dmy; SELECT "
+      "CAST('07/01/2021' AS DATETIME)");
   EXPECT_EQ(cells(r[0]), (Rows{{"2021-07-01 00:00:00"}}));
   EXPECT_EQ(cells(r[1]), (Rows{{"2021-01-07 00:00:00"}}));
 }
@@ -249,49 +262,57 @@ TEST_F(BatchTest, GotoReturnAndDynamicSql) {
   EXPECT_EQ(cells(r.back()), (Rows{{"1", "11"}}));
 }
 
-
 TEST(DecimalText, DecimalsStayInTheTextForm) {
   auto db = Database::open(":memory:");
   db->execute("CREATE TABLE R (Satz DECIMAL(9,2), Betrag MONEY)");
   db->execute("INSERT INTO R VALUES (19, 12.5)");
-  auto r = db->execute("DECLARE @s DECIMAL(9,2) = 7; SELECT CAST(@s AS VARCHAR), CAST(Satz AS VARCHAR(10)), "
-                       "CONVERT(NVARCHAR(20), Betrag), CAST(CAST(2.5 AS DECIMAL(5,3)) AS VARCHAR) FROM R");
+  auto r = db->execute(
+      "DECLARE @s DECIMAL(9,2) = 7; SELECT CAST(@s AS VARCHAR), CAST(Satz AS VARCHAR(10)), "
+      "CONVERT(NVARCHAR(20), Betrag), CAST(CAST(2.5 AS DECIMAL(5,3)) AS VARCHAR) FROM R");
   EXPECT_EQ(cells(r.back()), (Rows{{"7.00", "19.00", "12.50", "2.500"}}));
 }
 
-
 TEST(BatchDetails, SavepointsStatisticsAndProcedureCallsWithoutExec) {
   auto db = Database::open(":memory:");
-  db->execute("CREATE TABLE T (Id INT IDENTITY PRIMARY KEY, Wert INT, Am DATETIME NULL)\nGO\n"
-              "CREATE PROCEDURE dbo.Neu @w INT = 9 AS INSERT INTO T (Wert) VALUES (@w)\nGO\n"
-              "ALTER PROCEDURE dbo.Neu @w INT = 7 AS INSERT INTO T (Wert) VALUES (@w + 1)\nGO\n"
-              "Neu\nGO\nNeu 1");
+  db->execute(
+      "CREATE TABLE T (Id INT IDENTITY PRIMARY KEY, Wert INT, Am DATETIME NULL)\nGO\n"
+      "CREATE PROCEDURE dbo.Neu @w INT = 9 AS INSERT INTO T (Wert) VALUES (@w)\nGO\n"
+      "ALTER PROCEDURE dbo.Neu @w INT = 7 AS INSERT INTO T (Wert) VALUES (@w + 1)\nGO\n"
+      "Neu\nGO\nNeu 1");
   EXPECT_EQ(query(*db, "SELECT Wert FROM T ORDER BY Id"), (Rows{{"8"}, {"2"}}));
-  db->execute("BEGIN TRAN; INSERT INTO T (Wert) VALUES (3); SAVE TRAN vor_vier; INSERT INTO T (Wert) VALUES (4); "
-              "ROLLBACK TRAN vor_vier; COMMIT");
+  db->execute(
+      "BEGIN TRAN; INSERT INTO T (Wert) VALUES (3); SAVE TRAN vor_vier; INSERT INTO T (Wert) "
+      "VALUES (4); "
+      "ROLLBACK TRAN vor_vier; COMMIT");
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM T"), (Rows{{"3"}}));
   db->execute("UPDATE STATISTICS dbo.T WITH FULLSCAN");
   EXPECT_EQ(errorOf(*db, "UPDATE STATISTICS dbo.Nirgends").number(), 208);
   db->execute("INSERT INTO T (Wert, Am) VALUES (5, '')");
   EXPECT_EQ(query(*db, "SELECT Am FROM T WHERE Wert = 5"), (Rows{{"1900-01-01 00:00:00"}}));
-  auto r = db->execute("BEGIN TRY SELECT 1/0 END TRY BEGIN CATCH SELECT @@ERROR, ERROR_NUMBER() END CATCH");
+  auto r = db->execute(
+      "BEGIN TRY SELECT 1/0 END TRY BEGIN CATCH SELECT @@ERROR, ERROR_NUMBER() END CATCH");
   EXPECT_EQ(cells(r.back()), (Rows{{"8134", "8134"}}));
   db->execute("ALTER TABLE T ADD CONSTRAINT DF_T_Wert DEFAULT 42 FOR Wert");
   db->execute("INSERT INTO T (Am) VALUES (GETDATE())");
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM T WHERE Wert = 42"), (Rows{{"1"}}));
-  EXPECT_EQ(query(*db, "SELECT name FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('T')"), (Rows{{"DF_T_Wert"}}));
+  EXPECT_EQ(
+      query(*db,
+            "SELECT name FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('T')"),
+      (Rows{{"DF_T_Wert"}}));
 }
-
 
 TEST(BatchDetails, TemporaryTablesAndTheIdentityCounter) {
   auto db = Database::open(":memory:");
   db->execute("CREATE TABLE T (Id INT IDENTITY PRIMARY KEY, Wert INT)");
-  db->execute("SET IDENTITY_INSERT T ON; INSERT INTO T (Id, Wert) VALUES (10, 1); SET IDENTITY_INSERT T OFF");
+  db->execute(
+      "SET IDENTITY_INSERT T ON; INSERT INTO T (Id, Wert) VALUES (10, 1); SET IDENTITY_INSERT T "
+      "OFF");
   db->execute("DBCC CHECKIDENT ('dbo.T', RESEED, 100) WITH NO_INFOMSGS");
   db->execute("INSERT INTO T (Wert) VALUES (2)");
   db->execute("DBCC CHECKIDENT ('T', RESEED)");
   db->execute("INSERT INTO T (Wert) VALUES (3)");
-  EXPECT_EQ(query(*db, "SELECT Id, Wert FROM T ORDER BY Id"), (Rows{{"10", "1"}, {"101", "2"}, {"102", "3"}}));
+  EXPECT_EQ(query(*db, "SELECT Id, Wert FROM T ORDER BY Id"),
+            (Rows{{"10", "1"}, {"101", "2"}, {"102", "3"}}));
   auto r = db->execute(R"(
     IF OBJECT_ID('tempdb..#Neu') IS NOT NULL DROP TABLE #Neu
     SELECT Id, Wert * 2 AS Doppelt INTO #Neu FROM T WHERE Wert > 1

@@ -25,7 +25,8 @@ TEST(DeclaredTypes, TextVariablesHoldTheirDeclaredLength) {
       {"DECLARE @v3 VARCHAR(3); SELECT ISNULL(@v3, 'abcdef')", "abc"},
       {"DECLARE @v3 VARCHAR(3) = 'xy'; SELECT ISNULL(@v3, 'abcdef')", "xy"},
       {"DECLARE @m NVARCHAR(MAX); SELECT ISNULL(@m, 'abcdef')", "abcdef"},
-      {"DECLARE @g UNIQUEIDENTIFIER = '6F9619FF-8B86-D011-B42D-00C04FC964FF'; SELECT LEN(@g)", "36"},
+      {"DECLARE @g UNIQUEIDENTIFIER = '6F9619FF-8B86-D011-B42D-00C04FC964FF'; SELECT LEN(@g)",
+       "36"},
   });
 }
 

@@ -25,8 +25,11 @@ TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
     // by the layer's own busy handler, which a stop of the batch ends too)
     EXPECT_EQ(rawQuery(*db, "SELECT * FROM pragma_foreign_keys, pragma_synchronous"),
               (Rows{{"1", "1"}}));
-    db->execute("CREATE TABLE Land (La_Id INT IDENTITY PRIMARY KEY, La_Name NVARCHAR(50) CONSTRAINT DF_Land_Name DEFAULT 'neu')\n"
-                "GO\nCREATE PROCEDURE dbo.LandNeu @Name NVARCHAR(50) AS INSERT INTO Land (La_Name) VALUES (@Name)");
+    db->execute(
+        "CREATE TABLE Land (La_Id INT IDENTITY PRIMARY KEY, La_Name NVARCHAR(50) CONSTRAINT "
+        "DF_Land_Name DEFAULT 'neu')\n"
+        "GO\nCREATE PROCEDURE dbo.LandNeu @Name NVARCHAR(50) AS INSERT INTO Land (La_Name) VALUES "
+        "(@Name)");
     db->execute("EXEC dbo.LandNeu 'Malta'");
   }
   // the writer kept its log, emptied, and the log's index beside the file, for readers
@@ -35,7 +38,8 @@ TEST(FileDatabase, KeepsTablesProceduresAndConstraintsAcrossOpens) {
   EXPECT_TRUE(std::filesystem::exists(file + "-shm"));
   auto db = Database::open(file);
   db->execute("EXEC LandNeu @Name = N'Zypern'");
-  EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"), (Rows{{"1", "Malta"}, {"2", "Zypern"}}));
+  EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"),
+            (Rows{{"1", "Malta"}, {"2", "Zypern"}}));
   EXPECT_EQ(query(*db, "SELECT o.name, o.type FROM sys.objects o ORDER BY o.name"),
             (Rows{{"DF_Land_Name", "D"}, {"Land", "U"}, {"LandNeu", "P"}, {"PK_Land", "PK"}}));
   db->execute("ALTER TABLE Land DROP CONSTRAINT DF_Land_Name");
@@ -51,7 +55,8 @@ TEST(FileDatabase, TablesWrittenBehindTheLayerJoinTheCatalogueOnOpen) {
   }
   auto db = Database::open(file);
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.tables WHERE name = 'Roh'"), (Rows{{"1"}}));
-  EXPECT_EQ(query(*db, "SELECT CASE WHEN COL_LENGTH('Roh', 'Name') IS NULL THEN 0 ELSE 1 END"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT CASE WHEN COL_LENGTH('Roh', 'Name') IS NULL THEN 0 ELSE 1 END"),
+            (Rows{{"1"}}));
 }
 
 }  // namespace

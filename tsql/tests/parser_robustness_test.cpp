@@ -8,16 +8,23 @@ namespace tsql::testing {
 namespace {
 
 const char* kSamples[] = {
-    "SELECT TOP 1 l.La_Name AS Bez, COUNT(*) FROM dbo.Land l LEFT JOIN (a INNER JOIN b ON a.x = b.y) ON l.La_Id = a.z "
-    "WHERE l.La_Name LIKE N'Ö%' AND l.Datum <= CAST('01.07.2021' AS DATETIME) GROUP BY l.La_Name HAVING COUNT(*) > 1 "
+    "SELECT TOP 1 l.La_Name AS Bez, COUNT(*) FROM dbo.Land l LEFT JOIN (a INNER JOIN b ON a.x = "
+    "b.y) ON l.La_Id = a.z "
+    "WHERE l.La_Name LIKE N'Ö%' AND l.Datum <= CAST('01.07.2021' AS DATETIME) GROUP BY l.La_Name "
+    "HAVING COUNT(*) > 1 "
     "UNION SELECT 'x''y', 2 ORDER BY Bez",
-    "IF NOT EXISTS (SELECT * FROM sys.tables WHERE name = 'T') BEGIN CREATE TABLE T (Id INT IDENTITY(1,1) NOT NULL "
-    "CONSTRAINT PK_T PRIMARY KEY CLUSTERED, Am DATETIME NOT NULL DEFAULT GETDATE(), Blob VARBINARY(MAX) NULL) END\nGO\n"
-    "CREATE PROCEDURE dbo.P (@a INT = 0, @b NVARCHAR(10) OUTPUT) AS BEGIN BEGIN TRY SET @b = CONVERT(VARCHAR(10), "
+    "IF NOT EXISTS (SELECT * FROM sys.tables WHERE name = 'T') BEGIN CREATE TABLE T (Id INT "
+    "IDENTITY(1,1) NOT NULL "
+    "CONSTRAINT PK_T PRIMARY KEY CLUSTERED, Am DATETIME NOT NULL DEFAULT GETDATE(), Blob "
+    "VARBINARY(MAX) NULL) END\nGO\n"
+    "CREATE PROCEDURE dbo.P (@a INT = 0, @b NVARCHAR(10) OUTPUT) AS BEGIN BEGIN TRY SET @b = "
+    "CONVERT(VARCHAR(10), "
     "GETDATE(), 104) END TRY BEGIN CATCH RAISERROR('x %d', 16, 1, @a) END CATCH END",
-    "UPDATE d SET d.x = ISNULL(d.x, 0) + 1 FROM T d INNER JOIN U u ON u.id = d.id WHERE u.n IN (1, 2, 3) /* c */ -- d\n"
+    "UPDATE d SET d.x = ISNULL(d.x, 0) + 1 FROM T d INNER JOIN U u ON u.id = d.id WHERE u.n IN (1, "
+    "2, 3) /* c */ -- d\n"
     "DELETE t FROM T t WHERE NOT EXISTS (SELECT 1 FROM U WHERE U.id = t.id)",
-    "ALTER TABLE T WITH CHECK ADD CONSTRAINT FK_T FOREIGN KEY (a) REFERENCES U (b) ON DELETE CASCADE; "
+    "ALTER TABLE T WITH CHECK ADD CONSTRAINT FK_T FOREIGN KEY (a) REFERENCES U (b) ON DELETE "
+    "CASCADE; "
     "DECLARE @i INT = 1 WHILE @i < 3 BEGIN SET @i += 1 IF @i = 2 CONTINUE ELSE BREAK END",
 };
 
@@ -34,9 +41,15 @@ TEST(ParserRobustness, MutatedTextsGiveErrorsNotCrashes) {
       for (int k = 0; k < edits && !text.empty(); ++k) {
         size_t at = rng() % text.size();
         switch (rng() % 3) {
-          case 0: text.erase(at, 1 + rng() % 3); break;
-          case 1: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-          default: text[at] = alphabet[rng() % alphabet.size()]; break;
+          case 0:
+            text.erase(at, 1 + rng() % 3);
+            break;
+          case 1:
+            text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+            break;
+          default:
+            text[at] = alphabet[rng() % alphabet.size()];
+            break;
         }
       }
       try {
@@ -64,9 +77,10 @@ TEST(ParserRobustness, DeepNestingIsAnError) {
 // std::out_of_range and ended the program).
 TEST(ParserRobustness, MisreadNumbersAndNamesAreErrorsOfTheLayer) {
   auto db = Database::open(":memory:");
-  for (const char* sql : {"CREATE TABLE T (a VARCHAR(99999999999))", "CREATE TABLE T (a VARCHAR(.5))",
-                          "CREATE TABLE T (a DECIMAL(9, 1e3))", "CREATE TABLE T (a INT IDENTITY(x, 1))",
-                          "CREATE TABLE T (a INT IDENTITY(1, 99999999999999999999))"})
+  for (const char* sql :
+       {"CREATE TABLE T (a VARCHAR(99999999999))", "CREATE TABLE T (a VARCHAR(.5))",
+        "CREATE TABLE T (a DECIMAL(9, 1e3))", "CREATE TABLE T (a INT IDENTITY(x, 1))",
+        "CREATE TABLE T (a INT IDENTITY(1, 99999999999999999999))"})
     EXPECT_EQ(errorOf(*db, sql).number(), 102) << sql;
   EXPECT_EQ(errorOf(*db, "SELECT [tsql-error:x] FROM sys.tables").number(), 207);
   db->execute("CREATE TABLE T (a INT IDENTITY(5, 1), b VARCHAR(3), c DECIMAL(9, 2))");
@@ -88,14 +102,15 @@ TEST(ParserRobustness, LongOperatorChainsAreAnError) {
     const char* term;
     const char* op;
   };
-  for (const Chain& c : {Chain{"SELECT ", "1", " + "}, Chain{"SELECT ", "2", " * "},
-                         Chain{"SELECT ", "'a'", " + "}, Chain{"SELECT 1 WHERE ", "1 = 1", " AND "},
-                         Chain{"SELECT 1 WHERE ", "1 = 0", " OR "}, Chain{"SELECT 1 WHERE ", "1", " = "},
-                         Chain{"SELECT 1 WHERE ", "'a'", " LIKE "},
-                         Chain{"SELECT 1 WHERE 1", " IS NULL", ""}})
+  for (const Chain& c :
+       {Chain{"SELECT ", "1", " + "}, Chain{"SELECT ", "2", " * "}, Chain{"SELECT ", "'a'", " + "},
+        Chain{"SELECT 1 WHERE ", "1 = 1", " AND "}, Chain{"SELECT 1 WHERE ", "1 = 0", " OR "},
+        Chain{"SELECT 1 WHERE ", "1", " = "}, Chain{"SELECT 1 WHERE ", "'a'", " LIKE "},
+        Chain{"SELECT 1 WHERE 1", " IS NULL", ""}})
     EXPECT_EQ(errorOf(*db, c.head + chain(c.term, c.op, 5000)).number(), 191) << c.term << c.op;
   EXPECT_EQ(query(*db, "SELECT " + chain("1", " + ", 40)), (Rows{{"40"}}));
-  EXPECT_EQ(query(*db, "SELECT 1 WHERE " + chain("1 = 0", " OR ", 30) + " OR 1 = 1"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT 1 WHERE " + chain("1 = 0", " OR ", 30) + " OR 1 = 1"),
+            (Rows{{"1"}}));
 }
 
 }  // namespace

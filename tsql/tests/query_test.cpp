@@ -46,55 +46,81 @@ TEST_F(QueryTest, TopDistinctAndOrderByOutputName) {
 TEST_F(QueryTest, TextComparesIgnoreCaseAndUmlautCase) {
   EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE La_Name = 'ÖSTERREICH'"), (Rows{{"2"}}));
   EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE La_Name LIKE 'ü%'"), (Rows{{"6"}}));
-  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE 'abc' = 'ABC' AND dcISO2 = 'de'"), (Rows{{"1"}}));
-  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE dcISO2 IN ('at', 'no') ORDER BY La_Id"), (Rows{{"2"}, {"3"}}));
+  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE 'abc' = 'ABC' AND dcISO2 = 'de'"),
+            (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE dcISO2 IN ('at', 'no') ORDER BY La_Id"),
+            (Rows{{"2"}, {"3"}}));
   // umlauts sort right after their base letter, not after z
-  EXPECT_EQ(query(*db, "SELECT La_Name FROM Land ORDER BY La_Name"),
-            (Rows{{"Deutschland"}, {"Irland"}, {"Norwegen"}, {"Österreich"}, {"Polen"}, {"Übersee"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT La_Name FROM Land ORDER BY La_Name"),
+      (Rows{{"Deutschland"}, {"Irland"}, {"Norwegen"}, {"Österreich"}, {"Polen"}, {"Übersee"}}));
   // an umlaut is not its base letter
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Land WHERE La_Name LIKE 'O%'"), (Rows{{"0"}}));
 }
 
 TEST_F(QueryTest, JoinsIncludingNestedParenthesisedJoins) {
   EXPECT_EQ(query(*db,
-                  "SELECT l.La_Name, b.Bl_Name FROM Land l INNER JOIN (Bundesland b INNER JOIN Land l2 ON l2.La_Id = b.flLand) "
+                  "SELECT l.La_Name, b.Bl_Name FROM Land l INNER JOIN (Bundesland b INNER JOIN "
+                  "Land l2 ON l2.La_Id = b.flLand) "
                   " ON l.La_Id = l2.La_Id ORDER BY b.Bl_Name"),
             (Rows{{"Deutschland", "Bayern"}, {"Deutschland", "Berlin"}, {"Österreich", "Tirol"}}));
-  EXPECT_EQ(query(*db, "SELECT l.La_Id, COUNT(b.Bl_Id) FROM Land l LEFT JOIN Bundesland b ON b.flLand = l.La_Id "
-                       "GROUP BY l.La_Id HAVING COUNT(b.Bl_Id) = 0 ORDER BY l.La_Id"),
-            (Rows{{"3", "0"}, {"4", "0"}, {"5", "0"}, {"6", "0"}}));
-  EXPECT_EQ(query(*db, "SELECT b.Bl_Name FROM Bundesland b RIGHT JOIN Land l ON b.flLand = l.La_Id WHERE l.La_Id = 2"),
+  EXPECT_EQ(
+      query(
+          *db,
+          "SELECT l.La_Id, COUNT(b.Bl_Id) FROM Land l LEFT JOIN Bundesland b ON b.flLand = l.La_Id "
+          "GROUP BY l.La_Id HAVING COUNT(b.Bl_Id) = 0 ORDER BY l.La_Id"),
+      (Rows{{"3", "0"}, {"4", "0"}, {"5", "0"}, {"6", "0"}}));
+  EXPECT_EQ(query(*db,
+                  "SELECT b.Bl_Name FROM Bundesland b RIGHT JOIN Land l ON b.flLand = l.La_Id "
+                  "WHERE l.La_Id = 2"),
             (Rows{{"Tirol"}}));
 }
 
 TEST_F(QueryTest, UnionSubqueriesAndCorrelatedMax) {
-  EXPECT_EQ(query(*db, "SELECT La_Name AS n, 1 AS k FROM Land WHERE La_Id = 1 UNION SELECT Bl_Name, 0 FROM Bundesland "
-                       "WHERE Bl_Id = 3 ORDER BY n"),
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Name AS n, 1 AS k FROM Land WHERE La_Id = 1 UNION SELECT Bl_Name, 0 "
+                  "FROM Bundesland "
+                  "WHERE Bl_Id = 3 ORDER BY n"),
             (Rows{{"Deutschland", "1"}, {"Tirol", "0"}}));
-  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land WHERE La_Id NOT IN (SELECT flLand FROM tLandDetails) ORDER BY La_Id"),
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Id FROM Land WHERE La_Id NOT IN (SELECT flLand FROM tLandDetails) "
+                  "ORDER BY La_Id"),
             (Rows{{"3"}, {"6"}}));
-  EXPECT_EQ(query(*db, "SELECT La_Id FROM Land l1 WHERE EXISTS (SELECT dwStandardsteuersatz FROM tLandDetails "
-                       " WHERE flLand = l1.La_Id and dwStandardsteuersatz > 20) ORDER BY La_Id"),
-            (Rows{{"4"}, {"5"}}));
+  EXPECT_EQ(
+      query(*db,
+            "SELECT La_Id FROM Land l1 WHERE EXISTS (SELECT dwStandardsteuersatz FROM tLandDetails "
+            " WHERE flLand = l1.La_Id and dwStandardsteuersatz > 20) ORDER BY La_Id"),
+      (Rows{{"4"}, {"5"}}));
   // the rate valid on a day: the latest row on or before it, the day written day first
   std::string sql =
-      "SELECT d1.flLand as ID, l1.La_Name as Bez, d1.dwStandardsteuersatz as Proz FROM Land AS l1 INNER JOIN tLandDetails AS d1 "
-      "ON l1.La_Id = d1.flLand  WHERE (d1.ddGueltigAb = (SELECT MAX(ddGueltigAb)  FROM tLandDetails AS d2  WHERE (d1.flLand = "
-      "flLand) AND (ddGueltigAb <= '01.10.2020'))) AND (d1.dwStandardsteuersatz > 0)  ORDER BY l1.La_Name";
-  EXPECT_EQ(query(*db, sql), (Rows{{"1", "Deutschland", "16"}, {"5", "Irland", "21"}, {"2", "Österreich", "20"}, {"4", "Polen", "23"}}));
+      "SELECT d1.flLand as ID, l1.La_Name as Bez, d1.dwStandardsteuersatz as Proz FROM Land AS l1 "
+      "INNER JOIN tLandDetails AS d1 "
+      "ON l1.La_Id = d1.flLand  WHERE (d1.ddGueltigAb = (SELECT MAX(ddGueltigAb)  FROM "
+      "tLandDetails AS d2  WHERE (d1.flLand = "
+      "flLand) AND (ddGueltigAb <= '01.10.2020'))) AND (d1.dwStandardsteuersatz > 0)  ORDER BY "
+      "l1.La_Name";
+  EXPECT_EQ(query(*db, sql), (Rows{{"1", "Deutschland", "16"},
+                                   {"5", "Irland", "21"},
+                                   {"2", "Österreich", "20"},
+                                   {"4", "Polen", "23"}}));
 }
 
 TEST_F(QueryTest, DatesCastAndCompareInEveryWrittenForm) {
-  EXPECT_EQ(query(*db, "SELECT CAST('01.07.2021' AS DATETIME), CAST('01.07.2021 13:45:00' AS DATETIME)"),
-            (Rows{{"2021-07-01 00:00:00", "2021-07-01 13:45:00"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT CAST('01.07.2021' AS DATETIME), CAST('01.07.2021 13:45:00' AS DATETIME)"),
+      (Rows{{"2021-07-01 00:00:00", "2021-07-01 13:45:00"}}));
   // under DATEFORMAT dmy a dash text with the year first is year-day-month, as SQL Server reads it
   for (const char* day : {"'01.07.2020'", "'2020-01-07'", "'2020-07-01T00:00:00'", "'20200701'",
                           "'20200701 00:00:00'", "CAST('01.07.2020' AS DATETIME)"}) {
-    EXPECT_EQ(query(*db, std::string("SELECT dwStandardsteuersatz FROM tLandDetails WHERE flLand = 1 AND ddGueltigAb = ") + day),
+    EXPECT_EQ(query(*db, std::string("SELECT dwStandardsteuersatz FROM tLandDetails WHERE flLand = "
+                                     "1 AND ddGueltigAb = ") +
+                             day),
               (Rows{{"16"}}))
         << day;
   }
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM tLandDetails WHERE ddGueltigAb BETWEEN '01.01.2020' AND '31.12.2020'"),
+  EXPECT_EQ(query(*db,
+                  "SELECT COUNT(*) FROM tLandDetails WHERE ddGueltigAb BETWEEN '01.01.2020' AND "
+                  "'31.12.2020'"),
             (Rows{{"2"}}));
   auto now = query(*db, "SELECT GETDATE()");
   ASSERT_EQ(now.size(), 1u);
@@ -154,34 +180,57 @@ TEST_F(QueryTest, EveryComparisonGivesTheSameRowsWithTheLiteralOnEitherSide) {
 }
 
 TEST_F(QueryTest, IsNullAndPlusWithTsqlMeaning) {
-  EXPECT_EQ(query(*db, "SELECT La_Name + ' (' + dcISO2 + ')', La_Id + La_KZ, ISNULL(NULL, 'x') FROM Land WHERE La_Id = 2"),
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Name + ' (' + dcISO2 + ')', La_Id + La_KZ, ISNULL(NULL, 'x') FROM "
+                  "Land WHERE La_Id = 2"),
             (Rows{{"Österreich (AT)", "4", "x"}}));
   EXPECT_EQ(query(*db, "SELECT '1' + 2, 'a' + NULL"), (Rows{{"3", "NULL"}}));
 }
 
 TEST_F(QueryTest, InsertWithAndWithoutIntoNormalisesDates) {
-  db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, '01.07.2021', 25)");
-  db->execute("INSERT tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, '20220101', 25)");
-  db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) SELECT La_Id, '01.01.2023', 1 FROM Land WHERE La_Id = 6");
+  db->execute(
+      "INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, "
+      "'01.07.2021', 25)");
+  db->execute(
+      "INSERT tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (3, '20220101', 25)");
+  db->execute(
+      "INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) SELECT La_Id, "
+      "'01.01.2023', 1 FROM Land WHERE La_Id = 6");
   // The stored form itself is a date text too: writing back what was read must work.
-  db->execute("INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (6, '2024-02-29 13:45:00', 1)");
-  EXPECT_EQ(query(*db, "SELECT flLand, ddGueltigAb FROM tLandDetails WHERE flLand IN (3, 6) ORDER BY ddGueltigAb"),
-            (Rows{{"3", "2021-07-01 00:00:00"}, {"3", "2022-01-01 00:00:00"}, {"6", "2023-01-01 00:00:00"},
+  db->execute(
+      "INSERT INTO tLandDetails (flLand, ddGueltigAb, dwStandardsteuersatz) VALUES (6, '2024-02-29 "
+      "13:45:00', 1)");
+  EXPECT_EQ(query(*db,
+                  "SELECT flLand, ddGueltigAb FROM tLandDetails WHERE flLand IN (3, 6) ORDER BY "
+                  "ddGueltigAb"),
+            (Rows{{"3", "2021-07-01 00:00:00"},
+                  {"3", "2022-01-01 00:00:00"},
+                  {"6", "2023-01-01 00:00:00"},
                   {"6", "2024-02-29 13:45:00"}}));
-  EXPECT_EQ(db->executeNonQuery("INSERT INTO Land (La_Name, dcISO2, La_KZ) VALUES ('Malta', 'MT', 2), ('Zypern', 'CY', 2)"), 2);
+  EXPECT_EQ(db->executeNonQuery("INSERT INTO Land (La_Name, dcISO2, La_KZ) VALUES ('Malta', 'MT', "
+                                "2), ('Zypern', 'CY', 2)"),
+            2);
   EXPECT_EQ(db->lastInsertId(), 8);
 }
 
 TEST_F(QueryTest, UpdateAndDeleteThroughJoinsAndAliases) {
-  EXPECT_EQ(db->executeNonQuery("UPDATE d SET dwStandardsteuersatz = d.dwStandardsteuersatz + 1 FROM tLandDetails d "
-                                "INNER JOIN Land l ON l.La_Id = d.flLand WHERE l.dcISO2 = 'ie'"),
-            3);
-  EXPECT_EQ(query(*db, "SELECT SUM(dwStandardsteuersatz) FROM tLandDetails WHERE flLand = 5"), (Rows{{"70"}}));
-  db->execute("UPDATE Land SET La_KZ = 9 FROM Bundesland WHERE Bundesland.flLand = Land.La_Id AND Bundesland.Bl_Name = 'Tirol'");
+  EXPECT_EQ(
+      db->executeNonQuery(
+          "UPDATE d SET dwStandardsteuersatz = d.dwStandardsteuersatz + 1 FROM tLandDetails d "
+          "INNER JOIN Land l ON l.La_Id = d.flLand WHERE l.dcISO2 = 'ie'"),
+      3);
+  EXPECT_EQ(query(*db, "SELECT SUM(dwStandardsteuersatz) FROM tLandDetails WHERE flLand = 5"),
+            (Rows{{"70"}}));
+  db->execute(
+      "UPDATE Land SET La_KZ = 9 FROM Bundesland WHERE Bundesland.flLand = Land.La_Id AND "
+      "Bundesland.Bl_Name = 'Tirol'");
   EXPECT_EQ(query(*db, "SELECT La_KZ FROM Land WHERE La_Id = 2"), (Rows{{"9"}}));
   db->execute("UPDATE tLandDetails SET ddGueltigAb = '02.01.2007' WHERE Id = 1");
-  EXPECT_EQ(query(*db, "SELECT ddGueltigAb FROM tLandDetails WHERE Id = 1"), (Rows{{"2007-01-02 00:00:00"}}));
-  EXPECT_EQ(db->executeNonQuery("DELETE d FROM tLandDetails d JOIN Land l ON l.La_Id = d.flLand WHERE l.La_Name = 'polen'"), 1);
+  EXPECT_EQ(query(*db, "SELECT ddGueltigAb FROM tLandDetails WHERE Id = 1"),
+            (Rows{{"2007-01-02 00:00:00"}}));
+  EXPECT_EQ(db->executeNonQuery("DELETE d FROM tLandDetails d JOIN Land l ON l.La_Id = d.flLand "
+                                "WHERE l.La_Name = 'polen'"),
+            1);
   EXPECT_EQ(db->executeNonQuery("DELETE FROM Bundesland WHERE Bl_Id = 1"), 1);
   EXPECT_EQ(db->executeNonQuery("DELETE Bundesland WHERE Bl_Id = 2"), 1);
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Bundesland"), (Rows{{"1"}}));
@@ -189,8 +238,10 @@ TEST_F(QueryTest, UpdateAndDeleteThroughJoinsAndAliases) {
 
 TEST_F(QueryTest, LiteralsPassThroughUnchanged) {
   const std::string text = "it''s -- not /* a comment */ GO dbo.Land; [x] \"y\" @v";
-  EXPECT_EQ(query(*db, "SELECT '" + text + "'"), (Rows{{"it's -- not /* a comment */ GO dbo.Land; [x] \"y\" @v"}}));
-  EXPECT_EQ(query(*db, "SELECT N'zeile 1\r\nGO\r\n-- zeile 3'"), (Rows{{"zeile 1\r\nGO\r\n-- zeile 3"}}));
+  EXPECT_EQ(query(*db, "SELECT '" + text + "'"),
+            (Rows{{"it's -- not /* a comment */ GO dbo.Land; [x] \"y\" @v"}}));
+  EXPECT_EQ(query(*db, "SELECT N'zeile 1\r\nGO\r\n-- zeile 3'"),
+            (Rows{{"zeile 1\r\nGO\r\n-- zeile 3"}}));
   db->execute("UPDATE Land SET La_Name = 'O''Brien -- /*' WHERE La_Id = 3");
   EXPECT_EQ(query(*db, "SELECT La_Name FROM Land WHERE La_Id = 3"), (Rows{{"O'Brien -- /*"}}));
 }
@@ -212,19 +263,29 @@ TEST_F(QueryTest, ErrorsCarryNumberMessageAndStatement) {
   EXPECT_EQ(errorOf(*db, "SELECT Nope FROM Land").number(), 207);
   EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand) VALUES (99)").number(), 547);
   EXPECT_EQ(errorOf(*db, "INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')").number(), 544);
-  EXPECT_EQ(errorOf(*db, "SET IDENTITY_INSERT Land ON; INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')").number(), 2627);
-  // a date in form whose day and month do not exist is out of range; a text that is no date fails to convert
-  EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, '32.13.2020')").number(), 242);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, 'Juli')").number(), 241);
+  EXPECT_EQ(
+      errorOf(*db, "SET IDENTITY_INSERT Land ON; INSERT INTO Land (La_Id, La_Name) VALUES (1, 'x')")
+          .number(),
+      2627);
+  // a date in form whose day and month do not exist is out of range; a text that is no date fails
+  // to convert
+  EXPECT_EQ(errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, '32.13.2020')")
+                .number(),
+            242);
+  EXPECT_EQ(
+      errorOf(*db, "INSERT INTO tLandDetails (flLand, ddGueltigAb) VALUES (1, 'Juli')").number(),
+      241);
 }
 
 TEST_F(QueryTest, TranslateMapsSchemaPrefixAndTop) {
-  EXPECT_EQ(db->translate("SELECT TOP 1 La_Id FROM dbo.Land"), "SELECT \"La_Id\" FROM \"Land\" LIMIT 1");
+  EXPECT_EQ(db->translate("SELECT TOP 1 La_Id FROM dbo.Land"),
+            "SELECT \"La_Id\" FROM \"Land\" LIMIT 1");
 }
 
 TEST_F(QueryTest, CursorStreamsRowsWithColumnOrigins) {
-  auto c = db->openCursor("SELECT La_Id AS plID, La_Name, ddGueltigAb, La_Id * 2 FROM Land INNER JOIN tLandDetails ON "
-                          "flLand = La_Id WHERE La_Id = 2");
+  auto c = db->openCursor(
+      "SELECT La_Id AS plID, La_Name, ddGueltigAb, La_Id * 2 FROM Land INNER JOIN tLandDetails ON "
+      "flLand = La_Id WHERE La_Id = 2");
   ASSERT_EQ(c->columns().size(), 4u);
   EXPECT_EQ(c->columns()[0].name, "plID");
   EXPECT_EQ(c->columns()[0].table, "Land");
@@ -262,12 +323,18 @@ TEST(DateText, DayFirstAndIsoFormsBecomeOneForm) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"01.07.2021", "2021-07-01 00:00:00"},     {"1.7.2021", "2021-07-01 00:00:00"},
-      {"01.07.2021 13:45:00", "2021-07-01 13:45:00"}, {"01.07.2021 13:45", "2021-07-01 13:45:00"},
-      {"2021-07-01", "2021-07-01 00:00:00"},     {"2021-07-01T13:45:10", "2021-07-01 13:45:10"},
-      {"2021-07-01 13:45:10.123", "2021-07-01 13:45:10"}, {"20210701", "2021-07-01 00:00:00"},
-      {"29.02.2024", "2024-02-29 00:00:00"},     {"01/07/2021", "2021-07-01 00:00:00"},
-      {" 01.07.21 ", "2021-07-01 00:00:00"},     {"Jul  1 2021 12:00AM", "2021-07-01 00:00:00"},
+      {"01.07.2021", "2021-07-01 00:00:00"},
+      {"1.7.2021", "2021-07-01 00:00:00"},
+      {"01.07.2021 13:45:00", "2021-07-01 13:45:00"},
+      {"01.07.2021 13:45", "2021-07-01 13:45:00"},
+      {"2021-07-01", "2021-07-01 00:00:00"},
+      {"2021-07-01T13:45:10", "2021-07-01 13:45:10"},
+      {"2021-07-01 13:45:10.123", "2021-07-01 13:45:10"},
+      {"20210701", "2021-07-01 00:00:00"},
+      {"29.02.2024", "2024-02-29 00:00:00"},
+      {"01/07/2021", "2021-07-01 00:00:00"},
+      {" 01.07.21 ", "2021-07-01 00:00:00"},
+      {"Jul  1 2021 12:00AM", "2021-07-01 00:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(normaliseDateText(c.in), c.out) << c.in;
   for (const char* bad : {"29.02.2021", "2021-13-01", "abc", "", "01.07.2021 25:00"}) {
@@ -288,8 +355,9 @@ TEST_F(QueryTest, StatementLogGetsEveryStatementAsComposed) {
   db->openCursor("SELECT 1");
   db->setStatementLog("");
   db->execute("SELECT 2");
-  EXPECT_EQ(callerStatementsOf(path),
-            (std::vector<std::string>{"SELECT La_Id  FROM dbo.Land WHERE La_Name = 'x'", "SELECT 1"}));
+  EXPECT_EQ(
+      callerStatementsOf(path),
+      (std::vector<std::string>{"SELECT La_Id  FROM dbo.Land WHERE La_Name = 'x'", "SELECT 1"}));
 }
 
 }  // namespace

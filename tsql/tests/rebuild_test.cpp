@@ -37,11 +37,17 @@ TEST_F(RebuildTest, RebuildForANewKeyKeepsEverything) {
   std::string before = rowsOf("Steuersatz");
   db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
   EXPECT_EQ(rowsOf("Steuersatz"), before);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')").number(), 2627);
-  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE 'tsql_rebuild%'"), Rows{});
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 5, '01.01.2007')")
+                .number(),
+            2627);
+  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE name LIKE 'tsql_rebuild%'"),
+            Rows{});
   // the index, the key pointing out and the key pointing in are all still there and enforced
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"), (Rows{{"1"}}));
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (7, 1, '01.01.2021')").number(), 547);
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'IX_Steuersatz_Ab'"),
+            (Rows{{"1"}}));
+  EXPECT_EQ(errorOf(*db, "INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (7, 1, '01.01.2021')")
+                .number(),
+            547);
   EXPECT_EQ(errorOf(*db, "INSERT INTO Buchung (flSatz) VALUES (42)").number(), 547);
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
   db->execute("DELETE FROM Steuersatz WHERE Id = 1");
@@ -51,8 +57,10 @@ TEST_F(RebuildTest, RebuildForANewKeyKeepsEverything) {
   EXPECT_EQ(query(*db, "SELECT MAX(Id) FROM Steuersatz"), (Rows{{"5"}}));
   // the view that names the table still works
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM vSaetze"), (Rows{{"3"}}));
-  EXPECT_EQ(query(*db, "SELECT name FROM sysobjects WHERE parent_obj = OBJECT_ID('Steuersatz') ORDER BY name"),
-            (Rows{{"FK_Steuersatz_Land"}, {"PK_Steuersatz"}, {"UQ_Steuersatz_Land_Ab"}}));
+  EXPECT_EQ(
+      query(*db,
+            "SELECT name FROM sysobjects WHERE parent_obj = OBJECT_ID('Steuersatz') ORDER BY name"),
+      (Rows{{"FK_Steuersatz_Land"}, {"PK_Steuersatz"}, {"UQ_Steuersatz_Land_Ab"}}));
 }
 
 TEST_F(RebuildTest, AlterColumnConvertsTheValuesInPlace) {
@@ -68,22 +76,33 @@ TEST_F(RebuildTest, AlterColumnConvertsTheValuesInPlace) {
 }
 
 TEST_F(RebuildTest, AddColumnWithComputedDefaultRebuildsAndFillsOldRows) {
-  db->execute("ALTER TABLE Steuersatz ADD Geaendert DATETIME NOT NULL DEFAULT GETDATE(), Bemerkung NVARCHAR(20) NULL DEFAULT 'neu'");
-  auto r = query(*db, "SELECT COUNT(*), SUM(CASE WHEN Bemerkung IS NULL THEN 1 ELSE 0 END), MIN(LEN(CONVERT(VARCHAR(19), Geaendert, 120))) FROM Steuersatz");
+  db->execute(
+      "ALTER TABLE Steuersatz ADD Geaendert DATETIME NOT NULL DEFAULT GETDATE(), Bemerkung "
+      "NVARCHAR(20) NULL DEFAULT 'neu'");
+  auto r = query(*db,
+                 "SELECT COUNT(*), SUM(CASE WHEN Bemerkung IS NULL THEN 1 ELSE 0 END), "
+                 "MIN(LEN(CONVERT(VARCHAR(19), Geaendert, 120))) FROM Steuersatz");
   EXPECT_EQ(r, (Rows{{"3", "3", "19"}}));
   db->execute("INSERT INTO Steuersatz (La_Id, Prozent, Ab) VALUES (1, 7, '01.01.2021')");
   EXPECT_EQ(query(*db, "SELECT Bemerkung FROM Steuersatz WHERE Prozent = 7"), (Rows{{"neu"}}));
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.default_constraints WHERE parent_object_id = OBJECT_ID('Steuersatz')"), (Rows{{"2"}}));
+  EXPECT_EQ(query(*db,
+                  "SELECT COUNT(*) FROM sys.default_constraints WHERE parent_object_id = "
+                  "OBJECT_ID('Steuersatz')"),
+            (Rows{{"2"}}));
 }
 
 TEST_F(RebuildTest, ForeignKeyAddedInPlaceIsCheckedAgainstTheRows) {
   db->execute("CREATE TABLE Kurs (Id INT IDENTITY PRIMARY KEY, La_Id INT NULL)");
   db->execute("INSERT INTO Kurs (La_Id) VALUES (1), (NULL), (3)");
   std::string before = dump(*db);
-  auto e = errorOf(*db, "ALTER TABLE Kurs WITH CHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id)");
+  auto e = errorOf(*db,
+                   "ALTER TABLE Kurs WITH CHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) "
+                   "REFERENCES Land (La_Id)");
   EXPECT_EQ(e.number(), 547);
   EXPECT_EQ(dump(*db), before);  // a failing change leaves the table as it was
-  db->execute("ALTER TABLE Kurs WITH NOCHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id)");
+  db->execute(
+      "ALTER TABLE Kurs WITH NOCHECK ADD CONSTRAINT FK_Kurs_Land FOREIGN KEY (La_Id) REFERENCES "
+      "Land (La_Id)");
   EXPECT_EQ(errorOf(*db, "INSERT INTO Kurs (La_Id) VALUES (9)").number(), 547);
   db->execute("ALTER TABLE Kurs DROP CONSTRAINT FK_Kurs_Land");
   db->execute("INSERT INTO Kurs (La_Id) VALUES (9)");
@@ -109,7 +128,8 @@ TEST_F(RebuildTest, DropColumnRefusesWhileAConstraintNeedsIt) {
   EXPECT_EQ(errorOf(*db, "ALTER TABLE Land DROP COLUMN Kurz").number(), 5074);
   db->execute("ALTER TABLE Land DROP CONSTRAINT DF_Land_Kurz; ALTER TABLE Land DROP COLUMN Kurz");
   EXPECT_EQ(query(*db, "SELECT COL_LENGTH('Land', 'Kurz')"), (Rows{{"NULL"}}));
-  EXPECT_EQ(errorOf(*db, "ALTER TABLE Steuersatz DROP COLUMN Ab").number(), 5074);  // the index needs it
+  EXPECT_EQ(errorOf(*db, "ALTER TABLE Steuersatz DROP COLUMN Ab").number(),
+            5074);  // the index needs it
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Land"), (Rows{{"2"}}));
 }
 
@@ -132,7 +152,8 @@ TEST_F(RebuildTest, InsideATransactionTheChildrenKeepTheirRows) {
   db->beginTransaction();
   db->execute("ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)");
   db->rollback();
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name = 'UQ_Buchung_flSatz'"), (Rows{{"0"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name = 'UQ_Buchung_flSatz'"),
+            (Rows{{"0"}}));
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM Buchung"), (Rows{{"3"}}));
 }
 
@@ -208,44 +229,68 @@ TEST_F(RebuildTest, ARebuildInsideATransactionThatBreaksTheChildrenFails) {
 // The layer makes no triggers, but another program may have: a rebuild makes them again.
 TEST_F(RebuildTest, TriggersOfAnotherProgramSurviveARebuild) {
   db->execute("CREATE TABLE Protokoll (Id INT IDENTITY PRIMARY KEY, Text NVARCHAR(50))");
-  rawQuery(*db, "CREATE TRIGGER trg_Land AFTER UPDATE ON Land BEGIN INSERT INTO Protokoll (Text) VALUES ('neu: ' || new.La_Name); END");
+  rawQuery(*db,
+           "CREATE TRIGGER trg_Land AFTER UPDATE ON Land BEGIN INSERT INTO Protokoll (Text) VALUES "
+           "('neu: ' || new.La_Name); END");
   db->execute("ALTER TABLE Land ADD CONSTRAINT UQ_Land_Name UNIQUE (La_Name)");
   db->execute("UPDATE Land SET La_Name = 'Eire' WHERE La_Id = 2");
   EXPECT_EQ(query(*db, "SELECT Text FROM Protokoll"), (Rows{{"neu: Eire"}}));
-  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE type = 'trigger'"), (Rows{{"trg_Land"}}));
+  EXPECT_EQ(rawQuery(*db, "SELECT name FROM sqlite_schema WHERE type = 'trigger'"),
+            (Rows{{"trg_Land"}}));
 }
 
 // Rows that break a check added WITH NOCHECK are the table's own: a later rebuild copies them, and
 // only the checks that change adds WITH CHECK are tested against the rows.
 TEST_F(RebuildTest, RebuildKeepsRowsThatBreakAnUntrustedCheck) {
-  db->execute("ALTER TABLE Steuersatz WITH NOCHECK ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent < 17)");
+  db->execute(
+      "ALTER TABLE Steuersatz WITH NOCHECK ADD CONSTRAINT CK_Steuersatz_Prozent CHECK (Prozent < "
+      "17)");
   db->execute("ALTER TABLE Steuersatz ADD CONSTRAINT UQ_Steuersatz_Land_Ab UNIQUE (La_Id, Ab)");
-  EXPECT_EQ(query(*db, "SELECT Prozent FROM Steuersatz ORDER BY Id"), (Rows{{"19"}, {"16"}, {"23"}}));
+  EXPECT_EQ(query(*db, "SELECT Prozent FROM Steuersatz ORDER BY Id"),
+            (Rows{{"19"}, {"16"}, {"23"}}));
   EXPECT_EQ(errorOf(*db, "UPDATE Steuersatz SET Prozent = 20 WHERE Id = 2").number(), 547);
-  auto e = errorOf(*db, "ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz), CONSTRAINT CK_Buchung_flSatz CHECK (flSatz > 1)");
+  auto e = errorOf(*db,
+                   "ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz), "
+                   "CONSTRAINT CK_Buchung_flSatz CHECK (flSatz > 1)");
   EXPECT_EQ(e.number(), 547);
-  EXPECT_EQ(e.description().rfind("The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Buchung_flSatz\".", 0), 0u)
+  EXPECT_EQ(
+      e.description().rfind(
+          "The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Buchung_flSatz\".",
+          0),
+      0u)
       << e.description();
   db->execute("INSERT INTO Buchung (flSatz) VALUES (1)");
   e = errorOf(*db, "ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)");
   EXPECT_EQ(e.number(), 1505);
-  EXPECT_EQ(e.description().rfind("The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object "
-                                  "name 'dbo.Buchung' and the index name 'UQ_Buchung_flSatz'.", 0), 0u) << e.description();
+  EXPECT_EQ(e.description().rfind("The CREATE UNIQUE INDEX statement terminated because a "
+                                  "duplicate key was found for the object "
+                                  "name 'dbo.Buchung' and the index name 'UQ_Buchung_flSatz'.",
+                                  0),
+            0u)
+      << e.description();
   // the failing statement is the caller's, not the SQL that carried the change out
-  EXPECT_NE(e.description().find("\r\nStatement: ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)"), std::string::npos);
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sysobjects WHERE name IN ('UQ_Buchung_flSatz', 'CK_Buchung_flSatz')"), (Rows{{"0"}}));
+  EXPECT_NE(
+      e.description().find(
+          "\r\nStatement: ALTER TABLE Buchung ADD CONSTRAINT UQ_Buchung_flSatz UNIQUE (flSatz)"),
+      std::string::npos);
+  EXPECT_EQ(query(*db,
+                  "SELECT COUNT(*) FROM sysobjects WHERE name IN ('UQ_Buchung_flSatz', "
+                  "'CK_Buchung_flSatz')"),
+            (Rows{{"0"}}));
 }
 
 // SQLite keeps a binary literal as X'0102', which is no T-SQL: the definition must still read back.
 TEST(StoredDefinition, BinaryDefaultsAndChecksSurviveEveryLaterChange) {
   auto db = Database::open(":memory:");
-  db->execute("CREATE TABLE Datei (Id INT NOT NULL PRIMARY KEY, Kopf VARBINARY(4) NOT NULL DEFAULT 0x0102, "
-              "Inhalt VARBINARY(MAX) NULL CONSTRAINT CK_Datei_Inhalt CHECK (Inhalt <> 0xFF), Art INT NULL)");
+  db->execute(
+      "CREATE TABLE Datei (Id INT NOT NULL PRIMARY KEY, Kopf VARBINARY(4) NOT NULL DEFAULT 0x0102, "
+      "Inhalt VARBINARY(MAX) NULL CONSTRAINT CK_Datei_Inhalt CHECK (Inhalt <> 0xFF), Art INT "
+      "NULL)");
   const char* changes[] = {
-      "ALTER TABLE Datei ADD Notiz NVARCHAR(10) NULL",                          // ADD COLUMN
-      "ALTER TABLE Datei ADD CONSTRAINT CK_Datei_Id CHECK (Id > 0)",            // stored definition replaced
-      "ALTER TABLE Datei ALTER COLUMN Art BIGINT NULL",                         // in place, values written again
-      "ALTER TABLE Datei ADD CONSTRAINT UQ_Datei_Art UNIQUE (Art)",             // rebuild
+      "ALTER TABLE Datei ADD Notiz NVARCHAR(10) NULL",                // ADD COLUMN
+      "ALTER TABLE Datei ADD CONSTRAINT CK_Datei_Id CHECK (Id > 0)",  // stored definition replaced
+      "ALTER TABLE Datei ALTER COLUMN Art BIGINT NULL",  // in place, values written again
+      "ALTER TABLE Datei ADD CONSTRAINT UQ_Datei_Art UNIQUE (Art)",  // rebuild
       "ALTER TABLE Datei DROP CONSTRAINT DF__Datei__Kopf",
       "ALTER TABLE Datei ADD CONSTRAINT DF_Datei_Kopf DEFAULT 0x0A0B0C FOR Kopf",
   };
@@ -256,9 +301,14 @@ TEST(StoredDefinition, BinaryDefaultsAndChecksSurviveEveryLaterChange) {
     db->execute("INSERT INTO Datei (Id, Kopf) VALUES (" + std::to_string(++id) + ", 0x0102)");
   }
   db->execute("INSERT INTO Datei (Id) VALUES (100)");
-  EXPECT_EQ(rawQuery(*db, "SELECT hex(Kopf) FROM Datei WHERE Id IN (1, 100) ORDER BY Id"), (Rows{{"0102"}, {"0A0B0C"}}));
+  EXPECT_EQ(rawQuery(*db, "SELECT hex(Kopf) FROM Datei WHERE Id IN (1, 100) ORDER BY Id"),
+            (Rows{{"0102"}, {"0A0B0C"}}));
   EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Inhalt) VALUES (101, 0xFF)").number(), 547);
-  EXPECT_EQ(errorOf(*db, "INSERT INTO Datei (Id, Art) VALUES (102, 1); INSERT INTO Datei (Id, Art) VALUES (103, 1)").number(), 2627);
+  EXPECT_EQ(errorOf(*db,
+                    "INSERT INTO Datei (Id, Art) VALUES (102, 1); INSERT INTO Datei (Id, Art) "
+                    "VALUES (103, 1)")
+                .number(),
+            2627);
 }
 
 }  // namespace

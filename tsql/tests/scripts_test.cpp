@@ -75,9 +75,14 @@ END
 IF NOT EXISTS (SELECT * FROM sys.indexes WHERE name = 'UD_NCI_MeldungsId_Vorgang' AND object_id = OBJECT_ID('dbo.eBescheidDaten'))
   CREATE NONCLUSTERED INDEX UD_NCI_MeldungsId_Vorgang ON dbo.eBescheidDaten (Vorgang, MeldungsId) INCLUDE (PostbuchId, Bescheiddatum, PdfBlob)
 )");
-  EXPECT_EQ(query(*db, "SELECT Kind, ItemName, Description, ItemType FROM tSysMeta WHERE TableName = 'eBescheidDaten' ORDER BY Id"),
-            (Rows{{"T", "NULL", "v21.02 - Bescheid-Daten", "NULL"}, {"C", "Id", "Primärschlüssel, Eindeutige Id", "4"}, {"C", "PdfBlob", "Pdf-Datei", "0"}}));
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'UD_NCI_MeldungsId_Vorgang'"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db,
+                  "SELECT Kind, ItemName, Description, ItemType FROM tSysMeta WHERE TableName = "
+                  "'eBescheidDaten' ORDER BY Id"),
+            (Rows{{"T", "NULL", "v21.02 - Bescheid-Daten", "NULL"},
+                  {"C", "Id", "Primärschlüssel, Eindeutige Id", "4"},
+                  {"C", "PdfBlob", "Pdf-Datei", "0"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.indexes WHERE name = 'UD_NCI_MeldungsId_Vorgang'"),
+            (Rows{{"1"}}));
 }
 
 TEST_F(ScriptTest, AddColumnsWhenMissing) {
@@ -90,7 +95,9 @@ IF NOT EXISTS (SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'eNac
   ALTER TABLE eNachricht ADD SyncVersion SMALLINT NOT NULL DEFAULT 0, ErinnerungAm DATETIME NULL
 EXEC dbo.SYSp_MetaColumn_Persist @TableName = 'eNachricht', @ColumnName = 'LetzteAenderungAm', @ColumnDescription = 'Letzte Aenderung Am', @ColumnIDType = 0, @ColumnAnonymisieren = 0;
 )");
-  auto rows = query(*db, "SELECT Id, Betreff, LetzteAenderungVon, SyncVersion, ErinnerungAm, LEN(CONVERT(VARCHAR(19), LetzteAenderungAm, 120)) FROM eNachricht");
+  auto rows = query(*db,
+                    "SELECT Id, Betreff, LetzteAenderungVon, SyncVersion, ErinnerungAm, "
+                    "LEN(CONVERT(VARCHAR(19), LetzteAenderungAm, 120)) FROM eNachricht");
   EXPECT_EQ(rows, (Rows{{"1", "Bescheid", "NULL", "0", "NULL", "19"}}));
 }
 
@@ -119,11 +126,18 @@ IF NOT EXISTS (SELECT * FROM sys.foreign_keys WHERE name = 'UDBusSatz_REt_MossSt
 )");
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM REt_MossSteuersaetze"), (Rows{{"5"}}));
   EXPECT_EQ(query(*db, "SELECT flOssStSatzId_Soll FROM Buchungssatz"), (Rows{{"NULL"}, {"NULL"}}));
-  EXPECT_EQ(query(*db, "SELECT dbo.ConstraintExists('Buchungssatz', 'DF_Buchungssatz_flOssStSatzId_Soll'), "
-                       "dbo.ConstraintExists('Buchungssatz', 'UDBusSatz_REt_MossSteuersaetze_ID_flOssStSatzId_Soll')"),
-            (Rows{{"0", "1"}}));
+  EXPECT_EQ(
+      query(*db,
+            "SELECT dbo.ConstraintExists('Buchungssatz', 'DF_Buchungssatz_flOssStSatzId_Soll'), "
+            "dbo.ConstraintExists('Buchungssatz', "
+            "'UDBusSatz_REt_MossSteuersaetze_ID_flOssStSatzId_Soll')"),
+      (Rows{{"0", "1"}}));
   EXPECT_EQ(errorOf(*db, "UPDATE Buchungssatz SET flOssStSatzId_Soll = 999").number(), 547);
-  db->execute("DELETE FROM tLandDetails WHERE flLand = 3; DELETE FROM Land WHERE La_Id = 3");  // the cascade reaches the rates
+  db->execute(
+      "DELETE FROM tLandDetails WHERE flLand = 3; DELETE FROM Land WHERE La_Id = 3");  // the
+                                                                                       // cascade
+                                                                                       // reaches
+                                                                                       // the rates
   EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM REt_MossSteuersaetze WHERE La_Id = 3"), (Rows{{"0"}}));
 }
 
@@ -162,15 +176,21 @@ SELECT @msg
 )");
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(cells(r[0]), (Rows{{"Gefunden (IRL, 01.07.2021)."}}));
-  EXPECT_EQ(cells(r[1]), (Rows{{"Für das Land \"XX\" konnte kein Eintrag in der Tabelle \"Land\" gefunden werden."}}));
+  EXPECT_EQ(
+      cells(r[1]),
+      (Rows{{"Für das Land \"XX\" konnte kein Eintrag in der Tabelle \"Land\" gefunden werden."}}));
   EXPECT_EQ(errorOf(*db, "EXEC dbo.REp_LandText 'IRL'").number(), 201);
   EXPECT_EQ(errorOf(*db, "EXEC dbo.Missing").number(), 2812);
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.procedures WHERE name = 'REp_LandText'"), (Rows{{"1"}}));
+  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.procedures WHERE name = 'REp_LandText'"),
+            (Rows{{"1"}}));
 }
 
 TEST_F(ScriptTest, DataScriptsUpdateThroughJoinsAndDeleteDuplicates) {
-  db->execute("CREATE TABLE AuftragTeilText (Txt_Id INT IDENTITY PRIMARY KEY, flAuftrag INT, dlAufTextTyp INT, Txt_Text NVARCHAR(100))"
-              "INSERT INTO AuftragTeilText (flAuftrag, dlAufTextTyp, Txt_Text) VALUES (1, 3, 'a'), (1, 3, 'A'), (1, 3, ''), (2, 3, 'a'), (1, 2, 'a')");
+  db->execute(
+      "CREATE TABLE AuftragTeilText (Txt_Id INT IDENTITY PRIMARY KEY, flAuftrag INT, dlAufTextTyp "
+      "INT, Txt_Text NVARCHAR(100))"
+      "INSERT INTO AuftragTeilText (flAuftrag, dlAufTextTyp, Txt_Text) VALUES (1, 3, 'a'), (1, 3, "
+      "'A'), (1, 3, ''), (2, 3, 'a'), (1, 2, 'a')");
   twice(R"(
 DELETE FROM dbo.AuftragTeilText WHERE dlAufTextTyp = 3 AND Txt_Text = ''
 DELETE t1 FROM dbo.AuftragTeilText t1 WHERE t1.dlAufTextTyp = 3 AND EXISTS (SELECT * FROM dbo.AuftragTeilText t2
@@ -178,7 +198,8 @@ DELETE t1 FROM dbo.AuftragTeilText t1 WHERE t1.dlAufTextTyp = 3 AND EXISTS (SELE
 UPDATE l SET La_Name = l.La_Name + ' (EU)' FROM Land l INNER JOIN tLandDetails d ON d.flLand = l.La_Id
  WHERE d.dwStandardsteuersatz = 20 AND l.La_Name NOT LIKE '%(EU)'
 )");
-  EXPECT_EQ(query(*db, "SELECT Txt_Id FROM AuftragTeilText ORDER BY Txt_Id"), (Rows{{"1"}, {"4"}, {"5"}}));
+  EXPECT_EQ(query(*db, "SELECT Txt_Id FROM AuftragTeilText ORDER BY Txt_Id"),
+            (Rows{{"1"}, {"4"}, {"5"}}));
   EXPECT_EQ(query(*db, "SELECT La_Name FROM Land WHERE La_Id = 3"), (Rows{{"Österreich (EU)"}}));
 }
 

@@ -21,8 +21,12 @@ inline std::vector<std::vector<std::string>> cells(const ResultSet& rs) {
     std::vector<std::string> r;
     for (const auto& v : row) {
       switch (v.kind) {
-        case Value::Kind::Null: r.push_back("NULL"); break;
-        case Value::Kind::Integer: r.push_back(std::to_string(v.i)); break;
+        case Value::Kind::Null:
+          r.push_back("NULL");
+          break;
+        case Value::Kind::Integer:
+          r.push_back(std::to_string(v.i));
+          break;
         case Value::Kind::Real: {
           std::string s = std::to_string(v.r);
           while (!s.empty() && s.back() == '0') s.pop_back();
@@ -30,7 +34,9 @@ inline std::vector<std::vector<std::string>> cells(const ResultSet& rs) {
           r.push_back(s);
           break;
         }
-        default: r.push_back(v.text); break;
+        default:
+          r.push_back(v.text);
+          break;
       }
     }
     out.push_back(std::move(r));

@@ -108,23 +108,33 @@ BEGIN
   PRINT @msg
 END
 )");
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Der Steuersatz wurde erfolgreich eingefügt (F, 2.10, 01.07.2021).",
-                          "Der Steuersatz wurde erfolgreich eingefügt (F, 5.50, 01.07.2021).",
-                          "Der Steuersatz wurde erfolgreich geändert (F, 5.50, 01.07.2021).",
-                          "Der Steuersatz wurde erfolgreich gelöscht (F, 2.10, 01.07.2021).",
-                          "Beim Einfügen eines Steuersatzes muss der Parameter @Delete ungleich 1 sein. (F, 13.00, 01.07.2021) "
-                          "Der Steuersatz wird nicht eingefügt.",
-                          "Für das Land \"XX\" konnte kein Eintrag in der Tabelle \"Land\" gefunden werden."}));
-  EXPECT_EQ(query(*db, "SELECT La_Id, Steuersatz, CONVERT(VARCHAR(10), GueltigAb, 104), CONVERT(VARCHAR(10), GueltigBis, 104) "
-                       "FROM REt_MossSteuersaetze"),
+  EXPECT_EQ(
+      messages,
+      (std::vector<std::string>{
+          "Der Steuersatz wurde erfolgreich eingefügt (F, 2.10, 01.07.2021).",
+          "Der Steuersatz wurde erfolgreich eingefügt (F, 5.50, 01.07.2021).",
+          "Der Steuersatz wurde erfolgreich geändert (F, 5.50, 01.07.2021).",
+          "Der Steuersatz wurde erfolgreich gelöscht (F, 2.10, 01.07.2021).",
+          "Beim Einfügen eines Steuersatzes muss der Parameter @Delete ungleich 1 sein. (F, 13.00, "
+          "01.07.2021) "
+          "Der Steuersatz wird nicht eingefügt.",
+          "Für das Land \"XX\" konnte kein Eintrag in der Tabelle \"Land\" gefunden werden."}));
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Id, Steuersatz, CONVERT(VARCHAR(10), GueltigAb, 104), "
+                  "CONVERT(VARCHAR(10), GueltigBis, 104) "
+                  "FROM REt_MossSteuersaetze"),
             (Rows{{"3", "5.5", "01.07.2021", "31.12.2021"}}));
   // a failure inside the procedure reaches its CATCH block and the message
-  db->execute("CREATE TABLE Sperre (Id INT NOT NULL PRIMARY KEY, Satz INT NOT NULL REFERENCES REt_MossSteuersaetze (REt_MossSteuersaetze_Id))\n"
-              "INSERT INTO Sperre SELECT 1, REt_MossSteuersaetze_Id FROM REt_MossSteuersaetze");
-  EXPECT_EQ(query(*db, "DECLARE @msg NVARCHAR(255)\n"
-                       "EXEC dbo.REp_MossSteuersaetzePersist 'F', 5.5, '01.07.2021', NULL, 1, @msg OUTPUT\nSELECT @msg"),
-            (Rows{{"Beim Löschen des Steuersatzes (F, 5.50, 01.07.2021) ist der Fehler mit der Nummer  547 aufgetreten."}}));
+  db->execute(
+      "CREATE TABLE Sperre (Id INT NOT NULL PRIMARY KEY, Satz INT NOT NULL REFERENCES "
+      "REt_MossSteuersaetze (REt_MossSteuersaetze_Id))\n"
+      "INSERT INTO Sperre SELECT 1, REt_MossSteuersaetze_Id FROM REt_MossSteuersaetze");
+  EXPECT_EQ(query(*db,
+                  "DECLARE @msg NVARCHAR(255)\n"
+                  "EXEC dbo.REp_MossSteuersaetzePersist 'F', 5.5, '01.07.2021', NULL, 1, @msg "
+                  "OUTPUT\nSELECT @msg"),
+            (Rows{{"Beim Löschen des Steuersatzes (F, 5.50, 01.07.2021) ist der Fehler mit der "
+                   "Nummer  547 aufgetreten."}}));
 }
 
 const char* kBookingSchema = R"(
@@ -193,10 +203,14 @@ EXEC dbo.RE_RecordLinkUpdate 10, DEFAULT, 'ANDERS', '', 0, 1
 EXEC dbo.RE_RecordLinkUpdate 99, 1, 'x', 'y'
 )");
   // the second call keeps the key of the first (an empty key takes the old one) and its receipt id
-  EXPECT_EQ(query(*db, "SELECT Bus_Id, archivNumber, Buchungsmonat, dokVerweisArt, dokPfadName FROM tBuchBelegDokument ORDER BY Id"),
+  EXPECT_EQ(query(*db,
+                  "SELECT Bus_Id, archivNumber, Buchungsmonat, dokVerweisArt, dokPfadName FROM "
+                  "tBuchBelegDokument ORDER BY Id"),
             (Rows{{"11", "y", "8", "3", "q"}, {"10", "UA:NEU", "7", "6", "BDV-Dokument"}}));
-  EXPECT_EQ(query(*db, "SELECT documentKey, buSatzId, accYearId FROM ZEB_RecordEntry"), (Rows{{"UA:DOK", "10", "3"}}));
-  EXPECT_EQ(query(*db, "SELECT Wg_Id FROM Wirtschaftsgut WHERE DokVerweis = 1 ORDER BY Wg_Id"), (Rows{{"1"}, {"2"}}));
+  EXPECT_EQ(query(*db, "SELECT documentKey, buSatzId, accYearId FROM ZEB_RecordEntry"),
+            (Rows{{"UA:DOK", "10", "3"}}));
+  EXPECT_EQ(query(*db, "SELECT Wg_Id FROM Wirtschaftsgut WHERE DokVerweis = 1 ORDER BY Wg_Id"),
+            (Rows{{"1"}, {"2"}}));
   EXPECT_EQ(query(*db, "SELECT Bus_Id FROM Buchungssatz WHERE DokVerweis = 1"), (Rows{{"10"}}));
   // a booking that does not exist ends the procedure before the archive book is called
   EXPECT_EQ(query(*db, "SELECT Schluessel, Alt, Betrag, Eintrag FROM Archivbuch ORDER BY Id"),

@@ -59,11 +59,17 @@ UPDATE [dbo].[Dokumentvorlagen]
 GO
 IF NOT EXISTS (SELECT 1 FROM dbo.PortalMsgTypesAssign WHERE MsgTypeId = 153) INSERT INTO dbo.PortalMsgTypesAssign VALUES (153, 25, 0)
 )");
-  EXPECT_EQ(query(*db, "SELECT MsgCategoryId FROM PortalMsgCategories WHERE MsgCategoryValue = 'KVT'"), (Rows{{"8"}}));
-  EXPECT_EQ(query(*db, "SELECT MsgTypeId, MsgCategoryId FROM PortalMsgTypesAssign ORDER BY MsgTypeId"),
-            (Rows{{"10", "7"}, {"150", "8"}, {"151", "8"}, {"152", "8"}, {"153", "25"}}));
-  EXPECT_EQ(query(*db, "SELECT DokV_Id, DokV_PropTabCaptions FROM Dokumentvorlagen ORDER BY DokV_Id"),
-            (Rows{{"1", "Auswahl|Dokument|Ausgabe|Sortierung|Rg-Status"}, {"2", "Auswahl|Rg-Status"}, {"3", "y"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT MsgCategoryId FROM PortalMsgCategories WHERE MsgCategoryValue = 'KVT'"),
+      (Rows{{"8"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT MsgTypeId, MsgCategoryId FROM PortalMsgTypesAssign ORDER BY MsgTypeId"),
+      (Rows{{"10", "7"}, {"150", "8"}, {"151", "8"}, {"152", "8"}, {"153", "25"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT DokV_Id, DokV_PropTabCaptions FROM Dokumentvorlagen ORDER BY DokV_Id"),
+      (Rows{{"1", "Auswahl|Dokument|Ausgabe|Sortierung|Rg-Status"},
+            {"2", "Auswahl|Rg-Status"},
+            {"3", "y"}}));
 }
 
 TEST_F(UpdateSteps, OrderGroupsFollowTheirMatterWhereItHasOne) {
@@ -109,19 +115,28 @@ GO
 DELETE FROM dbo.tSysQarnRelations WHERE dcRelationName LIKE '%UDBusSatz%'
 )");
   // a rate of 0 or none is not copied; the last rate of a country has no end
-  EXPECT_EQ(query(*db, "SELECT La_Id, Steuersatz, CONVERT(VARCHAR(10), GueltigAb, 104), CONVERT(VARCHAR(10), GueltigBis, 104) "
-                       "FROM REt_MossSteuersaetze ORDER BY La_Id, GueltigAb"),
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Id, Steuersatz, CONVERT(VARCHAR(10), GueltigAb, 104), "
+                  "CONVERT(VARCHAR(10), GueltigBis, 104) "
+                  "FROM REt_MossSteuersaetze ORDER BY La_Id, GueltigAb"),
             (Rows{{"1", "19", "01.01.2007", "30.06.2020"},
                   {"1", "16", "01.07.2020", "31.12.2020"},
                   {"1", "19", "01.01.2021", "NULL"},
                   {"2", "23", "01.01.2012", "31.08.2020"},
                   {"2", "21", "01.09.2020", "28.02.2021"},
                   {"2", "23", "01.03.2021", "NULL"}}));
-  EXPECT_EQ(query(*db, "SELECT La_Id, La_Kurz, La_KZ, La_EUR_Kurs, dcISO2, dlLaendernummer FROM Land WHERE dcISO2 = 'XI'"),
+  EXPECT_EQ(query(*db,
+                  "SELECT La_Id, La_Kurz, La_KZ, La_EUR_Kurs, dcISO2, dlLaendernummer FROM Land "
+                  "WHERE dcISO2 = 'XI'"),
             (Rows{{"4", "NIR", "2", "0", "XI", "6"}}));
-  EXPECT_EQ(query(*db, "SELECT ddGueltigAb, dwStandardsteuersatz FROM tLandDetails WHERE flLand = 2 ORDER BY ddGueltigAb"),
-            (Rows{{"2012-01-01 00:00:00", "23"}, {"2020-09-01 00:00:00", "21"}, {"2021-03-01 00:00:00", "23"}}));
-  EXPECT_EQ(query(*db, "SELECT dcRelationName FROM tSysQarnRelations"), (Rows{{"UDOP_REt_MossSteuersaetze_ID_flOssStSatzId"}}));
+  EXPECT_EQ(query(*db,
+                  "SELECT ddGueltigAb, dwStandardsteuersatz FROM tLandDetails WHERE flLand = 2 "
+                  "ORDER BY ddGueltigAb"),
+            (Rows{{"2012-01-01 00:00:00", "23"},
+                  {"2020-09-01 00:00:00", "21"},
+                  {"2021-03-01 00:00:00", "23"}}));
+  EXPECT_EQ(query(*db, "SELECT dcRelationName FROM tSysQarnRelations"),
+            (Rows{{"UDOP_REt_MossSteuersaetze_ID_flOssStSatzId"}}));
   EXPECT_EQ(query(*db, "SELECT OP_Id FROM Offener_Posten"), (Rows{{"2"}}));
 }
 
@@ -177,32 +192,61 @@ TEST(MigrationStatements, RunAsComposed) {
   auto db = Database::open(":memory:");
   db->execute(kMigrationTables);
   // the accounts of a client in the order by period end, preference, direct debit, bank code
-  EXPECT_EQ(query(*db, std::string("SELECT pbk.Zt_Id, pbk.Bk_Id, bk.Bk_VorzugKz, bk.diLastschrift, pl.Pl_Art ") +
-                           "FROM Person_Bankkonto pbk INNER JOIN Bankkonto bk ON bk.Bk_Id = pbk.Bk_Id " +
-                           "INNER JOIN tBank ON bk.Ba_Id = tBank.IdBank " + "INNER JOIN Personalie pl ON pbk.Ps_Id = pl.Ps_Id " +
-                           "INNER JOIN Mandant_Zeit mzt ON mzt.Pl_Id = pl.Pl_Id " + "INNER JOIN Zeitraum zt ON mzt.Zt_Id = zt.Zt_Id " +
-                           "WHERE pbk.Ps_Id = " + "5" + " AND pbk.Zt_Id = mzt.Zt_Id " +
-                           "ORDER BY zt.Zt_Bis, bk.Bk_VorzugKz, bk.diLastschrift, tBank.dcBLZ"),
-            (Rows{{"2", "3", "0", "0", "1"}, {"1", "2", "0", "-1", "1"}, {"1", "1", "0", "0", "1"}}));
+  EXPECT_EQ(
+      query(*db, std::string(
+                     "SELECT pbk.Zt_Id, pbk.Bk_Id, bk.Bk_VorzugKz, bk.diLastschrift, pl.Pl_Art ") +
+                     "FROM Person_Bankkonto pbk INNER JOIN Bankkonto bk ON bk.Bk_Id = pbk.Bk_Id " +
+                     "INNER JOIN tBank ON bk.Ba_Id = tBank.IdBank " +
+                     "INNER JOIN Personalie pl ON pbk.Ps_Id = pl.Ps_Id " +
+                     "INNER JOIN Mandant_Zeit mzt ON mzt.Pl_Id = pl.Pl_Id " +
+                     "INNER JOIN Zeitraum zt ON mzt.Zt_Id = zt.Zt_Id " +
+                     "WHERE pbk.Ps_Id = " + "5" + " AND pbk.Zt_Id = mzt.Zt_Id " +
+                     "ORDER BY zt.Zt_Bis, bk.Bk_VorzugKz, bk.diLastschrift, tBank.dcBLZ"),
+      (Rows{{"2", "3", "0", "0", "1"}, {"1", "2", "0", "-1", "1"}, {"1", "1", "0", "0", "1"}}));
   db->execute("INSERT INTO MandantZusatz(idMaZu, Ps_Id, dbHauptkanzlei) VALUES (1, 5, -1)");
-  db->execute("IF NOT EXISTS (SELECT IDUserSettings FROM tUserSettings WHERE dcSubKey = 'SyncErledigung' AND dlKey = 0)\r\n"
-              "UPDATE tUserSettings SET dlKey = 0 WHERE dcSubKey = 'SyncErledigung' AND dlKey = 1102");
-  db->execute("UPDATE tUserSettings SET dmValue = '20210701 12:30:00' WHERE dcSubKey = 'SyncErledigung' AND dlKey = 0");
-  EXPECT_EQ(query(*db, "SELECT dlKey, dmValue FROM tUserSettings"), (Rows{{"0", "20210701 12:30:00"}}));
+  db->execute(
+      "IF NOT EXISTS (SELECT IDUserSettings FROM tUserSettings WHERE dcSubKey = 'SyncErledigung' "
+      "AND dlKey = 0)\r\n"
+      "UPDATE tUserSettings SET dlKey = 0 WHERE dcSubKey = 'SyncErledigung' AND dlKey = 1102");
+  db->execute(
+      "UPDATE tUserSettings SET dmValue = '20210701 12:30:00' WHERE dcSubKey = 'SyncErledigung' "
+      "AND dlKey = 0");
+  EXPECT_EQ(query(*db, "SELECT dlKey, dmValue FROM tUserSettings"),
+            (Rows{{"0", "20210701 12:30:00"}}));
   // only the rows of the original template are copied
-  db->execute("INSERT INTO tIADokvorlagen (fiIA, fiDokV, dbLicenceDefault) (SELECT fiIA, 7, dbLicenceDefault FROM tIADokvorlagen "
-              "WHERE fiDokV = (SELECT TOP 1 DokV_Id FROM Dokumentvorlagen WHERE App_Id = 1000013 AND DokV_Key = 28 AND DokV_Original <> 0))");
-  db->execute("INSERT INTO tIADokvorlagen (fiIA, fiDokV, dbLicenceDefault) (SELECT fiIA, 7, dbLicenceDefault FROM tIADokvorlagen "
-              "WHERE fiDokV = (SELECT TOP 1 DokV_Id FROM Dokumentvorlagen WHERE App_Id = 112 AND DokV_Key = 112001 AND DokV_Original <> 0))");
-  EXPECT_EQ(query(*db, "SELECT fiIA, dbLicenceDefault FROM tIADokvorlagen WHERE fiDokV = 7 ORDER BY fiIA"), (Rows{{"11", "-1"}, {"12", "0"}}));
-  db->execute("INSERT Einstellungen (Ein_Id, Ein_Long, Ein_Double, Ein_Datum, Ein_Schluessel) "
-              "VALUES(1, 0, 0, '01.07.2021', 'FLD-Jahresübergreifend')");
-  EXPECT_EQ(query(*db, "SELECT Ein_ID, Ein_Long, Ein_Datum FROM Einstellungen WHERE Ein_Schluessel = 'FLD-Jahresübergreifend'"),
+  db->execute(
+      "INSERT INTO tIADokvorlagen (fiIA, fiDokV, dbLicenceDefault) (SELECT fiIA, 7, "
+      "dbLicenceDefault FROM tIADokvorlagen "
+      "WHERE fiDokV = (SELECT TOP 1 DokV_Id FROM Dokumentvorlagen WHERE App_Id = 1000013 AND "
+      "DokV_Key = 28 AND DokV_Original <> 0))");
+  db->execute(
+      "INSERT INTO tIADokvorlagen (fiIA, fiDokV, dbLicenceDefault) (SELECT fiIA, 7, "
+      "dbLicenceDefault FROM tIADokvorlagen "
+      "WHERE fiDokV = (SELECT TOP 1 DokV_Id FROM Dokumentvorlagen WHERE App_Id = 112 AND DokV_Key "
+      "= 112001 AND DokV_Original <> 0))");
+  EXPECT_EQ(
+      query(*db,
+            "SELECT fiIA, dbLicenceDefault FROM tIADokvorlagen WHERE fiDokV = 7 ORDER BY fiIA"),
+      (Rows{{"11", "-1"}, {"12", "0"}}));
+  db->execute(
+      "INSERT Einstellungen (Ein_Id, Ein_Long, Ein_Double, Ein_Datum, Ein_Schluessel) "
+      "VALUES(1, 0, 0, '01.07.2021', 'FLD-Jahresübergreifend')");
+  EXPECT_EQ(query(*db,
+                  "SELECT Ein_ID, Ein_Long, Ein_Datum FROM Einstellungen WHERE Ein_Schluessel = "
+                  "'FLD-Jahresübergreifend'"),
             (Rows{{"1", "0", "2021-07-01 00:00:00"}}));
-  const std::string content = "<BA>,\r\n\r\nanbei erhalten Sie die Rechnung Nr. <RN> vom <RD>.\r\nGO\r\n\r\nMit freundlichen Grüßen\r\n\r\n<KA>";
-  db->execute("INSERT INTO RechnungTextVorlagen (dlTyp, dbStandard, dsTitel, dsBetreff, dsInhalt) VALUES (2, -1, '<Standard>', "
-              "'Rechnung Nr. <RN> vom <RD>', '" + content + "')");
-  EXPECT_EQ(query(*db, "SELECT ID_RgTextVorlagen from RechnungTextVorlagen WHERE dltyp=2 and dbstandard = -1"), (Rows{{"1"}}));
+  const std::string content =
+      "<BA>,\r\n\r\nanbei erhalten Sie die Rechnung Nr. <RN> vom <RD>.\r\nGO\r\n\r\nMit "
+      "freundlichen Grüßen\r\n\r\n<KA>";
+  db->execute(
+      "INSERT INTO RechnungTextVorlagen (dlTyp, dbStandard, dsTitel, dsBetreff, dsInhalt) VALUES "
+      "(2, -1, '<Standard>', "
+      "'Rechnung Nr. <RN> vom <RD>', '" +
+      content + "')");
+  EXPECT_EQ(
+      query(*db,
+            "SELECT ID_RgTextVorlagen from RechnungTextVorlagen WHERE dltyp=2 and dbstandard = -1"),
+      (Rows{{"1"}}));
   EXPECT_EQ(query(*db, "SELECT dsInhalt FROM RechnungTextVorlagen"), (Rows{{content}}));
 }
 

@@ -32,7 +32,13 @@ enum eLandModus : int32_t {
 // Field positions of an entry of the MOSS country list ("|"-joined text).
 enum class KEAPos : int32_t { ePos_LandID = 0, ePos_La_Name = 1, ePOS_Proz = 2, ePos_ISO2 = 3 };
 // Field positions of an entry of the OSS country list.
-enum class OSSPos : int32_t { ePos_StSatzID = 0, ePos_LandID = 1, ePos_La_Name = 2, ePOS_Proz = 3, ePos_ISO2 = 4 };
+enum class OSSPos : int32_t {
+  ePos_StSatzID = 0,
+  ePos_LandID = 1,
+  ePos_La_Name = 2,
+  ePOS_Proz = 3,
+  ePos_ISO2 = 4
+};
 
 // Dates are days since 30.12.1899 (the zero date is 0), as com::Variant keeps them. Arguments
 // are by reference where the interface passes them so; none is written.

@@ -87,8 +87,7 @@ TEST(ErrorChainTest, AddContextWithInfoAndLine) {
     }
   });
   EXPECT_EQ(e.number(), -2147217900);
-  EXPECT_EQ(e.source(),
-            kStamp + "tsql\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
+  EXPECT_EQ(e.source(), kStamp + "tsql\r\ntaxkeydata.OISteuerSatzClass.mOpenRecordset (Zeile 120)");
   EXPECT_EQ(e.description(), "Falsche Syntax\r\n\r\nSet moTLRecordSet = New sqlbridge.CRecordset");
 }
 

@@ -25,7 +25,8 @@ com::Variant DataObject::pvProperty(std::string& sProperty) {
     if (std::optional<com::Variant> v = readByName(sProperty)) return *v;
     return guarded("pvProperty - Get (RecordSetClass700)", [&] {
       if (sProperty == "plID" || sProperty == "ID") return com::Variant(plID());
-      raiseOwn(traits_.program, errnum::UnknownProperty, "unbekanntes Property [" + sProperty + "]");
+      raiseOwn(traits_.program, errnum::UnknownProperty,
+               "unbekanntes Property [" + sProperty + "]");
     });
   };
   if (traits_.propertyGetLabel.empty()) return body();
@@ -37,7 +38,8 @@ void DataObject::pvProperty(std::string& sProperty, const com::Variant& value) {
     if (writeByName(sProperty, value)) return;
     guarded("pvProperty - Let (RecordSetClass700)", [&] {
       if (sProperty == "plID" || sProperty == "ID") return plID(com::toLong(value));
-      raiseOwn(traits_.program, errnum::UnknownProperty, "unbekanntes Property [" + sProperty + "]");
+      raiseOwn(traits_.program, errnum::UnknownProperty,
+               "unbekanntes Property [" + sProperty + "]");
     });
   };
   if (traits_.propertyLetLabel.empty()) return body();

@@ -9,7 +9,8 @@ void raiseOwn(const ProgramFile& program, int32_t number, std::string descriptio
 }
 
 void raiseNotAvailable(const ProgramFile& program, std::string_view operation) {
-  raiseOwn(program, errnum::NotAvailable, fmt::format("In diesem Modus nicht verfügbar [{}]", operation));
+  raiseOwn(program, errnum::NotAvailable,
+           fmt::format("In diesem Modus nicht verfügbar [{}]", operation));
 }
 
 }  // namespace dataobjects

@@ -4,7 +4,6 @@
 
 namespace dataobjects {
 
-
 namespace {
 bs::ErrorRoutine routineOf(const ClassTraits& t) {
   return t.generation == Generation::Older ? bs::ErrorRoutine::olderClass(t.program, t.className)
@@ -49,6 +48,8 @@ void DataObject::trace(const std::string& text) {
 
 const com::Variant& DataObject::column(int32_t c) const { return mvntRows.array().at({c, mlRow}); }
 
-void DataObject::setColumn(int32_t c, com::Variant value) { mvntRows.array().at({c, mlRow}) = std::move(value); }
+void DataObject::setColumn(int32_t c, com::Variant value) {
+  mvntRows.array().at({c, mlRow}) = std::move(value);
+}
 
 }  // namespace dataobjects

@@ -19,11 +19,16 @@ void assignText(std::string& out, const com::Variant& v) {
 double numberOf(const com::Variant& v) {
   switch (v.type()) {
     // A whole number's text reads back as the number itself, and a text is read where it is.
-    case com::VarType::Long: return v.longValue();
-    case com::VarType::Integer: return v.integerValue();
-    case com::VarType::Byte: return v.byteValue();
-    case com::VarType::String: return com::val(std::string_view(v.stringValue()));
-    default: return com::val(std::string_view(textOf(v)));
+    case com::VarType::Long:
+      return v.longValue();
+    case com::VarType::Integer:
+      return v.integerValue();
+    case com::VarType::Byte:
+      return v.byteValue();
+    case com::VarType::String:
+      return com::val(std::string_view(v.stringValue()));
+    default:
+      return com::val(std::string_view(textOf(v)));
   }
 }
 

@@ -22,13 +22,15 @@ TEST_F(SampleTest, UnknownNameRaises50099InBothDirections) {
   com::Error e = errorOf([&] { o->pvProperty(name); });
   EXPECT_EQ(e.number(), 50099);
   EXPECT_EQ(e.description(), "unbekanntes Property [id]");
-  EXPECT_EQ(e.source(), stamp() + "sampledata\r\nOISampleClass.pvProperty - Get (RecordSetClass700)"
-                                  "\r\nOISampleClass.pvProperty");
+  EXPECT_EQ(e.source(), stamp() +
+                            "sampledata\r\nOISampleClass.pvProperty - Get (RecordSetClass700)"
+                            "\r\nOISampleClass.pvProperty");
   e = errorOf([&] { o->pvProperty(name, Variant(1)); });
   EXPECT_EQ(e.number(), 50099);
   EXPECT_EQ(e.description(), "unbekanntes Property [id]");
-  EXPECT_EQ(e.source(), stamp() + "sampledata\r\nOISampleClass.pvProperty - Let (RecordSetClass700)"
-                                  "\r\nOISampleClass.pvProperty - Let");
+  EXPECT_EQ(e.source(), stamp() +
+                            "sampledata\r\nOISampleClass.pvProperty - Let (RecordSetClass700)"
+                            "\r\nOISampleClass.pvProperty - Let");
 }
 
 TEST_F(SampleTest, ClassWithoutNameTableHandlersHasTheTemplateLineOnly) {

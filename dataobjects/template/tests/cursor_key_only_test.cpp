@@ -20,7 +20,8 @@ std::vector<int32_t> walk(OISampleClass& o, int32_t action) {
 
 std::vector<int32_t> keysFrom(int32_t first, int32_t last) {
   std::vector<int32_t> keys;
-  for (int32_t k = first; first <= last ? k <= last : k >= last; k += first <= last ? 1 : -1) keys.push_back(k);
+  for (int32_t k = first; first <= last ? k <= last : k >= last; k += first <= last ? 1 : -1)
+    keys.push_back(k);
   return keys;
 }
 
@@ -140,7 +141,8 @@ TEST_F(KeyOnly, FindSearchesFromTheKeptRow) {
   std::string condition = "x";
   bool read = true;
   o->gFind(action, condition, read);
-  EXPECT_EQ(com::toLong(rs().log.last("glFind").args[3]), 3);  // the kept row's index in the service's block
+  EXPECT_EQ(com::toLong(rs().log.last("glFind").args[3]),
+            3);  // the kept row's index in the service's block
 }
 
 TEST_F(KeyOnly, ARefillForgetsTheDroppedRows) {

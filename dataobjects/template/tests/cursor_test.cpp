@@ -23,7 +23,8 @@ TEST_P(StatusCheck, FlagsAfterAServiceMove) {
     o->pbBOF(start), o->pbEOF(start), o->pbMatch(start), o->pbNoRecord(start);
     rs().overrideStatus("glMove", c.status);
     o->move(rowsetcore::action::First);
-    EXPECT_EQ(flagsOf(*o), start ? c.fromTrue : c.fromFalse) << "status " << c.status << " from " << start;
+    EXPECT_EQ(flagsOf(*o), start ? c.fromTrue : c.fromFalse)
+        << "status " << c.status << " from " << start;
   }
 }
 
@@ -61,7 +62,9 @@ TEST_F(SampleTest, DestructionReleasesTheRecordSetWithoutClosingIt) {
 TEST_F(SampleTest, OpenReadsTheFirstRowAndHandsTheServiceTheComposedStatement) {
   auto o = opened(3, 8);
   const auto& open = rs().log.last("glOpen");
-  EXPECT_EQ(open.args[0].stringValue(), "Select S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S ORDER BY S.Name");
+  EXPECT_EQ(
+      open.args[0].stringValue(),
+      "Select S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S ORDER BY S.Name");
   EXPECT_TRUE(open.args[1].boolValue());
   EXPECT_TRUE(open.args[3].isMissing());
   EXPECT_EQ(o->plID(), 101);
@@ -195,7 +198,9 @@ TEST_F(SampleTest, MoveRelativeByZeroRereadsTheCurrentRow) {
 
 TEST_F(SampleTest, FindReadsTheRowOnAMatchAndClearsOtherwise) {
   auto o = opened(20, 8);
-  rs().setFinder([](int32_t, const std::string& c) { return c == "#psName#='x'" ? std::optional<int32_t>(11) : std::nullopt; });
+  rs().setFinder([](int32_t, const std::string& c) {
+    return c == "#psName#='x'" ? std::optional<int32_t>(11) : std::nullopt;
+  });
   int32_t action = 1;
   std::string condition = "#psName#='x'";  // handed over as given, markers and all
   bool read = true;
@@ -227,7 +232,8 @@ TEST_F(SampleTest, FindWithoutReadKeepsOnlyTheKeyOfTheMatch) {
 TEST_F(SampleTest, RefreshWithoutReadStillReadsTheWholeRow) {
   auto o = opened(20, 8);
   bool read = false;
-  o->gRefreshSet(read);  // bRead reaches the service; the key-only step follows the object's own flag
+  o->gRefreshSet(
+      read);  // bRead reaches the service; the key-only step follows the object's own flag
   EXPECT_FALSE(rs().log.last("glOpen").args[1].boolValue());
   EXPECT_EQ(o->psName, "Name1");
   EXPECT_EQ(o->mlRowCount, 8);
@@ -326,10 +332,10 @@ TEST_F(SampleTest, NewerGenerationTracesCreationOpenCloseAndDestruction) {
     EXPECT_EQ(l.source, "sampledata.OISampleClass");
     texts.push_back(l.text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "Class_Initialize",
-                       "gOpenSet\r\nSELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S ORDER BY S.Name\r\n",
-                       "gCloseSet", "gCloseSet", "Class_Terminate"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Class_Initialize",
+                                             "gOpenSet\r\nSELECT S.Id AS plID, S.Name AS psName, "
+                                             "S.Nr AS plNumber FROM Sample S ORDER BY S.Name\r\n",
+                                             "gCloseSet", "gCloseSet", "Class_Terminate"}));
 }
 
 TEST_F(SampleTest, NewerGenerationWithoutTheFlagTracesNothing) {

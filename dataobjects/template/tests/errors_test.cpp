@@ -7,7 +7,8 @@ namespace {
 
 TEST_F(SampleTest, ServiceErrorInsideMoveCarriesStampSourceAndOneLine) {
   auto o = opened(20, 8);
-  rs().log.failOn("glMove", com::Error(91, "rowsetcore.RecordSetClass700", "Objektvariable nicht festgelegt"));
+  rs().log.failOn(
+      "glMove", com::Error(91, "rowsetcore.RecordSetClass700", "Objektvariable nicht festgelegt"));
   com::Error e = errorOf([&] { o->move(rowsetcore::action::Last); });
   EXPECT_EQ(e.number(), 91);
   EXPECT_EQ(e.description(), "Objektvariable nicht festgelegt");
@@ -54,7 +55,8 @@ TEST_F(SampleTest, FailingOpenAddsTheStatementOnlyInTheNewerGeneration) {
   rs().log.failOn("glOpen", com::Error(-2147217900, "tsql", "Syntaxfehler"));
   e = errorOf([&] { newer->openSet(); });
   EXPECT_EQ(e.description(),
-            "Syntaxfehler\r\n\r\nSELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM Sample S ORDER BY S.Name");
+            "Syntaxfehler\r\n\r\nSELECT S.Id AS plID, S.Name AS psName, S.Nr AS plNumber FROM "
+            "Sample S ORDER BY S.Name");
   EXPECT_EQ(e.source(), stamp() + "tsql\r\nsampledata.OISampleClass.gOpenSet");
 }
 

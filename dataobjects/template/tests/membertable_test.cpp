@@ -22,7 +22,8 @@ TEST(MemberTable, KeepsTheSlotOrderTheClassGives) {
 
 TEST(MemberTable, TwinGroupsFollowTheInterfaceOrder) {
   std::vector<std::string> expected;
-  for (const auto& n : rowsetcore::OIInterfaceClass::interfaceMembers().names()) expected.push_back("OIInterfaceClass_" + n);
+  for (const auto& n : rowsetcore::OIInterfaceClass::interfaceMembers().names())
+    expected.push_back("OIInterfaceClass_" + n);
   std::vector<std::string> twins = dataobjects::twinProperties().names;
   for (const auto& n : dataobjects::twinMethods().names) twins.push_back(n);
   EXPECT_EQ(twins, expected);
@@ -32,7 +33,8 @@ TEST(MemberTable, TwinGroupsFollowTheInterfaceOrder) {
 
 TEST(MemberTable, RejectsUnknownAndDuplicateNames) {
   EXPECT_THROW(dataobjects::memberTable("_X", {"gOpenSet", "gOpenSett"}), std::logic_error);
-  EXPECT_THROW(dataobjects::memberTable("_X", {"gOpenSet", dataobjects::interfaceMethods()}), std::logic_error);
+  EXPECT_THROW(dataobjects::memberTable("_X", {"gOpenSet", dataobjects::interfaceMethods()}),
+               std::logic_error);
 }
 
 TEST_F(SampleTest, LateBoundCallsReachTheTemplateAndWriteArgumentsBack) {
@@ -48,7 +50,8 @@ TEST_F(SampleTest, LateBoundCallsReachTheTemplateAndWriteArgumentsBack) {
   EXPECT_EQ(com::getProperty(*obj, "psName").stringValue(), "Name1");
   std::vector<Variant> move{Variant(int32_t(3)), Variant(true)};
   com::call(*obj, "gmove", move);  // names are looked up without regard to case
-  EXPECT_EQ(com::getProperty(*obj, "OIInterfaceClass_pvProperty", {Variant("Name")}).stringValue(), "Name2");
+  EXPECT_EQ(com::getProperty(*obj, "OIInterfaceClass_pvProperty", {Variant("Name")}).stringValue(),
+            "Name2");
   com::letProperty(*obj, "pvProperty", Variant("Neu"), {Variant("psName")});
   EXPECT_EQ(o->psName, "Neu");
   com::letProperty(*obj, "OIInterfaceClass_pbEOF", Variant(true));

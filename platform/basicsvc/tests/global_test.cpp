@@ -1,7 +1,8 @@
 // The global object: the context text of an object creation and the installation type.
+#include "basicsvc/global.h"
+
 #include <gtest/gtest.h>
 
-#include "basicsvc/global.h"
 #include "com/registry.h"
 #include "session/session.h"
 

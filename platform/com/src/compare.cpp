@@ -30,7 +30,7 @@ bool isNumberKind(VarType t) {
 // A number against a text: equal when the text reads as the same number (a date as the same
 // date); a text that is no number equals no number.
 bool numberEqualsText(const Variant& number, const std::string& text) {
-  if (text.empty()) return false;  // reads as neither a number nor a date
+  if (text.empty()) return false;        // reads as neither a number nor a date
   if (number.type() == VarType::Date) {  // a date against a date text, as dates
     auto d = detail::parseDate(text, regional());
     return d && *d == number.dateValue();

@@ -6,25 +6,44 @@ namespace com {
 
 std::string standardDescription(int32_t number) {
   switch (number) {
-    case err::InvalidCall: return "Invalid procedure call or argument";
-    case err::Overflow: return "Overflow";
-    case err::OutOfMemory: return "Out of memory";
-    case err::SubscriptOutOfRange: return "Subscript out of range";
-    case err::ArrayFixedOrLocked: return "This array is fixed or temporarily locked";
-    case err::DivisionByZero: return "Division by zero";
-    case err::TypeMismatch: return "Type mismatch";
-    case err::FileNotAServer: return "Error in loading DLL";
-    case err::InternalError: return "Internal error";
-    case err::FileNotFound: return "File not found";
-    case err::ObjectVariableNotSet: return "Object variable or With block variable not set";
-    case err::InvalidUseOfNull: return "Invalid use of Null";
-    case err::ResourceNotFound: return "Resource with identifier not found";
-    case err::ObjectRequired: return "Object required";
-    case err::CannotCreateObject: return "Component can't create object";
-    case err::NotSupported: return "Object doesn't support this property or method";
-    case err::ArgumentNotOptional: return "Argument not optional";
-    case err::WrongNumberOfArguments: return "Wrong number of arguments or invalid property assignment";
-    default: return {};
+    case err::InvalidCall:
+      return "Invalid procedure call or argument";
+    case err::Overflow:
+      return "Overflow";
+    case err::OutOfMemory:
+      return "Out of memory";
+    case err::SubscriptOutOfRange:
+      return "Subscript out of range";
+    case err::ArrayFixedOrLocked:
+      return "This array is fixed or temporarily locked";
+    case err::DivisionByZero:
+      return "Division by zero";
+    case err::TypeMismatch:
+      return "Type mismatch";
+    case err::FileNotAServer:
+      return "Error in loading DLL";
+    case err::InternalError:
+      return "Internal error";
+    case err::FileNotFound:
+      return "File not found";
+    case err::ObjectVariableNotSet:
+      return "Object variable or With block variable not set";
+    case err::InvalidUseOfNull:
+      return "Invalid use of Null";
+    case err::ResourceNotFound:
+      return "Resource with identifier not found";
+    case err::ObjectRequired:
+      return "Object required";
+    case err::CannotCreateObject:
+      return "Component can't create object";
+    case err::NotSupported:
+      return "Object doesn't support this property or method";
+    case err::ArgumentNotOptional:
+      return "Argument not optional";
+    case err::WrongNumberOfArguments:
+      return "Wrong number of arguments or invalid property assignment";
+    default:
+      return {};
   }
 }
 

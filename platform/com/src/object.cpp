@@ -31,12 +31,21 @@ Variant Object::invoke(std::string_view name, Invoke how, Args args, const Varia
         if (m->get) return m->get(*this, args);
         break;
       case Invoke::PropertyLet:
-        if (m->let) { m->let(*this, args, value); return {}; }
+        if (m->let) {
+          m->let(*this, args, value);
+          return {};
+        }
         // An object assigned without Set is still accepted where only Set exists.
-        if (m->set && value.isObject()) { m->set(*this, args, value); return {}; }
+        if (m->set && value.isObject()) {
+          m->set(*this, args, value);
+          return {};
+        }
         break;
       case Invoke::PropertySet:
-        if (m->set) { m->set(*this, args, value); return {}; }
+        if (m->set) {
+          m->set(*this, args, value);
+          return {};
+        }
         break;
     }
   }
@@ -56,7 +65,8 @@ Variant getProperty(Object& o, std::string_view member, std::vector<Variant> par
   return o.invoke(member, Invoke::PropertyGet, params);
 }
 
-void letProperty(Object& o, std::string_view member, const Variant& value, std::vector<Variant> params) {
+void letProperty(Object& o, std::string_view member, const Variant& value,
+                 std::vector<Variant> params) {
   o.invoke(member, Invoke::PropertyLet, params, value);
 }
 

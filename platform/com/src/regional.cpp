@@ -65,7 +65,8 @@ void setRegional(RegionalSettings settings) {
   std::lock_guard lock(s.mutex);
   // Settings installed before are taken again, so that hosts and tests switching back and forth
   // keep no more than one copy of each.
-  auto same = std::find_if(s.all.begin(), s.all.end(), [&](const auto& kept) { return *kept == settings; });
+  auto same =
+      std::find_if(s.all.begin(), s.all.end(), [&](const auto& kept) { return *kept == settings; });
   if (same == s.all.end()) {
     s.all.push_back(std::make_unique<const RegionalSettings>(std::move(settings)));
     same = s.all.end() - 1;

@@ -83,7 +83,9 @@ double valOfCompact(std::string_view s) {
     }
   }
   double fast;
-  if (end == i && readShortDecimal(s.substr(digitsStart, i - digitsStart), point, s[0] == '-', fast)) return fast;
+  if (end == i &&
+      readShortDecimal(s.substr(digitsStart, i - digitsStart), point, s[0] == '-', fast))
+    return fast;
   // The number reader takes "D" as an exponent mark as well as "E".
   auto n = detail::parseNumber(s.substr(0, end), plainNumbers());
   return n ? detail::toDouble(*n) : 0;

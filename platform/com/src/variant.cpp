@@ -30,8 +30,13 @@ bool Variant::isMissing() const {
 
 bool Variant::isNumeric() const {
   switch (type()) {
-    case VarType::Integer: case VarType::Long: case VarType::Single: case VarType::Double:
-    case VarType::Currency: case VarType::Byte: case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Byte:
+    case VarType::Boolean:
       return true;
     default:
       return false;
@@ -50,7 +55,9 @@ static size_t elementCount(const std::vector<Bound>& b) {
   return n;
 }
 
-Array::Array(std::vector<Bound> b, VarType elementType) : elementType_(elementType) { redim(std::move(b)); }
+Array::Array(std::vector<Bound> b, VarType elementType) : elementType_(elementType) {
+  redim(std::move(b));
+}
 
 Array Array::of(std::vector<Variant> items, VarType elementType) {
   Array a;
@@ -82,7 +89,9 @@ size_t Array::offset(const int32_t* index, size_t n) const {
   return off;
 }
 
-Variant& Array::at(const std::vector<int32_t>& index) { return data_[offset(index.data(), index.size())]; }
+Variant& Array::at(const std::vector<int32_t>& index) {
+  return data_[offset(index.data(), index.size())];
+}
 const Variant& Array::at(const std::vector<int32_t>& index) const {
   return data_[offset(index.data(), index.size())];
 }
@@ -97,7 +106,8 @@ void Array::redimPreserve(std::vector<Bound> b) {
   if (!dimensioned()) return redim(std::move(b));
   if (b.size() != bounds_.size()) raise(err::SubscriptOutOfRange);
   for (size_t d = 0; d + 1 < b.size(); ++d) {
-    if (b[d].lower != bounds_[d].lower || b[d].count != bounds_[d].count) raise(err::SubscriptOutOfRange);
+    if (b[d].lower != bounds_[d].lower || b[d].count != bounds_[d].count)
+      raise(err::SubscriptOutOfRange);
   }
   if (b.back().lower != bounds_.back().lower) raise(err::SubscriptOutOfRange);
   // With the first index varying fastest, the last dimension is the outermost: a resize keeps

@@ -11,9 +11,12 @@ constexpr const char* kSource = "rowsetcore.RecordSetClass700";
 }  // namespace
 
 int32_t RecordSet::find(int32_t action, const std::string& condition, int32_t current) {
-  if (action != action::First && action != action::Last && action != action::Next && action != action::Previous)
-    com::raise(com::err::InvalidCall, kSource, "Unbekannter Suchcode " + std::to_string(action) + ".");
-  const std::string sql = "SELECT CASE WHEN " + condition + " THEN 1 ELSE 0 END AS rowset_match FROM (" +
+  if (action != action::First && action != action::Last && action != action::Next &&
+      action != action::Previous)
+    com::raise(com::err::InvalidCall, kSource,
+               "Unbekannter Suchcode " + std::to_string(action) + ".");
+  const std::string sql = "SELECT CASE WHEN " + condition +
+                          " THEN 1 ELSE 0 END AS rowset_match FROM (" +
                           bareStatement(open().statement()) + ") AS rowset_find";
   auto cursor = db_->openCursor(sql);
   int32_t row = 0, found = 0;

@@ -35,7 +35,8 @@ std::string timestamp() {
 
 void TraceObject::gTrace(int32_t& lLevel, std::string& sSource, std::string& sText) {
   static std::mutex mutex;
-  const std::string line = timestamp() + " [" + std::to_string(lLevel) + "] " + sSource + ": " + oneLine(sText) + "\n";
+  const std::string line =
+      timestamp() + " [" + std::to_string(lLevel) + "] " + sSource + ": " + oneLine(sText) + "\n";
   std::lock_guard lock(mutex);
   const std::string file = session::traceFile();
   if (file.empty()) {
@@ -43,7 +44,9 @@ void TraceObject::gTrace(int32_t& lLevel, std::string& sSource, std::string& sTe
     return;
   }
   std::ofstream out(file, std::ios::app);
-  if (!out) com::raise(com::err::FileNotFound, "rowsetcore.Trace", "Die Protokolldatei " + file + " ist nicht beschreibbar.");
+  if (!out)
+    com::raise(com::err::FileNotFound, "rowsetcore.Trace",
+               "Die Protokolldatei " + file + " ist nicht beschreibbar.");
   out << line;
 }
 

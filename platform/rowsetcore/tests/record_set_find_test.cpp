@@ -57,8 +57,11 @@ TEST_F(RecordSetTest, FindCountsRowsInTheOrderOfTheStatement) {
 TEST_F(RecordSetTest, AStatementClosedBySemicolonIsCountedAndSearched) {
   // The double-taxation rows of the tax countries up to 2016, newest first: FR and NL 2016,
   // AT 2012, CH 2011, GB 2010, FR and US 2008, AT 2000 (the Vatican City is no tax country).
-  open("Select idLandDBA AS plID, flLand AS plLandID, dlSTADAT as plSTADAT FROM Land LEFT JOIN tLandDBA "
-       "ON Land.La_Id = tLandDBA.flLand WHERE Land.dcLandtyp Like '%S%' AND dlSTADAT <= 2016 ORDER BY dlSTADAT DESC;");
+  open(
+      "Select idLandDBA AS plID, flLand AS plLandID, dlSTADAT as plSTADAT FROM Land LEFT JOIN "
+      "tLandDBA "
+      "ON Land.La_Id = tLandDBA.flLand WHERE Land.dcLandtyp Like '%S%' AND dlSTADAT <= 2016 ORDER "
+      "BY dlSTADAT DESC;");
   EXPECT_EQ(rs->plRecordCount(), 8);
   EXPECT_EQ(find(action::First, "plSTADAT = 2011"), status::Match);
   EXPECT_EQ(com::toLong(cell(2, 0)), 2011);
@@ -74,28 +77,41 @@ TEST_F(RecordSetTest, FindComparesTextWithoutRegardToCase) {
 }
 
 TEST_F(RecordSetTest, FindWithSeveralConditionsOnTheOutputNamesOfAJoin) {
-  open("SELECT tSteuerschluesselRelation.Rel_ID AS plID, tSteuerschluesselForeign.StSchF_Art AS pbyForeignArt, "
-       "tSteuerschluesselForeign.StSchF_Nr AS plForeignNr, tSteuerschluesselForeign.dlSachverhalt13b AS plForeignSachverhalt13b "
-       "FROM tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN tSteuerschluesselRelation "
-       "ON tSteuerschluesselForeign.StSchF_ID = tSteuerschluesselRelation.Rel_ForeignID) "
-       "ON tSteuerschluessel.StSchl_Id = tSteuerschluesselRelation.Rel_TalvexID WHERE tSteuerschluessel.Kr_Id = 1");
+  open(
+      "SELECT tSteuerschluesselRelation.Rel_ID AS plID, tSteuerschluesselForeign.StSchF_Art AS "
+      "pbyForeignArt, "
+      "tSteuerschluesselForeign.StSchF_Nr AS plForeignNr, "
+      "tSteuerschluesselForeign.dlSachverhalt13b AS plForeignSachverhalt13b "
+      "FROM tSteuerschluessel INNER JOIN (tSteuerschluesselForeign INNER JOIN "
+      "tSteuerschluesselRelation "
+      "ON tSteuerschluesselForeign.StSchF_ID = tSteuerschluesselRelation.Rel_ForeignID) "
+      "ON tSteuerschluessel.StSchl_Id = tSteuerschluesselRelation.Rel_TalvexID WHERE "
+      "tSteuerschluessel.Kr_Id = 1");
   // the KR1 key 9 carries the reverse-charge case -1
-  EXPECT_EQ(find(action::Last, "(plForeignNr=9) AND (pbyForeignArt=2) AND (plForeignSachverhalt13b=0)"), status::NoMatch);
-  EXPECT_EQ(find(action::Last, "(plForeignNr = 9) AND (pbyForeignArt = 2) AND (plForeignSachverhalt13b = -1)"),
+  EXPECT_EQ(
+      find(action::Last, "(plForeignNr=9) AND (pbyForeignArt=2) AND (plForeignSachverhalt13b=0)"),
+      status::NoMatch);
+  EXPECT_EQ(find(action::Last,
+                 "(plForeignNr = 9) AND (pbyForeignArt = 2) AND (plForeignSachverhalt13b = -1)"),
             status::Match);
   EXPECT_EQ(com::toLong(cell(2, 0)), 9);
   EXPECT_EQ(com::toLong(cell(3, 0)), -1);
 }
 
 TEST_F(RecordSetTest, FindInAUnionAndInAGroupedStatement) {
-  open("SELECT DISTINCT StSchF_ID AS plID, StSchF_Nr AS plNr FROM tSteuerschluesselForeign WHERE StSchF_System = 1 "
-       "UNION SELECT DISTINCT StSchF_ID, StSchF_Nr FROM tSteuerschluesselForeign WHERE StSchF_System = 2 ORDER BY plNr, plID");
+  open(
+      "SELECT DISTINCT StSchF_ID AS plID, StSchF_Nr AS plNr FROM tSteuerschluesselForeign WHERE "
+      "StSchF_System = 1 "
+      "UNION SELECT DISTINCT StSchF_ID, StSchF_Nr FROM tSteuerschluesselForeign WHERE "
+      "StSchF_System = 2 ORDER BY plNr, plID");
   EXPECT_EQ(find(action::Last, "plNr = 2"), status::Match);  // KR1 key 2 (id 2), KR2 key 2 (id 11)
   EXPECT_EQ(keys().front(), 11);
   EXPECT_EQ(find(action::First, "plNr >= 100"), status::Match);
   EXPECT_EQ(keys().front(), 14);
-  open("SELECT 1 as FeldDummy, StSchF_KR AS psKontenrahmen FROM tSteuerschluesselForeign WHERE StSchF_System = 1 "
-       "AND StSchF_KR <> '' AND StSchF_KR IS NOT NULL GROUP BY StSchF_KR ORDER BY StSchF_KR");
+  open(
+      "SELECT 1 as FeldDummy, StSchF_KR AS psKontenrahmen FROM tSteuerschluesselForeign WHERE "
+      "StSchF_System = 1 "
+      "AND StSchF_KR <> '' AND StSchF_KR IS NOT NULL GROUP BY StSchF_KR ORDER BY StSchF_KR");
   EXPECT_EQ(find(action::First, "psKontenrahmen = 'kr2'"), status::Match);
   EXPECT_EQ(cell(1, 0).stringValue(), "KR2");
 }
@@ -113,4 +129,3 @@ TEST_F(RecordSetTest, FindWithABadConditionOrActionRaises) {
 
 }  // namespace
 }  // namespace rowsetcore::testing
-

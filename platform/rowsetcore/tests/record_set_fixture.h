@@ -13,7 +13,8 @@
 namespace rowsetcore::testing {
 
 // The federal states of the demo data have the ids 1 to 16 in the order of their names.
-inline const std::string kStates = "Select Bul_Id as plID, Bul_Name as psName, dcKey as psKey FROM Bundesland ORDER BY Bul_Name";
+inline const std::string kStates =
+    "Select Bul_Id as plID, Bul_Name as psName, dcKey as psKey FROM Bundesland ORDER BY Bul_Name";
 
 class RecordSetTest : public session::testing::FreshDemoDatabase {
  protected:
@@ -32,7 +33,9 @@ class RecordSetTest : public session::testing::FreshDemoDatabase {
     return rs->glOpen(sql, rows, read, colBound, nullptr);
   }
   int32_t move(int32_t action, bool read = true) { return rs->glMove(action, rows, read); }
-  int32_t moveRelative(int32_t offset, bool read = true) { return rs->glMoveRelative(offset, rows, read); }
+  int32_t moveRelative(int32_t offset, bool read = true) {
+    return rs->glMoveRelative(offset, rows, read);
+  }
   int32_t find(int32_t action, std::string condition, int32_t row = 0) {
     bool read = true;
     return rs->glFind(action, condition, rows, read, row);
@@ -43,7 +46,8 @@ class RecordSetTest : public session::testing::FreshDemoDatabase {
   // Column 0 of every row of the buffer.
   std::vector<int32_t> keys() const {
     std::vector<int32_t> k;
-    for (int32_t r = 0; r < rowCount(); ++r) k.push_back(cell(0, r).isEmpty() ? 0 : com::toLong(cell(0, r)));
+    for (int32_t r = 0; r < rowCount(); ++r)
+      k.push_back(cell(0, r).isEmpty() ? 0 : com::toLong(cell(0, r)));
     return k;
   }
 

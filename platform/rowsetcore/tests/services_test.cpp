@@ -1,6 +1,5 @@
 // The trace object and the system list.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +20,8 @@ class TraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     session::reset();
-    file = std::filesystem::temp_directory_path() / ("rowsetcore_trace_" + std::to_string(::getpid()) + ".log");
+    file = std::filesystem::temp_directory_path() /
+           ("rowsetcore_trace_" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(file);
   }
   void TearDown() override {
@@ -54,7 +54,8 @@ TEST_F(TraceTest, EachCallWritesOneLineWithSourceAndText) {
   trace->gTrace(level, source, second);
   const std::string out = contents();
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
-  EXPECT_NE(out.find("[64] taxkeydata.OISteuerSatzClass: gOpenSet  SELECT 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("[64] taxkeydata.OISteuerSatzClass: gOpenSet  SELECT 1"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("taxkeydata.OISteuerSatzClass: gCloseSet\n"), std::string::npos) << out;
 }
 

@@ -83,7 +83,8 @@ std::string traceFile() {
 }
 
 void setBlockSize(int32_t rows) {
-  if (rows < 1) com::raise(com::err::InvalidCall, "session", "Die Blockgröße muss mindestens 1 sein.");
+  if (rows < 1)
+    com::raise(com::err::InvalidCall, "session", "Die Blockgröße muss mindestens 1 sein.");
   std::lock_guard lock(state().mutex);
   state().blockSize = rows;
 }

@@ -19,7 +19,8 @@ void Recordset::gBegin(bool& bState) {
 
 int32_t Recordset::glExecute(std::string& sSQL, int32_t& lOption, std::string& /*sInfo*/) {
   if (lOption != 0 && lOption != 1)
-    com::raise(com::err::InvalidCall, kSource, "Unbekannte Option " + std::to_string(lOption) + ".");
+    com::raise(com::err::InvalidCall, kSource,
+               "Unbekannte Option " + std::to_string(lOption) + ".");
   if (!db_) db_ = session::database();
   result_.reset();
   row_.clear();
@@ -32,7 +33,8 @@ int32_t Recordset::glExecute(std::string& sSQL, int32_t& lOption, std::string& /
 void Recordset::gMoveRecord(int32_t& lAction, bool& bState) {
   if (!result_) com::raise(kClosed, kSource, "Es ist keine Ergebnismenge geöffnet.");
   if (lAction != kMoveNext)
-    com::raise(com::err::InvalidCall, kSource, "Unbekannter Bewegungscode " + std::to_string(lAction) + ".");
+    com::raise(com::err::InvalidCall, kSource,
+               "Unbekannter Bewegungscode " + std::to_string(lAction) + ".");
   if (position_ > 0 && result_->read(position_ + 1, 1, row_) == 1) {
     ++position_;
   } else {

@@ -1,12 +1,13 @@
 // CRecordset in the calling order of the lookups: gBegin, glExecute, field reads and moves,
 // gEnd, gClose.
+#include "sqlbridge/crecordset.h"
+
 #include <gtest/gtest.h>
 
 #include "caught.h"
 #include "com/convert.h"
 #include "com/registry.h"
 #include "session/testing.h"
-#include "sqlbridge/crecordset.h"
 
 namespace sqlbridge {
 namespace {
@@ -27,7 +28,9 @@ class CRecordsetTest : public session::testing::FreshDemoDatabase {
     return rs->gsGetField(field, none);
   }
   int32_t l(std::string field, int32_t fallback = 0) { return rs->glGetField(field, fallback); }
-  com::Currency c(std::string field, com::Currency fallback = {}) { return rs->gcGetField(field, fallback); }
+  com::Currency c(std::string field, com::Currency fallback = {}) {
+    return rs->gcGetField(field, fallback);
+  }
 
   std::shared_ptr<CRecordset> rs;
   bool state = true;
@@ -35,7 +38,9 @@ class CRecordsetTest : public session::testing::FreshDemoDatabase {
 
 TEST_F(CRecordsetTest, ExecuteReturnsTheRowCountWithTheFirstRowCurrent) {
   EXPECT_FALSE(state);  // gBegin: no row yet
-  EXPECT_EQ(execute("SELECT Bul_Id AS ID, Bul_Name AS Bez FROM Bundesland WHERE dcKey LIKE 'B%' ORDER BY Bul_Name"), 4);
+  EXPECT_EQ(execute("SELECT Bul_Id AS ID, Bul_Name AS Bez FROM Bundesland WHERE dcKey LIKE 'B%' "
+                    "ORDER BY Bul_Name"),
+            4);
   EXPECT_EQ(s("Bez"), "Baden-Württemberg");
   EXPECT_EQ(l("ID"), 1);
 }
@@ -48,7 +53,8 @@ TEST_F(CRecordsetTest, MoveRecordWalksTheRowsAndReportsTheEndInState) {
     int32_t next = kMoveNext;
     rs->gMoveRecord(next, state);
   } while (state);
-  EXPECT_EQ(names, (std::vector<std::string>{"Baden-Württemberg", "Bayern", "Berlin", "Brandenburg"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Baden-Württemberg", "Bayern", "Berlin", "Brandenburg"}));
   EXPECT_EQ(s("Bez"), "");  // no row current: the default
   rs->gEnd(state);
   EXPECT_FALSE(state);
@@ -62,7 +68,8 @@ TEST_F(CRecordsetTest, FieldNamesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(CRecordsetTest, NullGivesTheDefaultAndAnUnknownFieldRaises) {
-  execute("SELECT Stsatz_Kto_auf AS Kto, Stsatz_Prozent AS Proz FROM Steuersatz WHERE Stsatz_ID = 1");
+  execute(
+      "SELECT Stsatz_Kto_auf AS Kto, Stsatz_Prozent AS Proz FROM Steuersatz WHERE Stsatz_ID = 1");
   std::string fallback = "leer";
   std::string kto = "Kto";
   EXPECT_EQ(rs->gsGetField(kto, fallback), "leer");
@@ -73,15 +80,20 @@ TEST_F(CRecordsetTest, NullGivesTheDefaultAndAnUnknownFieldRaises) {
 
 TEST_F(CRecordsetTest, FieldTextsFollowTheRegionalSettings) {
   // Finnland's rate from 01.09.2024 is 25.5 percent: a decimal comma under the German setting.
-  execute("SELECT d1.dwStandardsteuersatz as Proz FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON l1.La_Id = d1.flLand "
-          "WHERE l1.dcISO2 = 'FI' AND d1.ddGueltigAb = '01.09.2024'",
-          1);
+  execute(
+      "SELECT d1.dwStandardsteuersatz as Proz FROM Land AS l1 INNER JOIN tLandDetails AS d1 ON "
+      "l1.La_Id = d1.flLand "
+      "WHERE l1.dcISO2 = 'FI' AND d1.ddGueltigAb = '01.09.2024'",
+      1);
   EXPECT_EQ(s("Proz"), "25,5");
   EXPECT_EQ(c("Proz"), com::Currency{255000});
 }
 
 TEST_F(CRecordsetTest, AnEmptyResultHasNoCurrentRow) {
-  EXPECT_EQ(execute(" SELECT Steuersatz FROM dbo.REt_MossSteuersaetze WHERE REt_MossSteuersaetze_ID = 99999"), 0);
+  EXPECT_EQ(
+      execute(
+          " SELECT Steuersatz FROM dbo.REt_MossSteuersaetze WHERE REt_MossSteuersaetze_ID = 99999"),
+      0);
   EXPECT_EQ(c("Steuersatz", com::Currency{0}), com::Currency{0});
   int32_t next = kMoveNext;
   rs->gMoveRecord(next, state);
@@ -89,7 +101,8 @@ TEST_F(CRecordsetTest, AnEmptyResultHasNoCurrentRow) {
 }
 
 TEST_F(CRecordsetTest, OptionsAndMovesOutsideTheContractRaise) {
-  EXPECT_EQ(com::testing::errorNumberOf([&] { execute("SELECT 1 AS x", 2); }), com::err::InvalidCall);
+  EXPECT_EQ(com::testing::errorNumberOf([&] { execute("SELECT 1 AS x", 2); }),
+            com::err::InvalidCall);
   EXPECT_EQ(com::testing::errorNumberOf([&] {
               int32_t first = 1;
               rs->gMoveRecord(first, state);
@@ -110,7 +123,8 @@ TEST_F(CRecordsetTest, LateBoundCallsPassTheStateBackByReference) {
   std::vector<com::Variant> args{com::Variant(true)};
   com::call(*o, "gBegin", args);
   EXPECT_FALSE(args[0].boolValue());
-  std::vector<com::Variant> exec{com::Variant("SELECT Bul_Name FROM Bundesland"), com::Variant(int32_t{0}), com::Variant("")};
+  std::vector<com::Variant> exec{com::Variant("SELECT Bul_Name FROM Bundesland"),
+                                 com::Variant(int32_t{0}), com::Variant("")};
   EXPECT_EQ(com::call(*o, "glExecute", exec).longValue(), 16);
 }
 

@@ -68,8 +68,8 @@ std::vector<Variant> ScriptedRecordSet::rowOf(const Variant& vntRows, int32_t ro
   return out;
 }
 
-int32_t ScriptedRecordSet::glOpen(std::string& sSQL, Variant& vntRows, bool& bRead, int32_t& lColBound,
-                                  Variant* vntNullFlag) {
+int32_t ScriptedRecordSet::glOpen(std::string& sSQL, Variant& vntRows, bool& bRead,
+                                  int32_t& lColBound, Variant* vntNullFlag) {
   log.record("glOpen", {Variant(sSQL), Variant(bRead), Variant(lColBound),
                         vntNullFlag ? *vntNullFlag : Variant::missing()});
   current_ = resolver_ ? resolver_(sSQL) : result_;
@@ -82,12 +82,24 @@ int32_t ScriptedRecordSet::glMove(int32_t& lAction, Variant& vntRows, bool& bRea
   log.record("glMove", {Variant(lAction), Variant(bRead)});
   int32_t row = 0;
   switch (lAction) {
-    case act::First: row = 0; break;
-    case act::Last: row = size() - 1; break;
-    case act::Next: case act::NextBlock: row = blockEnd_ + 1; break;
-    case act::Previous: row = blockStart_ - 1; break;
-    case act::Current: row = blockStart_; break;
-    default: com::raise(com::err::InvalidCall, "ScriptedRecordSet", "unknown action");
+    case act::First:
+      row = 0;
+      break;
+    case act::Last:
+      row = size() - 1;
+      break;
+    case act::Next:
+    case act::NextBlock:
+      row = blockEnd_ + 1;
+      break;
+    case act::Previous:
+      row = blockStart_ - 1;
+      break;
+    case act::Current:
+      row = blockStart_;
+      break;
+    default:
+      com::raise(com::err::InvalidCall, "ScriptedRecordSet", "unknown action");
   }
   return finish("glMove", landOn(row, vntRows, st::Current));
 }
@@ -97,8 +109,8 @@ int32_t ScriptedRecordSet::glMoveRelative(int32_t& lOffset, Variant& vntRows, bo
   return finish("glMoveRelative", landOn(blockEnd_ + lOffset, vntRows, st::Current));
 }
 
-int32_t ScriptedRecordSet::glFind(int32_t& lAction, std::string& sCondition, Variant& vntRows, bool& bRead,
-                                  int32_t& lRow) {
+int32_t ScriptedRecordSet::glFind(int32_t& lAction, std::string& sCondition, Variant& vntRows,
+                                  bool& bRead, int32_t& lRow) {
   log.record("glFind", {Variant(lAction), Variant(sCondition), Variant(bRead), Variant(lRow)});
   std::optional<int32_t> found = finder_ ? finder_(lAction, sCondition) : std::nullopt;
   if (!found || *found < 0 || *found >= size()) {

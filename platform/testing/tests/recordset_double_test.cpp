@@ -14,14 +14,17 @@ namespace act = rowsetcore::action;
 Result numbered(int n) {
   Result r;
   r.colBound = 1;
-  for (int i = 0; i < n; ++i) r.rows.push_back({Variant(int32_t(i)), Variant("r" + std::to_string(i))});
+  for (int i = 0; i < n; ++i)
+    r.rows.push_back({Variant(int32_t(i)), Variant("r" + std::to_string(i))});
   return r;
 }
 
 struct Fixture : ::testing::Test {
   ScriptedRecordSet rs;
   Variant rows;
-  int32_t first() const { return rows.array().at({0, 0}).isEmpty() ? -1 : rows.array().at({0, 0}).longValue(); }
+  int32_t first() const {
+    return rows.array().at({0, 0}).isEmpty() ? -1 : rows.array().at({0, 0}).longValue();
+  }
   int32_t count() const { return rows.array().ubound(2) + 1; }
   int32_t open() {
     std::string sql = "x";

@@ -92,7 +92,8 @@ std::vector<std::string> foreignKeyFindings() {
   std::vector<std::string> out;
   try {
     for (const auto& v : tsql::Catalogue(*session::database()).foreignKeyViolations())
-      out.push_back(fmt::format("{} row(s) of {} refer to rows of {} that do not exist", v.rows, v.table, v.parent));
+      out.push_back(fmt::format("{} row(s) of {} refer to rows of {} that do not exist", v.rows,
+                                v.table, v.parent));
   } catch (const com::Error& e) {
     out.push_back("the check of the foreign keys failed: " + e.description());
   }

@@ -89,7 +89,8 @@ class LineParser {
     explicit Nesting(LineParser& parser) : p_(parser) {}
     ~Nesting() { p_.depth_ -= levels_; }
     void deeper() {
-      if (p_.depth_ >= kMaxNesting) throw SyntaxError(p_.peek().pos, "expression nested too deeply");
+      if (p_.depth_ >= kMaxNesting)
+        throw SyntaxError(p_.peek().pos, "expression nested too deeply");
       ++p_.depth_;
       ++levels_;
     }

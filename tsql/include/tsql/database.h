@@ -25,10 +25,30 @@ struct Value {
   std::string text;
 
   static Value null() { return {}; }
-  static Value integer(int64_t v) { Value x; x.kind = Kind::Integer; x.i = v; return x; }
-  static Value real(double v) { Value x; x.kind = Kind::Real; x.r = v; return x; }
-  static Value str(std::string v) { Value x; x.kind = Kind::Text; x.text = std::move(v); return x; }
-  static Value blob(std::string bytes) { Value x; x.kind = Kind::Blob; x.text = std::move(bytes); return x; }
+  static Value integer(int64_t v) {
+    Value x;
+    x.kind = Kind::Integer;
+    x.i = v;
+    return x;
+  }
+  static Value real(double v) {
+    Value x;
+    x.kind = Kind::Real;
+    x.r = v;
+    return x;
+  }
+  static Value str(std::string v) {
+    Value x;
+    x.kind = Kind::Text;
+    x.text = std::move(v);
+    return x;
+  }
+  static Value blob(std::string bytes) {
+    Value x;
+    x.kind = Kind::Blob;
+    x.text = std::move(bytes);
+    return x;
+  }
   bool isNull() const { return kind == Kind::Null; }
   bool operator==(const Value&) const = default;
 };

@@ -23,25 +23,39 @@ void resultError(sqlite3_context* ctx, int number, const std::string& message) {
 
 Value valueOf(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_value_double(v));
     case SQLITE_TEXT:
-      return Value::str(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+      return Value::str(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                    sqlite3_value_bytes(v)));
     case SQLITE_BLOB: {
       const char* p = static_cast<const char*>(sqlite3_value_blob(v));
       return Value::blob(std::string(p ? p : "", sqlite3_value_bytes(v)));
     }
-    default: return Value::null();
+    default:
+      return Value::null();
   }
 }
 
 void resultValue(sqlite3_context* ctx, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: sqlite3_result_null(ctx); break;
-    case Value::Kind::Integer: sqlite3_result_int64(ctx, v.i); break;
-    case Value::Kind::Real: sqlite3_result_double(ctx, v.r); break;
-    case Value::Kind::Text: sqlite3_result_text(ctx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
-    case Value::Kind::Blob: sqlite3_result_blob(ctx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
+    case Value::Kind::Null:
+      sqlite3_result_null(ctx);
+      break;
+    case Value::Kind::Integer:
+      sqlite3_result_int64(ctx, v.i);
+      break;
+    case Value::Kind::Real:
+      sqlite3_result_double(ctx, v.r);
+      break;
+    case Value::Kind::Text:
+      sqlite3_result_text(ctx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
+    case Value::Kind::Blob:
+      sqlite3_result_blob(ctx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
   }
 }
 
@@ -53,18 +67,22 @@ std::string textOf(sqlite3_value* v) {
 namespace {
 
 int collateCi(void*, int la, const void* a, int lb, const void* b) {
-  return compareCi(std::string_view(static_cast<const char*>(a), la), std::string_view(static_cast<const char*>(b), lb));
+  return compareCi(std::string_view(static_cast<const char*>(a), la),
+                   std::string_view(static_cast<const char*>(b), lb));
 }
 
 // like(pattern, text [, escape]): the LIKE operator with T-SQL's patterns, case-insensitive
 void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) return;
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return;
   char32_t esc = 0;
   if (argc == 3) {
     if (sqlite3_value_type(argv[2]) == SQLITE_NULL) return;
     auto e = decodeUtf8(textOf(argv[2]));
     if (e.size() != 1) {
-      resultError(ctx, 506, "The invalid escape character \"" + textOf(argv[2]) + "\" was specified in a LIKE predicate.");
+      resultError(ctx, 506,
+                  "The invalid escape character \"" + textOf(argv[2]) +
+                      "\" was specified in a LIKE predicate.");
       return;
     }
     esc = e[0];
@@ -88,7 +106,9 @@ namespace tsql::detail {
 bool parseNumber(std::string_view text, Value& out) {
   size_t b = 0, e = text.size();
   while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r' || text[b] == '\n')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n')) --e;
+  while (e > b &&
+         (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n'))
+    --e;
   std::string_view t = text.substr(b, e - b);
   if (t.empty()) return false;
   size_t i = 0;

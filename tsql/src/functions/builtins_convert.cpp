@@ -17,7 +17,9 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
   sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-std::string typeLabel(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_TEXT ? "varchar" : "numeric"; }
+std::string typeLabel(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_TEXT ? "varchar" : "numeric";
+}
 
 void toInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
@@ -28,7 +30,8 @@ void toInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     n = v.i;
   } else if (v.kind == Value::Kind::Real) {
     if (std::fabs(v.r) > 9.2e18) {
-      resultError(ctx, 8115, "Arithmetic overflow error converting float to data type " + type + ".");
+      resultError(ctx, 8115,
+                  "Arithmetic overflow error converting float to data type " + type + ".");
       return;
     }
     n = static_cast<int64_t>(std::trunc(v.r));
@@ -41,16 +44,24 @@ void toInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       return;
     }
     if (!parseNumber(s, p) || p.kind != Value::Kind::Integer) {
-      resultError(ctx, 245, "Conversion failed when converting the " + typeLabel(argv[0]) + " value '" + s +
-                                "' to data type " + type + ".");
+      resultError(ctx, 245,
+                  "Conversion failed when converting the " + typeLabel(argv[0]) + " value '" + s +
+                      "' to data type " + type + ".");
       return;
     }
     n = p.i;
   }
   int64_t lo = INT32_MIN, hi = INT32_MAX;
-  if (type == "tinyint") { lo = 0; hi = 255; }
-  else if (type == "smallint") { lo = -32768; hi = 32767; }
-  else if (type == "bigint") { lo = INT64_MIN; hi = INT64_MAX; }
+  if (type == "tinyint") {
+    lo = 0;
+    hi = 255;
+  } else if (type == "smallint") {
+    lo = -32768;
+    hi = 32767;
+  } else if (type == "bigint") {
+    lo = INT64_MIN;
+    hi = INT64_MAX;
+  }
   if (n < lo || n > hi) {
     // SQL Server's wording depends on what is converted: a text overflows an "INT1/INT2/int
     // column", a whole number going into SMALLINT or TINYINT names its value
@@ -84,14 +95,21 @@ void toBit(sqlite3_context* ctx, int, sqlite3_value** argv) {
   std::string s = textOf(argv[0]);
   std::string l = toLowerAscii(s);
   while (!l.empty() && l.back() == ' ') l.pop_back();
-  if (l == "true") { sqlite3_result_int(ctx, 1); return; }
-  if (l == "false") { sqlite3_result_int(ctx, 0); return; }
+  if (l == "true") {
+    sqlite3_result_int(ctx, 1);
+    return;
+  }
+  if (l == "false") {
+    sqlite3_result_int(ctx, 0);
+    return;
+  }
   Value p;
   if (parseNumber(s, p)) {
     sqlite3_result_int(ctx, (p.kind == Value::Kind::Integer ? p.i != 0 : p.r != 0.0) ? 1 : 0);
     return;
   }
-  resultError(ctx, 245, "Conversion failed when converting the varchar value '" + s + "' to data type bit.");
+  resultError(ctx, 245,
+              "Conversion failed when converting the varchar value '" + s + "' to data type bit.");
 }
 
 bool numberOf(sqlite3_context* ctx, sqlite3_value* v, double& out, const char* target) {
@@ -157,11 +175,14 @@ void toGuid(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (t.size() == 38 && t.front() == '{' && t.back() == '}') t = t.substr(1, 36);
   bool ok = t.size() == 36;
   for (size_t i = 0; ok && i < t.size(); ++i) {
-    if (i == 8 || i == 13 || i == 18 || i == 23) ok = t[i] == '-';
-    else ok = std::isxdigit(static_cast<unsigned char>(t[i])) != 0;
+    if (i == 8 || i == 13 || i == 18 || i == 23)
+      ok = t[i] == '-';
+    else
+      ok = std::isxdigit(static_cast<unsigned char>(t[i])) != 0;
   }
   if (!ok) {
-    resultError(ctx, 8169, "Conversion failed when converting from a character string to uniqueidentifier.");
+    resultError(ctx, 8169,
+                "Conversion failed when converting from a character string to uniqueidentifier.");
     return;
   }
   resultText(ctx, toUpperAscii(t));
@@ -171,9 +192,9 @@ void toGuid(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void registerConvertFunctions(sqlite3* db, FunctionHost*) {
   static const FunctionDef defs[] = {
-      {"tsql_int", -1, toInt, true},     {"tsql_bit", 1, toBit, true},   
-      {"tsql_float", 1, toFloat, true},  {"tsql_str", -1, toStr, true},  {"tsql_guid", 1, toGuid, true},
-      {"tsql_fixed", 2, toFixed, true},
+      {"tsql_int", -1, toInt, true},    {"tsql_bit", 1, toBit, true},
+      {"tsql_float", 1, toFloat, true}, {"tsql_str", -1, toStr, true},
+      {"tsql_guid", 1, toGuid, true},   {"tsql_fixed", 2, toFixed, true},
   };
   registerFunctions(db, defs, nullptr);
 }

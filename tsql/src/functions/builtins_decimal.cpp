@@ -75,8 +75,9 @@ bool parseText(std::string_view t, int scale, Units& out) {
     }
     if (c < '0' || c > '9') return false;
     ++digits;
-    if (point && decimals > scale) continue;  // the first digit beyond the scale decides the rounding
-    if (v >= kMaxUnits / 10) return false;   // beyond any precision
+    if (point && decimals > scale)
+      continue;                             // the first digit beyond the scale decides the rounding
+    if (v >= kMaxUnits / 10) return false;  // beyond any precision
     v = v * 10 + (c - '0');
     if (point) ++decimals;
   }

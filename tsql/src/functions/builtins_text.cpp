@@ -29,7 +29,8 @@ bool numericArg(sqlite3_context* ctx, sqlite3_value* v, Value& out) {
   }
   std::string s = textOf(v);
   if (parseNumber(s, out)) return true;
-  resultError(ctx, 245, "Conversion failed when converting the varchar value '" + s + "' to data type int.");
+  resultError(ctx, 245,
+              "Conversion failed when converting the varchar value '" + s + "' to data type int.");
   return false;
 }
 
@@ -54,7 +55,8 @@ void add(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
   int t = sqlite3_value_type(argv[0]);
-  if ((t == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) || (t == SQLITE_FLOAT && sqlite3_value_double(argv[0]) == 0.0)) {
+  if ((t == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) ||
+      (t == SQLITE_FLOAT && sqlite3_value_double(argv[0]) == 0.0)) {
     resultError(ctx, 8134, "Divide by zero error encountered.");
     return;
   }
@@ -186,7 +188,8 @@ void patindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   bool leading = !p.empty() && p.front() == '%';
   if (leading) p.remove_prefix(1);
   for (size_t i = 0; i <= text.size(); ++i) {
-    std::string rest = encodeUtf8(std::vector<char32_t>(text.begin() + static_cast<long>(i), text.end()));
+    std::string rest =
+        encodeUtf8(std::vector<char32_t>(text.begin() + static_cast<long>(i), text.end()));
     if (likeMatch(p, rest)) {
       sqlite3_result_int64(ctx, static_cast<int64_t>(i + 1));
       return;
@@ -224,7 +227,8 @@ void stuff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto cps = decodeUtf8(textOf(argv[0]));
   int64_t start = sqlite3_value_int64(argv[1]), n = sqlite3_value_int64(argv[2]);
   if (start < 1 || start > static_cast<int64_t>(cps.size()) || n < 0) return;
-  std::string out = slice(cps, 0, start - 1) + (sqlite3_value_type(argv[3]) == SQLITE_NULL ? "" : textOf(argv[3])) +
+  std::string out = slice(cps, 0, start - 1) +
+                    (sqlite3_value_type(argv[3]) == SQLITE_NULL ? "" : textOf(argv[3])) +
                     slice(cps, start - 1 + n, static_cast<int64_t>(cps.size()));
   resultText(ctx, out);
 }
@@ -246,7 +250,8 @@ void strnum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   char buf[128];
   std::snprintf(buf, sizeof buf, "%*.*f", width, std::min(decimals, 16), x);
   std::string s = buf;
-  if (static_cast<int>(s.size()) > width) s = std::string(static_cast<size_t>(std::max(width, 0)), '*');
+  if (static_cast<int>(s.size()) > width)
+    s = std::string(static_cast<size_t>(std::max(width, 0)), '*');
   resultText(ctx, s);
 }
 
@@ -300,7 +305,8 @@ double roundHalfAway(double x, int digits) {
 void roundFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc > 2 ? 2 : argc, argv)) return;
   int digits = sqlite3_value_int(argv[1]);
-  bool truncate = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL && sqlite3_value_int(argv[2]) != 0;
+  bool truncate =
+      argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL && sqlite3_value_int(argv[2]) != 0;
   Value v;
   if (!numericArg(ctx, argv[0], v)) return;
   if (v.kind == Value::Kind::Integer) {
@@ -336,9 +342,18 @@ void unaryMath(sqlite3_context* ctx, sqlite3_value* arg, double (*f)(double), bo
   sqlite3_result_double(ctx, f(x));
 }
 
-void floorFn(sqlite3_context* ctx, int, sqlite3_value** argv) { unaryMath(ctx, argv[0], [](double x) { return std::floor(x); }, true); }
-void ceilingFn(sqlite3_context* ctx, int, sqlite3_value** argv) { unaryMath(ctx, argv[0], [](double x) { return std::ceil(x); }, true); }
-void sqrtFn(sqlite3_context* ctx, int, sqlite3_value** argv) { unaryMath(ctx, argv[0], [](double x) { return std::sqrt(x); }, false); }
+void floorFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  unaryMath(
+      ctx, argv[0], [](double x) { return std::floor(x); }, true);
+}
+void ceilingFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  unaryMath(
+      ctx, argv[0], [](double x) { return std::ceil(x); }, true);
+}
+void sqrtFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  unaryMath(
+      ctx, argv[0], [](double x) { return std::sqrt(x); }, false);
+}
 
 void signFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
@@ -348,7 +363,8 @@ void signFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void powerFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return;
-  sqlite3_result_double(ctx, std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
+  sqlite3_result_double(ctx,
+                        std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
 }
 
 std::mt19937_64& rng() {
@@ -362,12 +378,13 @@ void randFn(sqlite3_context* ctx, int, sqlite3_value**) {
 
 void newid(sqlite3_context* ctx, int, sqlite3_value**) {
   uint64_t a = rng()(), b = rng()();
-  a = (a & ~0xF000ull) | 0x4000ull;               // version 4
+  a = (a & ~0xF000ull) | 0x4000ull;                         // version 4
   b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 10
   char buf[40];
   std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(a >> 32),
                 static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
-                static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+                static_cast<unsigned>(b >> 48),
+                static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
   resultText(ctx, buf);
 }
 
@@ -399,7 +416,9 @@ std::string formatMessage(const std::string& format, const std::vector<Value>& a
       continue;
     }
     size_t j = i + 1;
-    while (j < format.size() && (std::string_view("-+ #0123456789.lhI").find(format[j]) != std::string_view::npos)) ++j;
+    while (j < format.size() &&
+           (std::string_view("-+ #0123456789.lhI").find(format[j]) != std::string_view::npos))
+      ++j;
     if (j >= format.size()) {
       out += c;
       continue;
@@ -411,19 +430,28 @@ std::string formatMessage(const std::string& format, const std::vector<Value>& a
     }
     Value v = next < args.size() ? args[next] : Value::null();
     ++next;
-    if (v.isNull()) out += "(null)";
-    else if (spec == 's') out += numberText(v);
+    if (v.isNull())
+      out += "(null)";
+    else if (spec == 's')
+      out += numberText(v);
     else {
-      int64_t n = v.kind == Value::Kind::Integer ? v.i : v.kind == Value::Kind::Real ? static_cast<int64_t>(v.r) : 0;
+      int64_t n = v.kind == Value::Kind::Integer ? v.i
+                  : v.kind == Value::Kind::Real  ? static_cast<int64_t>(v.r)
+                                                 : 0;
       if (v.kind == Value::Kind::Text) {
         Value p;
-        if (parseNumber(v.text, p)) n = p.kind == Value::Kind::Integer ? p.i : static_cast<int64_t>(p.r);
+        if (parseNumber(v.text, p))
+          n = p.kind == Value::Kind::Integer ? p.i : static_cast<int64_t>(p.r);
       }
       char buf[32];
-      if (spec == 'x') std::snprintf(buf, sizeof buf, "%llx", static_cast<long long>(n));
-      else if (spec == 'X') std::snprintf(buf, sizeof buf, "%llX", static_cast<long long>(n));
-      else if (spec == 'o') std::snprintf(buf, sizeof buf, "%llo", static_cast<long long>(n));
-      else std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
+      if (spec == 'x')
+        std::snprintf(buf, sizeof buf, "%llx", static_cast<long long>(n));
+      else if (spec == 'X')
+        std::snprintf(buf, sizeof buf, "%llX", static_cast<long long>(n));
+      else if (spec == 'o')
+        std::snprintf(buf, sizeof buf, "%llo", static_cast<long long>(n));
+      else
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
       out += buf;
     }
     i = j;
@@ -444,23 +472,39 @@ void formatmessageFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void registerTextFunctions(sqlite3* db) {
   static const FunctionDef defs[] = {
-      {"tsql_add", 2, add, true},           {"tsql_divisor", 1, divisor, true},
-      {"tsql_len", 1, len, true},           {"tsql_datalength", -1, datalength, true},
+      {"tsql_add", 2, add, true},
+      {"tsql_divisor", 1, divisor, true},
+      {"tsql_len", 1, len, true},
+      {"tsql_datalength", -1, datalength, true},
       {"tsql_pad", 2, pad, true},
-      {"tsql_upper", 1, upper, true},       {"tsql_lower", 1, lower, true},
-      {"tsql_substring", 3, substring, true}, {"tsql_left", 2, left, true},
-      {"tsql_right", 2, right, true},       {"tsql_replace", 3, replace, true},
-      {"tsql_charindex", 2, charindex, true}, {"tsql_charindex", 3, charindex, true},
-      {"tsql_patindex", 2, patindex, true}, {"tsql_replicate", 2, replicate, true},
-      {"tsql_space", 1, space, true},       {"tsql_reverse", 1, reverse, true},
-      {"tsql_stuff", 4, stuff, true},       {"tsql_concat", -1, concat, true},
-      {"tsql_strnum", -1, strnum, true},    {"tsql_ascii", 1, asciiFn, true},
-      {"tsql_unicode", 1, unicodeFn, true}, {"tsql_char", 1, charFn, true},
-      {"tsql_quotename", -1, quotename, true}, {"tsql_round", -1, roundFn, true},
-      {"tsql_floor", 1, floorFn, true},     {"tsql_ceiling", 1, ceilingFn, true},
-      {"tsql_power", 2, powerFn, true},     {"tsql_sqrt", 1, sqrtFn, true},
-      {"tsql_sign", 1, signFn, true},       {"tsql_rand", -1, randFn, false},
-      {"tsql_newid", 0, newid, false},      {"tsql_isnumeric", 1, isnumeric, true},
+      {"tsql_upper", 1, upper, true},
+      {"tsql_lower", 1, lower, true},
+      {"tsql_substring", 3, substring, true},
+      {"tsql_left", 2, left, true},
+      {"tsql_right", 2, right, true},
+      {"tsql_replace", 3, replace, true},
+      {"tsql_charindex", 2, charindex, true},
+      {"tsql_charindex", 3, charindex, true},
+      {"tsql_patindex", 2, patindex, true},
+      {"tsql_replicate", 2, replicate, true},
+      {"tsql_space", 1, space, true},
+      {"tsql_reverse", 1, reverse, true},
+      {"tsql_stuff", 4, stuff, true},
+      {"tsql_concat", -1, concat, true},
+      {"tsql_strnum", -1, strnum, true},
+      {"tsql_ascii", 1, asciiFn, true},
+      {"tsql_unicode", 1, unicodeFn, true},
+      {"tsql_char", 1, charFn, true},
+      {"tsql_quotename", -1, quotename, true},
+      {"tsql_round", -1, roundFn, true},
+      {"tsql_floor", 1, floorFn, true},
+      {"tsql_ceiling", 1, ceilingFn, true},
+      {"tsql_power", 2, powerFn, true},
+      {"tsql_sqrt", 1, sqrtFn, true},
+      {"tsql_sign", 1, signFn, true},
+      {"tsql_rand", -1, randFn, false},
+      {"tsql_newid", 0, newid, false},
+      {"tsql_isnumeric", 1, isnumeric, true},
       {"tsql_formatmessage", -1, formatmessageFn, true},
   };
   registerFunctions(db, defs, nullptr);

@@ -16,13 +16,20 @@ namespace tsql::detail {
 
 bool parseDateOrder(std::string_view text, DateOrder& order) {
   std::string t = toLowerAscii(text);
-  if (t == "dmy") order = DateOrder::DMY;
-  else if (t == "mdy") order = DateOrder::MDY;
-  else if (t == "ymd") order = DateOrder::YMD;
-  else if (t == "ydm") order = DateOrder::YDM;
-  else if (t == "myd") order = DateOrder::MYD;
-  else if (t == "dym") order = DateOrder::DYM;
-  else return false;
+  if (t == "dmy")
+    order = DateOrder::DMY;
+  else if (t == "mdy")
+    order = DateOrder::MDY;
+  else if (t == "ymd")
+    order = DateOrder::YMD;
+  else if (t == "ydm")
+    order = DateOrder::YDM;
+  else if (t == "myd")
+    order = DateOrder::MYD;
+  else if (t == "dym")
+    order = DateOrder::DYM;
+  else
+    return false;
   return true;
 }
 
@@ -53,7 +60,9 @@ int daysInMonth(int y, int m) {
   return days[m - 1];
 }
 
-bool validDate(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m); }
+bool validDate(int y, int m, int d) {
+  return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
+}
 
 int64_t toSeconds(const DateTime& d) {
   return daysFromCivil(d.year, d.month, d.day) * 86400 + d.hour * 3600 + d.minute * 60 + d.second;
@@ -78,7 +87,8 @@ DateTime fromSqlServerNumber(double days) {
 
 std::string formatDate(const DateTime& d) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                d.minute, d.second);
   return buf;
 }
 
@@ -106,8 +116,10 @@ struct Cursor {
 };
 
 int monthFromName(std::string_view w) {
-  static constexpr const char* en[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-  static constexpr const char* de[] = {"jan", "feb", "mär", "apr", "mai", "jun", "jul", "aug", "sep", "okt", "nov", "dez"};
+  static constexpr const char* en[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+  static constexpr const char* de[] = {"jan", "feb", "mär", "apr", "mai", "jun",
+                                       "jul", "aug", "sep", "okt", "nov", "dez"};
   std::string l = toLowerAscii(w);
   for (int i = 0; i < 12; ++i) {
     if (l.rfind(en[i], 0) == 0 || l.rfind(de[i], 0) == 0) return i + 1;
@@ -138,8 +150,14 @@ bool parseTime(Cursor& c, DateTime& d) {
         ++c.p;
         int frac, n = c.number(frac, 9);
         if (n == 0) return false;
-        while (n > 3) { frac /= 10; --n; }
-        while (n < 3) { frac *= 10; ++n; }
+        while (n > 3) {
+          frac /= 10;
+          --n;
+        }
+        while (n < 3) {
+          frac *= 10;
+          ++n;
+        }
         d.millis = frac;
       }
     }
@@ -202,7 +220,9 @@ bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* 
   if (std::isalpha(static_cast<unsigned char>(c.c()))) {
     // "Jul 1 2021 [time]"
     size_t b = c.p;
-    while (!c.end() && !std::isspace(static_cast<unsigned char>(c.c())) && !std::isdigit(static_cast<unsigned char>(c.c()))) ++c.p;
+    while (!c.end() && !std::isspace(static_cast<unsigned char>(c.c())) &&
+           !std::isdigit(static_cast<unsigned char>(c.c())))
+      ++c.p;
     int m = monthFromName(text.substr(b, c.p - b));
     c.blanks();
     int day, year;
@@ -242,13 +262,37 @@ bool parseDateTime(std::string_view text, DateTime& out, DateOrder order, bool* 
         }
       } else {
         switch (order) {
-          case DateOrder::MDY: d.month = a; d.day = b; d.year = fullYear(e, ne); break;
-          case DateOrder::YMD: d.year = fullYear(a, na); d.month = b; d.day = e; break;
-          case DateOrder::YDM: d.year = fullYear(a, na); d.day = b; d.month = e; break;
-          case DateOrder::MYD: d.month = a; d.year = fullYear(b, nb); d.day = e; break;
-          case DateOrder::DYM: d.day = a; d.year = fullYear(b, nb); d.month = e; break;
+          case DateOrder::MDY:
+            d.month = a;
+            d.day = b;
+            d.year = fullYear(e, ne);
+            break;
+          case DateOrder::YMD:
+            d.year = fullYear(a, na);
+            d.month = b;
+            d.day = e;
+            break;
+          case DateOrder::YDM:
+            d.year = fullYear(a, na);
+            d.day = b;
+            d.month = e;
+            break;
+          case DateOrder::MYD:
+            d.month = a;
+            d.year = fullYear(b, nb);
+            d.day = e;
+            break;
+          case DateOrder::DYM:
+            d.day = a;
+            d.year = fullYear(b, nb);
+            d.month = e;
+            break;
           case DateOrder::DMY:
-          default: d.day = a; d.month = b; d.year = fullYear(e, ne); break;
+          default:
+            d.day = a;
+            d.month = b;
+            d.year = fullYear(e, ne);
+            break;
         }
       }
     } else {
@@ -273,8 +317,10 @@ int dateConversionError(std::string_view text, DateOrder order, bool iso) {
 }
 
 const char* dateConversionMessage(int number) {
-  return number == 242 ? "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."
-                       : "Conversion failed when converting date and/or time from character string.";
+  return number == 242
+             ? "The conversion of a varchar data type to a datetime data type resulted in an "
+               "out-of-range value."
+             : "Conversion failed when converting date and/or time from character string.";
 }
 
 bool tryNormaliseDate(std::string_view text, std::string& out, DateOrder order, bool iso) {
@@ -292,8 +338,10 @@ std::string normaliseDateText(std::string_view text) {
   std::string out;
   // a caller's text with the year first is an ISO date
   if (!detail::tryNormaliseDate(text, out, detail::DateOrder::DMY, true))
-    throw com::Error(241, std::string(kErrorSource),
-                     "Conversion failed when converting date and/or time from character string. ('" + std::string(text) + "')");
+    throw com::Error(
+        241, std::string(kErrorSource),
+        "Conversion failed when converting date and/or time from character string. ('" +
+            std::string(text) + "')");
   return out;
 }
 

@@ -51,20 +51,28 @@ bool mentions(const Query& q, const Names& vars) {
 
 bool isConstant(const Expr& e) {
   switch (e.kind) {
-    case ExprKind::Null: case ExprKind::Integer: case ExprKind::Real: case ExprKind::String: case ExprKind::Binary: return true;
-    default: return false;
+    case ExprKind::Null:
+    case ExprKind::Integer:
+    case ExprKind::Real:
+    case ExprKind::String:
+    case ExprKind::Binary:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool isAggregateCall(const Expr& e) {
-  return e.kind == ExprKind::Function && e.name.parts.size() == 1 && isAggregate(toUpperAscii(e.name.last()));
+  return e.kind == ExprKind::Function && e.name.parts.size() == 1 &&
+         isAggregate(toUpperAscii(e.name.last()));
 }
 
 // The largest parts of `e` that read no assigned variable; false when an aggregate reads one
 // (it is computed once over all rows, so the statement is no row-by-row assignment).
 bool collectParts(const Expr& e, const Names& vars, std::vector<LiftedPart>& parts) {
   if (!mentions(e, vars)) {
-    if (!isConstant(e)) parts.push_back(LiftedPart{&e, "@ part " + std::to_string(parts.size() + 1), {}});
+    if (!isConstant(e))
+      parts.push_back(LiftedPart{&e, "@ part " + std::to_string(parts.size() + 1), {}});
     return true;
   }
   if (isAggregateCall(e)) return false;
@@ -84,7 +92,8 @@ class PartVariables {
     for (const auto& p : parts_) frame_.vars.erase(p.param);
   }
   void set(sqlite3_stmt* row) {
-    for (size_t i = 0; i < parts_.size(); ++i) frame_.vars[parts_[i].param].value = columnValue(row, static_cast<int>(i));
+    for (size_t i = 0; i < parts_.size(); ++i)
+      frame_.vars[parts_[i].param].value = columnValue(row, static_cast<int>(i));
   }
 
  private:
@@ -103,9 +112,14 @@ bool Interpreter::assignRowByRow(const Statement& s, Frame& frame) {
   std::vector<std::unique_ptr<CompoundAssignment>> values;
   bool readsAssigned = false;
   for (const auto& item : core.items) {
-    if (item.assignTo.empty()) throwSql(141, "A SELECT statement that assigns a value to a variable must not be combined with data-retrieval operations.");
-    if (!frame.find(item.assignTo)) throwSql(137, "Must declare the scalar variable \"" + item.assignTo + "\".");
-    values.push_back(std::make_unique<CompoundAssignment>(item.assignTo, item.assignOp, *item.expr));
+    if (item.assignTo.empty())
+      throwSql(141,
+               "A SELECT statement that assigns a value to a variable must not be combined with "
+               "data-retrieval operations.");
+    if (!frame.find(item.assignTo))
+      throwSql(137, "Must declare the scalar variable \"" + item.assignTo + "\".");
+    values.push_back(
+        std::make_unique<CompoundAssignment>(item.assignTo, item.assignOp, *item.expr));
     readsAssigned = readsAssigned || mentions(values.back()->expr(), assigned);
   }
   if (!readsAssigned) return false;
@@ -129,7 +143,8 @@ bool Interpreter::assignRowByRow(const Statement& s, Frame& frame) {
     Printer p(*db_.schema, &frame, db_.dateOrder_);
     p.substituteParts(parts);
     std::string sql = "SELECT " + p.expr(values[i]->expr()).sql;
-    steps.push_back(Step{frame.find(core.items[i].assignTo), db_.prepare(sql, s.sourceText), p.parameters()});
+    steps.push_back(
+        Step{frame.find(core.items[i].assignTo), db_.prepare(sql, s.sourceText), p.parameters()});
   }
 
   int64_t count = 0;

@@ -14,7 +14,8 @@ namespace tsql::detail {
 namespace {
 
 // Rows of a lookup on the failing connection, as texts; empty when the lookup itself fails.
-std::vector<std::vector<std::string>> lookup(sqlite3* db, const char* sql, const std::vector<std::string>& params) {
+std::vector<std::vector<std::string>> lookup(sqlite3* db, const char* sql,
+                                             const std::vector<std::string>& params) {
   std::vector<std::vector<std::string>> out;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -52,44 +53,59 @@ SqlError duplicateKeyError(sqlite3* db, const std::string& detail, bool primaryK
   }
   if (db && !table.empty()) {
     auto keys = lookup(db,
-                       "SELECT o.name, o.type FROM main.tsql_objects o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id "
-                       "WHERE t.type = 'U' AND t.name = ?1 COLLATE NOCASE AND o.type IN ('PK', 'UQ') AND o.parent_column = ?2 COLLATE NOCASE",
+                       "SELECT o.name, o.type FROM main.tsql_objects o JOIN main.tsql_objects t ON "
+                       "t.object_id = o.parent_object_id "
+                       "WHERE t.type = 'U' AND t.name = ?1 COLLATE NOCASE AND o.type IN ('PK', "
+                       "'UQ') AND o.parent_column = ?2 COLLATE NOCASE",
                        {table, columns});
     if (!keys.empty())
-      return SqlError(2627, "Violation of " + std::string(keys[0][1] == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") + " constraint '" +
-                                keys[0][0] + "'. Cannot insert duplicate key in object 'dbo." + table + "'.");
-    auto indexes = lookup(db,
-                          "SELECT il.name FROM pragma_index_list(?1) il WHERE il.\"unique\" AND il.origin = 'c' AND "
-                          "(SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(il.name) ORDER BY seqno)) = ?2 COLLATE NOCASE",
-                          {table, columns});
+      return SqlError(2627, "Violation of " +
+                                std::string(keys[0][1] == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") +
+                                " constraint '" + keys[0][0] +
+                                "'. Cannot insert duplicate key in object 'dbo." + table + "'.");
+    auto indexes = lookup(
+        db,
+        "SELECT il.name FROM pragma_index_list(?1) il WHERE il.\"unique\" AND il.origin = 'c' AND "
+        "(SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(il.name) ORDER "
+        "BY seqno)) = ?2 COLLATE NOCASE",
+        {table, columns});
     if (!indexes.empty())
-      return SqlError(2601, "Cannot insert duplicate key row in object 'dbo." + table + "' with unique index '" + indexes[0][0] + "'.");
+      return SqlError(2601, "Cannot insert duplicate key row in object 'dbo." + table +
+                                "' with unique index '" + indexes[0][0] + "'.");
   }
   if (table.empty() && detail.rfind("index '", 0) == 0)
-    return SqlError(2601, "Cannot insert duplicate key row with unique index " + detail.substr(6) + ".");
+    return SqlError(2601,
+                    "Cannot insert duplicate key row with unique index " + detail.substr(6) + ".");
   if (primaryKey)
-    return SqlError(2627, "Violation of PRIMARY KEY constraint 'PK_" + table + "'. Cannot insert duplicate key in object 'dbo." + table + "'.");
-  return SqlError(2601, "Cannot insert duplicate key row in object 'dbo." + table + "' with unique index on (" + detail + ").");
+    return SqlError(2627, "Violation of PRIMARY KEY constraint 'PK_" + table +
+                              "'. Cannot insert duplicate key in object 'dbo." + table + "'.");
+  return SqlError(2601, "Cannot insert duplicate key row in object 'dbo." + table +
+                            "' with unique index on (" + detail + ").");
 }
 
 void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e) {
   std::string table = Printer::dmlTarget(s);
   if (table.empty()) return;
-  const char* verb = s.kind == StmtKind::Insert ? "INSERT" : s.kind == StmtKind::Update ? "UPDATE" : "DELETE";
+  const char* verb = s.kind == StmtKind::Insert   ? "INSERT"
+                     : s.kind == StmtKind::Update ? "UPDATE"
+                                                  : "DELETE";
   // the keys of the table (INSERT, UPDATE) and the keys pointing at it (UPDATE, DELETE): one of
   // them is the one that failed; it is named only when it can be no other
   std::vector<std::vector<std::string>> own, pointing;
   if (s.kind != StmtKind::Delete)
     own = lookup(db,
-                 "SELECT o.name, o.ref_table, o.definition, o.parent_column FROM main.tsql_objects o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id "
+                 "SELECT o.name, o.ref_table, o.definition, o.parent_column FROM main.tsql_objects "
+                 "o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id "
                  "WHERE t.type = 'U' AND t.name = ?1 COLLATE NOCASE AND o.type = 'F'",
                  {table});
   if (s.kind != StmtKind::Insert) {
-    pointing = lookup(db,
-                      "SELECT o.name, t.name, o.parent_column, CASE WHEN ?2 = 'DELETE' THEN o.on_delete ELSE o.on_update END, ifnull(o.definition, '') "
-                      "FROM main.tsql_objects o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id "
-                      "WHERE o.type = 'F' AND o.ref_table = ?1 COLLATE NOCASE",
-                      {table, verb});
+    pointing = lookup(
+        db,
+        "SELECT o.name, t.name, o.parent_column, CASE WHEN ?2 = 'DELETE' THEN o.on_delete ELSE "
+        "o.on_update END, ifnull(o.definition, '') "
+        "FROM main.tsql_objects o JOIN main.tsql_objects t ON t.object_id = o.parent_object_id "
+        "WHERE o.type = 'F' AND o.ref_table = ?1 COLLATE NOCASE",
+        {table, verb});
     // a cascade can fail further down, in a table the statement does not name
     for (const auto& p : pointing)
       if (p[3] != "NO ACTION") return;
@@ -101,7 +117,8 @@ void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e) {
       for (const auto& a : s.sets)
         for (size_t p = 0; p <= columns.size();) {
           size_t comma = std::min(columns.find(',', p), columns.size());
-          if (!a.column.empty() && iequals(columns.substr(p, comma - p), a.column.last())) return true;
+          if (!a.column.empty() && iequals(columns.substr(p, comma - p), a.column.last()))
+            return true;
           p = comma + 1;
         }
       return false;
@@ -111,11 +128,15 @@ void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e) {
   }
   if (own.size() + pointing.size() != 1) return;
   if (!own.empty())
-    e.message = std::string("The ") + verb + " statement conflicted with the FOREIGN KEY constraint \"" + own[0][0] +
-                "\". The conflict occurred in database \"main\", table \"dbo." + own[0][1] + "\", column '" + own[0][2] + "'.";
+    e.message = std::string("The ") + verb +
+                " statement conflicted with the FOREIGN KEY constraint \"" + own[0][0] +
+                "\". The conflict occurred in database \"main\", table \"dbo." + own[0][1] +
+                "\", column '" + own[0][2] + "'.";
   else
-    e.message = std::string("The ") + verb + " statement conflicted with the REFERENCE constraint \"" + pointing[0][0] +
-                "\". The conflict occurred in database \"main\", table \"dbo." + pointing[0][1] + "\", column '" + pointing[0][2] + "'.";
+    e.message = std::string("The ") + verb +
+                " statement conflicted with the REFERENCE constraint \"" + pointing[0][0] +
+                "\". The conflict occurred in database \"main\", table \"dbo." + pointing[0][1] +
+                "\", column '" + pointing[0][2] + "'.";
 }
 
 }  // namespace tsql::detail

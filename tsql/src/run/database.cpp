@@ -132,7 +132,8 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    throw com::Error(4060, std::string(kErrorSource), "Cannot open database \"" + file + "\": " + msg);
+    throw com::Error(4060, std::string(kErrorSource),
+                     "Cannot open database \"" + file + "\": " + msg);
   }
   sqlite3_extended_result_codes(db, 1);
   // "x" is always a name, never a string
@@ -145,9 +146,10 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
     // told at the open, not at the first statement
     std::string msg = sqlite3_errmsg(db);
     if (!exists(file + "-shm"))
-      msg += " (its write-ahead log lies beside it without the log's index, which this user may "
-             "not make; a program that may write the database makes it when it opens the "
-             "database)";
+      msg +=
+          " (its write-ahead log lies beside it without the log's index, which this user may "
+          "not make; a program that may write the database makes it when it opens the "
+          "database)";
     throw com::Error(4060, std::string(kErrorSource),
                      "Cannot open database \"" + file + "\" for reading: " + msg);
   }
@@ -245,7 +247,8 @@ int Database::Impl::stepOwn(sqlite3_stmt* st) {
   return rc;
 }
 
-detail::PreparedStatement Database::Impl::prepare(const std::string& sql, std::string_view tsqlText) {
+detail::PreparedStatement Database::Impl::prepare(const std::string& sql,
+                                                  std::string_view tsqlText) {
   auto& slot = statementPool[sql];
   if (!slot) {
     if (statementPool.size() > kPooledTexts) {  // many different texts: start the pool afresh
@@ -317,7 +320,9 @@ void Database::Impl::begin() {
 void Database::Impl::commit() {
   requireEnclosingAlive();
   syncTransactionState();
-  if (tranCount == 0) detail::throwSql(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (tranCount == 0)
+    detail::throwSql(3902,
+                     "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   if (tranCount == 1)
     exec(enclosing ? std::string("RELEASE ") + kInnerTransaction : std::string("COMMIT"));
   --tranCount;
@@ -326,7 +331,9 @@ void Database::Impl::commit() {
 void Database::Impl::rollback() {
   requireEnclosingAlive();
   syncTransactionState();
-  if (tranCount == 0) detail::throwSql(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (tranCount == 0)
+    detail::throwSql(3903,
+                     "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   tranCount = 0;
   if (enclosing) {
     exec(std::string("ROLLBACK TO ") + kInnerTransaction);
@@ -701,9 +708,15 @@ std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
   });
 }
 
-void Database::beginTransaction() { guarded("BEGIN TRANSACTION", [&] { impl_->begin(); }); }
-void Database::commit() { guarded("COMMIT TRANSACTION", [&] { impl_->commit(); }); }
-void Database::rollback() { guarded("ROLLBACK TRANSACTION", [&] { impl_->rollback(); }); }
+void Database::beginTransaction() {
+  guarded("BEGIN TRANSACTION", [&] { impl_->begin(); });
+}
+void Database::commit() {
+  guarded("COMMIT TRANSACTION", [&] { impl_->commit(); });
+}
+void Database::rollback() {
+  guarded("ROLLBACK TRANSACTION", [&] { impl_->rollback(); });
+}
 void Database::beginEnclosing() {
   guarded("BEGIN TRANSACTION", [&] { impl_->beginEnclosing(); });
 }
@@ -792,7 +805,9 @@ void Database::setStatementLog(const std::string& path) {
   impl_->log.close();
   impl_->logPath = path;
   if (path.empty()) return;
-  if (!impl_->log.open(path)) throw com::Error(53, std::string(kErrorSource), "Cannot open the statement log \"" + path + "\".");
+  if (!impl_->log.open(path))
+    throw com::Error(53, std::string(kErrorSource),
+                     "Cannot open the statement log \"" + path + "\".");
 }
 
 const std::string& Database::path() const { return impl_->path; }

@@ -6,7 +6,8 @@
 namespace tsql::detail {
 
 // EXEC (@sql): the text runs as batches of its own, one nesting level below the caller.
-void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller, std::vector<ResultSet>* results) {
+void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller,
+                 std::vector<ResultSet>* results) {
   Value text = in.evaluate(*s.execName, caller);
   NestingGuard guard(db);
   std::string sql = text.isNull() ? std::string() : text.text;  // the parser reads it in place
@@ -15,8 +16,12 @@ void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame&
 }
 
 // sp_executesql @stmt [, N'@a INT, @b NVARCHAR(10) OUTPUT' [, @a = 1, ...]]
-void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller, std::vector<ResultSet>* results) {
-  if (s.execArgs.empty()) throwSql(201, "Procedure or function 'sp_executesql' expects parameter '@statement', which was not supplied.");
+void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller,
+                std::vector<ResultSet>* results) {
+  if (s.execArgs.empty())
+    throwSql(201,
+             "Procedure or function 'sp_executesql' expects parameter '@statement', which was not "
+             "supplied.");
   Value text = in.evaluate(*s.execArgs[0].value, caller);
   Statement proc;
   if (s.execArgs.size() > 1) {

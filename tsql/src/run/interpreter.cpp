@@ -33,7 +33,10 @@ Variable* Frame::find(const std::string& name) {
 }
 
 void Frame::declare(const std::string& name, const TypeName& type) {
-  if (vars.count(name)) throwSql(134, "The variable name '" + name + "' has already been declared. Variable names must be unique within a query batch or stored procedure.");
+  if (vars.count(name))
+    throwSql(134, "The variable name '" + name +
+                      "' has already been declared. Variable names must be unique within a query "
+                      "batch or stored procedure.");
   Variable v;
   v.type = type;
   v.vtype = vtypeOf(type);
@@ -42,12 +45,17 @@ void Frame::declare(const std::string& name, const TypeName& type) {
 
 VType vtypeOf(const TypeName& t) {
   const std::string& n = t.name;
-  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATE" || n == "DATETIME2" || n == "DATETIMEOFFSET") return VType::Date;
-  if (n == "INT" || n == "INTEGER" || n == "BIGINT" || n == "SMALLINT" || n == "TINYINT") return VType::Int;
+  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATE" || n == "DATETIME2" ||
+      n == "DATETIMEOFFSET")
+    return VType::Date;
+  if (n == "INT" || n == "INTEGER" || n == "BIGINT" || n == "SMALLINT" || n == "TINYINT")
+    return VType::Int;
   if (n == "BIT") return VType::Bit;
-  if (n == "DECIMAL" || n == "NUMERIC" || n == "MONEY" || n == "SMALLMONEY" || n == "DEC") return VType::Decimal;
+  if (n == "DECIMAL" || n == "NUMERIC" || n == "MONEY" || n == "SMALLMONEY" || n == "DEC")
+    return VType::Decimal;
   if (n == "FLOAT" || n == "REAL") return VType::Real;
-  if (n == "VARBINARY" || n == "BINARY" || n == "IMAGE" || n == "TIMESTAMP" || n == "ROWVERSION") return VType::Binary;
+  if (n == "VARBINARY" || n == "BINARY" || n == "IMAGE" || n == "TIMESTAMP" || n == "ROWVERSION")
+    return VType::Binary;
   if (n == "SQL_VARIANT" || n.empty()) return VType::Unknown;
   return VType::Text;
 }
@@ -68,15 +76,19 @@ std::vector<Column> columnsOf(sqlite3_stmt* st) {
 
 Value columnValue(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return Value::real(sqlite3_column_double(st, i));
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-      return Value::str(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+      return Value::str(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                    sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB: {
       const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
       return Value::blob(std::string(p ? p : "", sqlite3_column_bytes(st, i)));
     }
-    default: return Value::null();
+    default:
+      return Value::null();
   }
 }
 
@@ -93,7 +105,8 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
     if (name == "@@cursor_rows") return Value::integer(cursorRows_);
     if (name == "@@spid") return Value::integer(51);
     if (name == "@@nestlevel") return Value::integer(db_.nesting);
-    if (name == "@@version") return Value::str(std::string("tsql dialect layer on SQLite ") + sqlite3_libversion());
+    if (name == "@@version")
+      return Value::str(std::string("tsql dialect layer on SQLite ") + sqlite3_libversion());
     if (name == "@@servername") return Value::str("localhost");
     if (name == "@@language") return Value::str("Deutsch");
     if (name == "@@datefirst") return Value::integer(7);
@@ -107,8 +120,10 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
     if (name == "error_severity()") return e ? Value::integer(e->severity) : Value::null();
     if (name == "error_state()") return e ? Value::integer(e->state) : Value::null();
     if (name == "error_line()") return e ? Value::integer(e->line) : Value::null();
-    if (name == "error_procedure()") return e && !e->procedure.empty() ? Value::str(e->procedure) : Value::null();
-    if (name == "scope_identity()") return db_.identity ? Value::integer(db_.identity) : Value::null();
+    if (name == "error_procedure()")
+      return e && !e->procedure.empty() ? Value::str(e->procedure) : Value::null();
+    if (name == "scope_identity()")
+      return db_.identity ? Value::integer(db_.identity) : Value::null();
     if (name == "xact_state()") {
       db_.syncTransactionState();
       return Value::integer(db_.tranCount > 0 ? 1 : 0);
@@ -130,11 +145,23 @@ void Interpreter::bind(sqlite3_stmt* st, const std::vector<std::string>& params,
     Value v = parameterValue(params[i], frame);
     int idx = static_cast<int>(i + 1);
     switch (v.kind) {
-      case Value::Kind::Null: sqlite3_bind_null(st, idx); break;
-      case Value::Kind::Integer: sqlite3_bind_int64(st, idx, v.i); break;
-      case Value::Kind::Real: sqlite3_bind_double(st, idx, v.r); break;
-      case Value::Kind::Text: sqlite3_bind_text(st, idx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
-      case Value::Kind::Blob: sqlite3_bind_blob(st, idx, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
+      case Value::Kind::Null:
+        sqlite3_bind_null(st, idx);
+        break;
+      case Value::Kind::Integer:
+        sqlite3_bind_int64(st, idx, v.i);
+        break;
+      case Value::Kind::Real:
+        sqlite3_bind_double(st, idx, v.r);
+        break;
+      case Value::Kind::Text:
+        sqlite3_bind_text(st, idx, v.text.data(), static_cast<int>(v.text.size()),
+                          SQLITE_TRANSIENT);
+        break;
+      case Value::Kind::Blob:
+        sqlite3_bind_blob(st, idx, v.text.data(), static_cast<int>(v.text.size()),
+                          SQLITE_TRANSIENT);
+        break;
     }
   }
 }
@@ -146,7 +173,8 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     return;
   }
   const SelectCore* assign = nullptr;
-  if (s.kind == StmtKind::Select && !s.query->cores[0].items.empty() && !s.query->cores[0].items[0].assignTo.empty())
+  if (s.kind == StmtKind::Select && !s.query->cores[0].items.empty() &&
+      !s.query->cores[0].items[0].assignTo.empty())
     assign = &s.query->cores[0];
   if (assign && assignRowByRow(s, frame)) return;
   CurrentOfBinding currentOf(*this, s, frame);
@@ -176,7 +204,10 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
         // SELECT @a = x, @b = y ... reading no variable it assigns: the last row's values stay
         for (int i = 0; i < n && static_cast<size_t>(i) < assign->items.size(); ++i) {
           const SelectItem& item = assign->items[static_cast<size_t>(i)];
-          if (item.assignTo.empty()) throwSql(141, "A SELECT statement that assigns a value to a variable must not be combined with data-retrieval operations.");
+          if (item.assignTo.empty())
+            throwSql(141,
+                     "A SELECT statement that assigns a value to a variable must not be combined "
+                     "with data-retrieval operations.");
           Variable* v = frame.find(item.assignTo);
           if (!v) throwSql(137, "Must declare the scalar variable \"" + item.assignTo + "\".");
           v->value = convertTo(columnValue(st, i), v->type, v->vtype);
@@ -204,7 +235,8 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
   } else {
     db_.rowCount = sqlite3_changes64(db_.db);
     db_.lastChanges = db_.rowCount;
-    if (s.kind == StmtKind::Insert && db_.rowCount > 0) db_.identity = sqlite3_last_insert_rowid(db_.db);
+    if (s.kind == StmtKind::Insert && db_.rowCount > 0)
+      db_.identity = sqlite3_last_insert_rowid(db_.db);
   }
   db_.lastError = 0;
   if (streaming) {

@@ -16,7 +16,8 @@ void Interpreter::runBatch(const std::vector<StmtPtr>& batch, std::vector<Result
   (void)f;  // RETURN ends the batch; BREAK outside a loop is ignored as by SQL Server
 }
 
-Flow Interpreter::runList(const std::vector<StmtPtr>& list, Frame& frame, std::vector<ResultSet>* results) {
+Flow Interpreter::runList(const std::vector<StmtPtr>& list, Frame& frame,
+                          std::vector<ResultSet>* results) {
   for (size_t i = 0; i < list.size(); ++i) {
     Flow f = run(*list[i], frame, results);
     if (f == Flow::Goto) {
@@ -81,11 +82,20 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
     PreparedStatement ps = db_.prepare(sql, "");
     raw = ps.get();
     switch (v.kind) {
-      case Value::Kind::Integer: sqlite3_bind_int64(raw, 1, v.i); break;
-      case Value::Kind::Real: sqlite3_bind_double(raw, 1, v.r); break;
-      case Value::Kind::Text: sqlite3_bind_text(raw, 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
-      case Value::Kind::Blob: sqlite3_bind_blob(raw, 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT); break;
-      default: break;
+      case Value::Kind::Integer:
+        sqlite3_bind_int64(raw, 1, v.i);
+        break;
+      case Value::Kind::Real:
+        sqlite3_bind_double(raw, 1, v.r);
+        break;
+      case Value::Kind::Text:
+        sqlite3_bind_text(raw, 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+        break;
+      case Value::Kind::Blob:
+        sqlite3_bind_blob(raw, 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+        break;
+      default:
+        break;
     }
     int rc = sqlite3_step(raw);
     if (rc != SQLITE_ROW) throw sqliteError(db_.db, rc, "");
@@ -93,7 +103,9 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
   };
   switch (vtype) {
     case VType::Date:
-      if (v.kind == Value::Kind::Text && v.text.size() == 19 && v.text[4] == '-' && v.text[10] == ' ') return v;
+      if (v.kind == Value::Kind::Text && v.text.size() == 19 && v.text[4] == '-' &&
+          v.text[10] == ' ')
+        return v;
       // DATE and DATETIME2 read "yyyy-mm-dd" as ISO, DATETIME by the DATEFORMAT
       if (type.name == "DATE") return viaSql("tsql_dateonly(tsql_todate(?1, NULL, 1))");
       return viaSql(type.name == "DATETIME2" || type.name == "DATETIMEOFFSET"
@@ -105,11 +117,12 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
                                      type.name != "TINYINT" && type.name != "SMALLINT")))
         return v;
       return viaSql("tsql_int(?1, '" + toLowerAscii(type.name) + "')");
-    case VType::Bit: return viaSql("tsql_bit(?1)");
+    case VType::Bit:
+      return viaSql("tsql_bit(?1)");
     case VType::Decimal: {
       NumericType n = numericTypeOfName(type.name, type.precision, type.scale, type.hasArgs);
-      return viaSql("tsql_decimal(?1, " + std::to_string(n.scale) + ", " + std::to_string(n.precision) + ", '" +
-                    n.name() + "')");
+      return viaSql("tsql_decimal(?1, " + std::to_string(n.scale) + ", " +
+                    std::to_string(n.precision) + ", '" + n.name() + "')");
     }
     case VType::Real:
       if (v.kind == Value::Kind::Real) return v;
@@ -118,10 +131,13 @@ Value Interpreter::convertTo(const Value& v, const TypeName& type, VType vtype) 
       // (N)VARCHAR without a length holds 1 character in a declaration, 30 in CAST
       int len = textLengthOfType(type);
       bool fixed = type.name == "CHAR" || type.name == "NCHAR";
-      if (v.kind == Value::Kind::Text && !fixed && (len < 0 || v.text.size() <= static_cast<size_t>(len))) return v;
+      if (v.kind == Value::Kind::Text && !fixed &&
+          (len < 0 || v.text.size() <= static_cast<size_t>(len)))
+        return v;
       return viaSql("tsql_str(?1, " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", NULL)");
     }
-    default: return v;
+    default:
+      return v;
   }
 }
 
@@ -139,7 +155,8 @@ void Interpreter::runDeclare(const Statement& s, Frame& frame) {
   }
 }
 
-CompoundAssignment::CompoundAssignment(const std::string& variable, const std::string& op, const Expr& value)
+CompoundAssignment::CompoundAssignment(const std::string& variable, const std::string& op,
+                                       const Expr& value)
     : value_(value), combined_(ExprKind::Binary_), compound_(op != "=") {
   if (!compound_) return;
   combined_.op = op.substr(0, 1);
@@ -171,8 +188,13 @@ void Interpreter::runRaiserror(const Statement& s, Frame& frame) {
   Value msg = evaluate(*s.expr, frame);
   std::vector<Value> args;
   for (const auto& a : s.args) args.push_back(evaluate(*a, frame));
-  int severity = args.size() > 0 && !args[0].isNull() ? static_cast<int>(args[0].kind == Value::Kind::Integer ? args[0].i : std::lround(args[0].r)) : 16;
-  int state = args.size() > 1 && args[1].kind == Value::Kind::Integer ? static_cast<int>(args[1].i) : 1;
+  int severity =
+      args.size() > 0 && !args[0].isNull()
+          ? static_cast<int>(args[0].kind == Value::Kind::Integer ? args[0].i
+                                                                  : std::lround(args[0].r))
+          : 16;
+  int state =
+      args.size() > 1 && args[1].kind == Value::Kind::Integer ? static_cast<int>(args[1].i) : 1;
   std::vector<Value> fmtArgs(args.size() > 2 ? args.begin() + 2 : args.end(), args.end());
   int32_t number = 50000;
   std::string text;
@@ -196,14 +218,18 @@ void Interpreter::runRaiserror(const Statement& s, Frame& frame) {
 
 void Interpreter::runThrow(const Statement& s, Frame& frame) {
   if (s.args.empty()) {
-    if (!frame.caught) throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
+    if (!frame.caught)
+      throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
     throw SqlError(*frame.caught);
   }
   Value number = evaluate(*s.args[0], frame);
   Value message = evaluate(*s.args[1], frame);
   Value state = evaluate(*s.args[2], frame);
   int64_t n = number.kind == Value::Kind::Integer ? number.i : 0;
-  if (n < 50000) throwSql(35100, "Error number " + std::to_string(n) + " in the THROW statement is outside the valid range. Specify an error number in the valid range of 50000 to 2147483647.");
+  if (n < 50000)
+    throwSql(35100, "Error number " + std::to_string(n) +
+                        " in the THROW statement is outside the valid range. Specify an error "
+                        "number in the valid range of 50000 to 2147483647.");
   SqlError e(static_cast<int32_t>(n), message.isNull() ? std::string() : numberText(message));
   e.state = state.kind == Value::Kind::Integer ? static_cast<int>(state.i) : 1;
   e.procedure = frame.procedure;
@@ -235,8 +261,12 @@ Flow Interpreter::runTryCatch(const Statement& s, Frame& frame, std::vector<Resu
 
 void Interpreter::runTransaction(const Statement& s, Frame&) {
   switch (s.kind) {
-    case StmtKind::BeginTran: db_.begin(); break;
-    case StmtKind::CommitTran: db_.commit(); break;
+    case StmtKind::BeginTran:
+      db_.begin();
+      break;
+    case StmtKind::CommitTran:
+      db_.commit();
+      break;
     case StmtKind::RollbackTran:
       if (!s.option.empty()) {
         // ROLLBACK TRAN savepoint: back to the savepoint, the transaction goes on
@@ -255,10 +285,12 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
       break;
     case StmtKind::SaveTran:
       db_.syncTransactionState();
-      if (db_.tranCount == 0) throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+      if (db_.tranCount == 0)
+        throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
       db_.exec("SAVEPOINT " + Printer::quote("tsql_sp_" + toLowerAscii(s.option)));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -269,19 +301,29 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::Select:
       case StmtKind::Insert:
       case StmtKind::Update:
-      case StmtKind::Delete: runQuery(s, frame, results); break;
-      case StmtKind::Declare: runDeclare(s, frame); break;
-      case StmtKind::Set: runSet(s, frame); break;
+      case StmtKind::Delete:
+        runQuery(s, frame, results);
+        break;
+      case StmtKind::Declare:
+        runDeclare(s, frame);
+        break;
+      case StmtKind::Set:
+        runSet(s, frame);
+        break;
       case StmtKind::SetOption:
         db_.rowCount = 0;
         if (s.option == "DATEFORMAT") {
           DateOrder order;
-          if (!parseDateOrder(s.optionValue, order)) throwSql(1005, "Line 1: Invalid DATEFORMAT specified.");
+          if (!parseDateOrder(s.optionValue, order))
+            throwSql(1005, "Line 1: Invalid DATEFORMAT specified.");
           db_.dateOrder_ = order;
         }
         if (s.option == "IDENTITY_INSERT") setIdentityInsert(s);
         break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS ...: nothing to do here
-      case StmtKind::Print: runPrint(s, frame); db_.rowCount = 0; break;
+      case StmtKind::Print:
+        runPrint(s, frame);
+        db_.rowCount = 0;
+        break;
       case StmtKind::If:
         if (condition(*s.expr, frame)) return run(*s.thenStmt, frame, results);
         if (s.elseStmt) return run(*s.elseStmt, frame, results);
@@ -293,24 +335,41 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
           if (f == Flow::Return || f == Flow::Goto) return f;
         }
         break;
-      case StmtKind::Block: return runList(s.body, frame, results);
-      case StmtKind::Break: return Flow::Break;
-      case StmtKind::Continue: return Flow::Continue;
+      case StmtKind::Block:
+        return runList(s.body, frame, results);
+      case StmtKind::Break:
+        return Flow::Break;
+      case StmtKind::Continue:
+        return Flow::Continue;
       case StmtKind::Return:
         frame.returnValue = s.expr ? evaluate(*s.expr, frame) : Value::integer(0);
         return Flow::Return;
-      case StmtKind::Goto: frame.returnValue = Value::str(s.option); return Flow::Goto;
-      case StmtKind::Label: break;
-      case StmtKind::TryCatch: return runTryCatch(s, frame, results);
-      case StmtKind::Raiserror: runRaiserror(s, frame); break;
-      case StmtKind::Throw: runThrow(s, frame); break;
+      case StmtKind::Goto:
+        frame.returnValue = Value::str(s.option);
+        return Flow::Goto;
+      case StmtKind::Label:
+        break;
+      case StmtKind::TryCatch:
+        return runTryCatch(s, frame, results);
+      case StmtKind::Raiserror:
+        runRaiserror(s, frame);
+        break;
+      case StmtKind::Throw:
+        runThrow(s, frame);
+        break;
       case StmtKind::BeginTran:
       case StmtKind::CommitTran:
       case StmtKind::RollbackTran:
-      case StmtKind::SaveTran: runTransaction(s, frame); break;
+      case StmtKind::SaveTran:
+        runTransaction(s, frame);
+        break;
       case StmtKind::Exec:
-      case StmtKind::ExecSql: runExec(s, frame, results); break;
-      case StmtKind::CheckIdent: runCheckIdent(s, frame); break;
+      case StmtKind::ExecSql:
+        runExec(s, frame, results);
+        break;
+      case StmtKind::CheckIdent:
+        runCheckIdent(s, frame);
+        break;
       case StmtKind::DeclareCursor:
       case StmtKind::OpenCursor:
       case StmtKind::FetchCursor:
@@ -325,7 +384,8 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         runMerge(s, frame, results);
         break;
       case StmtKind::UpdateStatistics:
-        if (!db_.schema->table(s.table.last())) throwSql(208, "Invalid object name '" + s.table.last() + "'.");
+        if (!db_.schema->table(s.table.last()))
+          throwSql(208, "Invalid object name '" + s.table.last() + "'.");
         break;
       case StmtKind::Use:
         runUse(s);
@@ -333,7 +393,8 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
       case StmtKind::AlterDatabase:
         runAlterDatabase(s);
         break;
-      case StmtKind::Empty: break;
+      case StmtKind::Empty:
+        break;
       default:
         try {
           runDdl(s, frame);

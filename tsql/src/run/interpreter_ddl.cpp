@@ -15,23 +15,46 @@ void Interpreter::runDdl(const Statement& s, Frame&) {
     case StmtKind::DropSchema:
       dropSchemas(db_, s);
       break;
-    case StmtKind::CreateTable: createTable(db_, s); break;
-    case StmtKind::DropTable: dropTables(db_, s); break;
-    case StmtKind::CreateIndex: createIndex(db_, s); break;
-    case StmtKind::DropIndex: dropIndexes(db_, s); break;
-    case StmtKind::AlterTable: alterTable(db_, s); break;
-    case StmtKind::CreateView: createView(db_, s); break;
-    case StmtKind::DropView: dropViews(db_, s); break;
+    case StmtKind::CreateTable:
+      createTable(db_, s);
+      break;
+    case StmtKind::DropTable:
+      dropTables(db_, s);
+      break;
+    case StmtKind::CreateIndex:
+      createIndex(db_, s);
+      break;
+    case StmtKind::DropIndex:
+      dropIndexes(db_, s);
+      break;
+    case StmtKind::AlterTable:
+      alterTable(db_, s);
+      break;
+    case StmtKind::CreateView:
+      createView(db_, s);
+      break;
+    case StmtKind::DropView:
+      dropViews(db_, s);
+      break;
     case StmtKind::CreateProcedure:
-    case StmtKind::CreateFunction: createRoutine(db_, s); break;
+    case StmtKind::CreateFunction:
+      createRoutine(db_, s);
+      break;
     case StmtKind::DropProcedure:
-    case StmtKind::DropFunction: dropRoutines(db_, s); break;
-    case StmtKind::Truncate: truncateTable(db_, s); break;
+    case StmtKind::DropFunction:
+      dropRoutines(db_, s);
+      break;
+    case StmtKind::Truncate:
+      truncateTable(db_, s);
+      break;
     case StmtKind::DropTrigger:
       for (const auto& n : s.names)
-        if (!s.ifExists) throwSql(3701, "Cannot drop the trigger '" + n.last() + "', because it does not exist or you do not have permission.");
+        if (!s.ifExists)
+          throwSql(3701, "Cannot drop the trigger '" + n.last() +
+                             "', because it does not exist or you do not have permission.");
       break;
-    default: throwSql(102, "Statement not supported.");
+    default:
+      throwSql(102, "Statement not supported.");
   }
 }
 

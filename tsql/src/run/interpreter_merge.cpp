@@ -322,8 +322,7 @@ void Interpreter::runMerge(const Statement& s, Frame& frame, std::vector<ResultS
     const std::vector<const TableRef*> source = {&src};
     for (size_t i = 0; i < columns.size(); ++i) {
       cols += (i ? ", " : "") + Printer::quote(columns[i]->name);
-      values +=
-          (i ? ", " : "") + p.convertForColumn(p.exprOver(*c.values[i], source), *columns[i]);
+      values += (i ? ", " : "") + p.convertForColumn(p.exprOver(*c.values[i], source), *columns[i]);
     }
     total += run(p, "INSERT INTO " + quoted + " (" + cols + ") SELECT " + values + chosen +
                         " JOIN " + kSource + " AS " + S + " ON " + S + ".rowid = tsql_p.sid" +

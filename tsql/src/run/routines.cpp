@@ -1,9 +1,10 @@
 // Stored procedures and scalar functions at run time: EXEC of a procedure (its parameters, OUTPUT
 // arguments and return code), calls of a function from the interpreter and, through the bridge
 // function tsql_udf, from the translated SQL.
+#include "run/routines.h"
+
 #include <map>
 
-#include "run/routines.h"
 #include "schema/catalog.h"
 #include "support/ascii_case.h"
 #include "syntax/parser.h"
@@ -28,7 +29,8 @@ std::shared_ptr<ParsedRoutine> parsedRoutine(const std::string& definition) {
   auto r = std::make_shared<ParsedRoutine>();
   Parser parser(definition);
   auto batches = parser.parseScript();
-  if (batches.empty() || batches[0].size() != 1) throwSql(102, "The stored definition of a routine cannot be read.");
+  if (batches.empty() || batches[0].size() != 1)
+    throwSql(102, "The stored definition of a routine cannot be read.");
   r->statement = std::move(batches[0][0]);
   cache[definition] = r;
   return r;
@@ -39,13 +41,16 @@ std::shared_ptr<ParsedRoutine> parsedRoutine(const std::string& definition) {
 NestingGuard::NestingGuard(Database::Impl& db) : db_(db) {
   if (++db_.nesting > kMaxNesting) {
     --db_.nesting;
-    throwSql(217, "Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
+    throwSql(
+        217,
+        "Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
   }
 }
 
 // Runs a procedure's body with its parameters bound from the arguments of EXEC.
-Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, const std::string& name,
-                   const std::vector<ExecArg>& args, Frame& caller, std::vector<ResultSet>* results) {
+Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc,
+                   const std::string& name, const std::vector<ExecArg>& args, Frame& caller,
+                   std::vector<ResultSet>* results) {
   NestingGuard guard(db);
   Frame frame;
   FrameEnd end(in, frame);
@@ -63,22 +68,34 @@ Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, c
       if (index == proc.params.size())
         throwSql(8145, a.name + " is not a parameter for procedure " + name + ".");
     } else {
-      if (named) throwSql(119, "Must pass parameter number " + std::to_string(i + 1) + " and subsequent parameters as '@name = value'. After the form '@name = value' has been used, all subsequent parameters must be passed in the form '@name = value'.");
+      if (named)
+        throwSql(
+            119,
+            "Must pass parameter number " + std::to_string(i + 1) +
+                " and subsequent parameters as '@name = value'. After the form '@name = value' has "
+                "been used, all subsequent parameters must be passed in the form '@name = value'.");
       index = i;
-      if (index >= proc.params.size()) throwSql(8144, "Procedure or function " + name + " has too many arguments specified.");
+      if (index >= proc.params.size())
+        throwSql(8144, "Procedure or function " + name + " has too many arguments specified.");
     }
     const ProcParam& p = proc.params[index];
     frame.declare(p.name, p.type);
     Variable& v = *frame.find(p.name);
     if (a.isDefault) {
-      if (p.defaultValue) v.value = in.convertTo(in.evaluate(*p.defaultValue, frame), v.type, v.vtype);
+      if (p.defaultValue)
+        v.value = in.convertTo(in.evaluate(*p.defaultValue, frame), v.type, v.vtype);
     } else {
       v.value = in.convertTo(in.evaluate(*a.value, caller), v.type, v.vtype);
     }
     given[index] = true;
     if (a.output) {
-      if (!p.output) throwSql(8162, "The formal parameter \"" + p.name + "\" was not declared as an OUTPUT parameter, but the actual parameter passed in requested output.");
-      if (a.value->kind != ExprKind::Variable) throwSql(179, "Cannot use the OUTPUT option when passing a constant to a stored procedure.");
+      if (!p.output)
+        throwSql(8162, "The formal parameter \"" + p.name +
+                           "\" was not declared as an OUTPUT parameter, but the actual parameter "
+                           "passed in requested output.");
+      if (a.value->kind != ExprKind::Variable)
+        throwSql(179,
+                 "Cannot use the OUTPUT option when passing a constant to a stored procedure.");
       outputs.emplace_back(index, a.value->text);
     }
   }
@@ -86,7 +103,8 @@ Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, c
     if (given[k]) continue;
     const ProcParam& p = proc.params[k];
     if (!p.defaultValue)
-      throwSql(201, "Procedure or function '" + name + "' expects parameter '" + p.name + "', which was not supplied.");
+      throwSql(201, "Procedure or function '" + name + "' expects parameter '" + p.name +
+                        "', which was not supplied.");
     frame.declare(p.name, p.type);
     Variable& v = *frame.find(p.name);
     v.value = in.convertTo(in.evaluate(*p.defaultValue, frame), v.type, v.vtype);
@@ -96,7 +114,8 @@ Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, c
   for (const auto& [index, var] : outputs) {
     Variable* target = caller.find(var);
     if (!target) throwSql(137, "Must declare the scalar variable \"" + var + "\".");
-    target->value = in.convertTo(frame.find(proc.params[index].name)->value, target->type, target->vtype);
+    target->value =
+        in.convertTo(frame.find(proc.params[index].name)->value, target->type, target->vtype);
   }
   return rc;
 }
@@ -112,8 +131,9 @@ void Interpreter::runExec(const Statement& s, Frame& frame, std::vector<ResultSe
     executeSql(*this, db_, s, frame, results);
     return;
   }
-  if (lower == "sp_addextendedproperty" || lower == "sp_updateextendedproperty" || lower == "sp_dropextendedproperty" ||
-      lower == "sp_recompile" || lower == "sp_refreshview" || lower == "sp_updatestats")
+  if (lower == "sp_addextendedproperty" || lower == "sp_updateextendedproperty" ||
+      lower == "sp_dropextendedproperty" || lower == "sp_recompile" || lower == "sp_refreshview" ||
+      lower == "sp_updatestats")
     return;  // descriptions and statistics have no place in SQLite
   std::string type, def;
   if (!findRoutine(db_, name, type, def) || type == "V" || type == "FN")
@@ -130,11 +150,16 @@ void Interpreter::runExec(const Statement& s, Frame& frame, std::vector<ResultSe
 Value Interpreter::callFunction(const std::string& name, const std::vector<Value>& args) {
   std::string type, def;
   if (!findRoutine(db_, name, type, def) || type != "FN")
-    throwSql(4121, "Cannot find either column \"dbo\" or the user-defined function or aggregate \"dbo." + name + "\", or the name is ambiguous.");
+    throwSql(4121,
+             "Cannot find either column \"dbo\" or the user-defined function or aggregate \"dbo." +
+                 name + "\", or the name is ambiguous.");
   auto routine = parsedRoutine(def);
   const Statement& fn = *routine->statement;
   if (args.size() != fn.params.size())
-    throwSql(313, "An insufficient number of arguments were supplied for the procedure or function dbo." + name + ".");
+    throwSql(
+        313,
+        "An insufficient number of arguments were supplied for the procedure or function dbo." +
+            name + ".");
   NestingGuard guard(db_);
   Frame frame;
   frame.procedure = name;
@@ -144,7 +169,8 @@ Value Interpreter::callFunction(const std::string& name, const std::vector<Value
     v.value = convertTo(args[i], v.type, v.vtype);
   }
   Flow f = runList(fn.body, frame, nullptr);
-  if (f != Flow::Return) throwSql(455, "The last statement included within a function must be a return statement.");
+  if (f != Flow::Return)
+    throwSql(455, "The last statement included within a function must be a return statement.");
   return convertTo(frame.returnValue, fn.returns, vtypeOf(fn.returns));
 }
 

@@ -18,11 +18,14 @@ struct NestingGuard {
 
 // Runs a procedure's body with its parameters bound from the arguments of EXEC; returns its
 // return code.
-Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc, const std::string& name,
-                   const std::vector<ExecArg>& args, Frame& caller, std::vector<ResultSet>* results);
+Value runProcedure(Interpreter& in, Database::Impl& db, const Statement& proc,
+                   const std::string& name, const std::vector<ExecArg>& args, Frame& caller,
+                   std::vector<ResultSet>* results);
 
 // EXEC (@sql) and sp_executesql (dynamic_sql.cpp).
-void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller, std::vector<ResultSet>* results);
-void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller, std::vector<ResultSet>* results);
+void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller,
+                 std::vector<ResultSet>* results);
+void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller,
+                std::vector<ResultSet>* results);
 
 }  // namespace tsql::detail

@@ -10,7 +10,8 @@ namespace tsql::detail {
 void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
   const Name& target = s.query->cores[0].into;
   std::string name = target.last();
-  if (tableExists(db_, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  if (tableExists(db_, name))
+    throwSql(2714, "There is already an object named '" + name + "' in the database.");
   requireSchemaOf(db_, target);
   // print the query without its INTO
   Printer printer(*db_.schema, &frame, db_.dateOrder_);
@@ -27,25 +28,42 @@ void Interpreter::runSelectInto(const Statement& s, Frame& frame) {
                "[] are not "
                "allowed. Change the alias to a valid name.");
   bool temp = !name.empty() && name[0] == '#';
-  std::string create = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(name) + " (";
+  std::string create =
+      std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(name) + " (";
   for (size_t i = 0; i < cols.size(); ++i) {
     std::string decl = cols[i].declType;
     VType t = i < types.size() ? types[i] : VType::Unknown;
     if (decl.empty()) {
       switch (t) {
-        case VType::Date: decl = "DATETEXT"; break;
-        case VType::Int: decl = "INT"; break;
-        case VType::Bit: decl = "BIT"; break;
-        case VType::Real: decl = "FLOAT"; break;
-        case VType::Decimal: decl = "DECIMAL(38,10)"; break;
-        case VType::Text: decl = "NVARCHAR_MAX"; break;
-        case VType::Binary: decl = "VARBINARY_MAX"; break;
-        default: break;
+        case VType::Date:
+          decl = "DATETEXT";
+          break;
+        case VType::Int:
+          decl = "INT";
+          break;
+        case VType::Bit:
+          decl = "BIT";
+          break;
+        case VType::Real:
+          decl = "FLOAT";
+          break;
+        case VType::Decimal:
+          decl = "DECIMAL(38,10)";
+          break;
+        case VType::Text:
+          decl = "NVARCHAR_MAX";
+          break;
+        case VType::Binary:
+          decl = "VARBINARY_MAX";
+          break;
+        default:
+          break;
       }
     }
     if (decl == "INTEGER") decl = "INT";  // an identity is copied as a plain number
     create += (i ? ", " : "") + Printer::quote(cols[i].name) + (decl.empty() ? "" : " " + decl);
-    if (isTextDeclType(decl) && toUpperAscii(decl) != "UNIQUEIDENTIFIER") create += " COLLATE tsql_ci";
+    if (isTextDeclType(decl) && toUpperAscii(decl) != "UNIQUEIDENTIFIER")
+      create += " COLLATE tsql_ci";
   }
   create += ")";
   Savepoint sp(db_, "tsql_select_into");

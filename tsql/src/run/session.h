@@ -34,8 +34,11 @@ struct StatementSlot {
 class PreparedStatement {
  public:
   PreparedStatement() = default;
-  PreparedStatement(sqlite3_stmt* st, std::shared_ptr<StatementSlot> slot) : st_(st), slot_(std::move(slot)) {}
-  PreparedStatement(PreparedStatement&& o) noexcept : st_(o.st_), slot_(std::move(o.slot_)) { o.st_ = nullptr; }
+  PreparedStatement(sqlite3_stmt* st, std::shared_ptr<StatementSlot> slot)
+      : st_(st), slot_(std::move(slot)) {}
+  PreparedStatement(PreparedStatement&& o) noexcept : st_(o.st_), slot_(std::move(o.slot_)) {
+    o.st_ = nullptr;
+  }
   PreparedStatement& operator=(PreparedStatement&& o) noexcept;
   ~PreparedStatement();
   sqlite3_stmt* get() const { return st_; }
@@ -75,7 +78,8 @@ struct Database::Impl : detail::FunctionHost {
   std::function<void(const std::string&)> messages;
   detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
   int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
-  std::string identityInsert;  // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
+  std::string
+      identityInsert;    // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
   int64_t rowCount = 0;  // @@ROWCOUNT
   int64_t lastChanges = 0;
   int32_t lastError = 0;  // @@ERROR

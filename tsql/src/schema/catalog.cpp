@@ -11,13 +11,18 @@ namespace tsql::detail {
 namespace {
 
 // Runs a statement of the layer with text parameters; returns the first column of each row.
-std::vector<Value> rows(Database::Impl& db, const std::string& sql, std::initializer_list<Value> params = {}) {
+std::vector<Value> rows(Database::Impl& db, const std::string& sql,
+                        std::initializer_list<Value> params = {}) {
   PreparedStatement ps = db.prepare(sql, "");
   int i = 1;
   for (const auto& p : params) {
-    if (p.kind == Value::Kind::Integer) sqlite3_bind_int64(ps.get(), i, p.i);
-    else if (p.isNull()) sqlite3_bind_null(ps.get(), i);
-    else sqlite3_bind_text(ps.get(), i, p.text.data(), static_cast<int>(p.text.size()), SQLITE_TRANSIENT);
+    if (p.kind == Value::Kind::Integer)
+      sqlite3_bind_int64(ps.get(), i, p.i);
+    else if (p.isNull())
+      sqlite3_bind_null(ps.get(), i);
+    else
+      sqlite3_bind_text(ps.get(), i, p.text.data(), static_cast<int>(p.text.size()),
+                        SQLITE_TRANSIENT);
     ++i;
   }
   std::vector<Value> out;
@@ -26,9 +31,13 @@ std::vector<Value> rows(Database::Impl& db, const std::string& sql, std::initial
     if (rc == SQLITE_ROW) {
       Value v;
       switch (sqlite3_column_type(ps.get(), 0)) {
-        case SQLITE_INTEGER: v = Value::integer(sqlite3_column_int64(ps.get(), 0)); break;
-        case SQLITE_NULL: break;
-        default: v = Value::str(reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)));
+        case SQLITE_INTEGER:
+          v = Value::integer(sqlite3_column_int64(ps.get(), 0));
+          break;
+        case SQLITE_NULL:
+          break;
+        default:
+          v = Value::str(reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)));
       }
       out.push_back(v);
       continue;
@@ -40,17 +49,24 @@ std::vector<Value> rows(Database::Impl& db, const std::string& sql, std::initial
 }
 
 const char* kCreateObjects =
-    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, definition TEXT, "
+    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name "
+    "TEXT NOT NULL, "
+    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, "
+    "definition TEXT, "
     "ref_table TEXT, on_delete TEXT, on_update TEXT, create_date TEXT, modify_date TEXT);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_name ON tsql_objects (name COLLATE NOCASE);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_parent ON tsql_objects (parent_object_id)";
 
 int64_t tableObjectId(Database::Impl& db, const std::string& table, bool create) {
-  auto ids = rows(db, "SELECT object_id FROM tsql_objects WHERE type IN ('U', 'V') AND name = ?1 COLLATE NOCASE", {Value::str(table)});
+  auto ids = rows(
+      db,
+      "SELECT object_id FROM tsql_objects WHERE type IN ('U', 'V') AND name = ?1 COLLATE NOCASE",
+      {Value::str(table)});
   if (!ids.empty()) return ids[0].i;
   if (!create) return 0;
-  rows(db, "INSERT INTO tsql_objects (name, type, create_date, modify_date) VALUES (?1, 'U', datetime('now','localtime'), datetime('now','localtime'))",
+  rows(db,
+       "INSERT INTO tsql_objects (name, type, create_date, modify_date) VALUES (?1, 'U', "
+       "datetime('now','localtime'), datetime('now','localtime'))",
        {Value::str(table)});
   return sqlite3_last_insert_rowid(db.db);
 }
@@ -63,8 +79,14 @@ std::string objectNamePart(std::string_view qualified) {
   n.parts.emplace_back();
   bool inBracket = false;
   for (char c : qualified) {
-    if (c == '[' && !inBracket) { inBracket = true; continue; }
-    if (c == ']' && inBracket) { inBracket = false; continue; }
+    if (c == '[' && !inBracket) {
+      inBracket = true;
+      continue;
+    }
+    if (c == ']' && inBracket) {
+      inBracket = false;
+      continue;
+    }
     if (c == '"') continue;
     if (c == '.' && !inBracket) {
       n.parts.emplace_back();
@@ -81,12 +103,18 @@ std::string objectNamePart(std::string_view qualified) {
 }
 
 void syncTableObjects(Database::Impl& db, const std::string& table) {
-  auto sql = rows(db, "SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", {Value::str(table)});
+  auto sql = rows(
+      db, "SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+      {Value::str(table)});
   if (sql.empty()) return;
   int64_t id = tableObjectId(db, table, true);
-  rows(db, "UPDATE tsql_objects SET modify_date = datetime('now','localtime'), name = ?2 WHERE object_id = ?1",
+  rows(db,
+       "UPDATE tsql_objects SET modify_date = datetime('now','localtime'), name = ?2 WHERE "
+       "object_id = ?1",
        {Value::integer(id), Value::str(table)});
-  rows(db, "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')", {Value::integer(id)});
+  rows(db,
+       "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')",
+       {Value::integer(id)});
   TableModel model;
   try {
     model = modelFromSql(sql[0].text);
@@ -94,10 +122,13 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
     return;  // a table written by hand in a form the layer does not read: no named constraints
   }
   const char* insert =
-      "INSERT INTO tsql_objects (name, type, parent_object_id, parent_column, definition, ref_table, on_delete, on_update, "
-      "create_date, modify_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, datetime('now','localtime'), datetime('now','localtime'))";
-  auto add = [&](const std::string& name, const char* type, const std::string& column, const std::string& definition,
-                 const std::string& ref = {}, const std::string& onDelete = {}, const std::string& onUpdate = {}) {
+      "INSERT INTO tsql_objects (name, type, parent_object_id, parent_column, definition, "
+      "ref_table, on_delete, on_update, "
+      "create_date, modify_date) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+      "datetime('now','localtime'), datetime('now','localtime'))";
+  auto add = [&](const std::string& name, const char* type, const std::string& column,
+                 const std::string& definition, const std::string& ref = {},
+                 const std::string& onDelete = {}, const std::string& onUpdate = {}) {
     if (name.empty()) return;
     PreparedStatement ps = db.prepare(insert, "");
     sqlite3_stmt* st = ps.get();
@@ -105,8 +136,10 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
     sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC);
     sqlite3_bind_int64(st, 3, id);
     auto text = [&](int i, const std::string& v) {
-      if (v.empty()) sqlite3_bind_null(st, i);
-      else sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT);
+      if (v.empty())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_text(st, i, v.c_str(), -1, SQLITE_TRANSIENT);
     };
     text(4, column);
     text(5, definition);
@@ -128,7 +161,8 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
   if (model.primaryKey) add(model.primaryKey->name, "PK", join(model.primaryKey->columns), {});
   for (const auto& u : model.uniques) add(u.name, "UQ", join(u.columns), {});
   for (const auto& f : model.foreignKeys)
-    add(f.name, "F", join(f.columns), join(f.refColumns), f.refTable, f.onDelete.empty() ? "NO ACTION" : f.onDelete,
+    add(f.name, "F", join(f.columns), join(f.refColumns), f.refTable,
+        f.onDelete.empty() ? "NO ACTION" : f.onDelete,
         f.onUpdate.empty() ? "NO ACTION" : f.onUpdate);
   for (const auto& c : model.checks) add(c.name, "C", {}, "(" + c.sql + ")");
 }
@@ -136,25 +170,36 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
 void dropTableObjects(Database::Impl& db, const std::string& table) {
   int64_t id = tableObjectId(db, table, false);
   if (!id) return;
-  rows(db, "DELETE FROM tsql_objects WHERE object_id = ?1 OR parent_object_id = ?1", {Value::integer(id)});
+  rows(db, "DELETE FROM tsql_objects WHERE object_id = ?1 OR parent_object_id = ?1",
+       {Value::integer(id)});
 }
 
-void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type, const std::string& definition) {
-  auto ids = rows(db, "SELECT object_id FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = ?1 COLLATE NOCASE",
+void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type,
+                  const std::string& definition) {
+  auto ids = rows(db,
+                  "SELECT object_id FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = "
+                  "?1 COLLATE NOCASE",
                   {Value::str(name)});
   if (!ids.empty()) {
-    rows(db, "UPDATE tsql_objects SET type = ?2, definition = ?3, modify_date = datetime('now','localtime') WHERE object_id = ?1",
+    rows(db,
+         "UPDATE tsql_objects SET type = ?2, definition = ?3, modify_date = "
+         "datetime('now','localtime') WHERE object_id = ?1",
          {ids[0], Value::str(type), Value::str(definition)});
     return;
   }
-  rows(db, "INSERT INTO tsql_objects (name, type, definition, create_date, modify_date) VALUES (?1, ?2, ?3, "
-           "datetime('now','localtime'), datetime('now','localtime'))",
+  rows(db,
+       "INSERT INTO tsql_objects (name, type, definition, create_date, modify_date) VALUES (?1, "
+       "?2, ?3, "
+       "datetime('now','localtime'), datetime('now','localtime'))",
        {Value::str(name), Value::str(type), Value::str(definition)});
 }
 
-bool findRoutine(Database::Impl& db, const std::string& name, std::string& type, std::string& definition) {
+bool findRoutine(Database::Impl& db, const std::string& name, std::string& type,
+                 std::string& definition) {
   PreparedStatement ps = db.prepare(
-      "SELECT type, definition FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = ?1 COLLATE NOCASE", "");
+      "SELECT type, definition FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = ?1 "
+      "COLLATE NOCASE",
+      "");
   sqlite3_bind_text(ps.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
   if (sqlite3_step(ps.get()) != SQLITE_ROW) return false;
   type = reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0));
@@ -164,15 +209,20 @@ bool findRoutine(Database::Impl& db, const std::string& name, std::string& type,
 }
 
 void dropRoutine(Database::Impl& db, const std::string& name) {
-  rows(db, "DELETE FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = ?1 COLLATE NOCASE", {Value::str(name)});
+  rows(db,
+       "DELETE FROM tsql_objects WHERE type IN ('P','PC','FN','V') AND name = ?1 COLLATE NOCASE",
+       {Value::str(name)});
 }
 
 namespace {
 
 const char* kTypeDesc =
-    "CASE o.type WHEN 'U' THEN 'USER_TABLE' WHEN 'P' THEN 'SQL_STORED_PROCEDURE' WHEN 'FN' THEN 'SQL_SCALAR_FUNCTION' "
-    "WHEN 'V' THEN 'VIEW' WHEN 'PK' THEN 'PRIMARY_KEY_CONSTRAINT' WHEN 'UQ' THEN 'UNIQUE_CONSTRAINT' "
-    "WHEN 'F' THEN 'FOREIGN_KEY_CONSTRAINT' WHEN 'D' THEN 'DEFAULT_CONSTRAINT' WHEN 'C' THEN 'CHECK_CONSTRAINT' END";
+    "CASE o.type WHEN 'U' THEN 'USER_TABLE' WHEN 'P' THEN 'SQL_STORED_PROCEDURE' WHEN 'FN' THEN "
+    "'SQL_SCALAR_FUNCTION' "
+    "WHEN 'V' THEN 'VIEW' WHEN 'PK' THEN 'PRIMARY_KEY_CONSTRAINT' WHEN 'UQ' THEN "
+    "'UNIQUE_CONSTRAINT' "
+    "WHEN 'F' THEN 'FOREIGN_KEY_CONSTRAINT' WHEN 'D' THEN 'DEFAULT_CONSTRAINT' WHEN 'C' THEN "
+    "'CHECK_CONSTRAINT' END";
 
 std::string views() {
   std::string v;
@@ -208,8 +258,10 @@ std::string views() {
            "0 AS is_published, 0 AS is_schema_published FROM " +
            obj);
   view("tsql_sys_tables",
-       "SELECT name, object_id, principal_id, schema_id, parent_object_id, type, type_desc, create_date, modify_date, "
-       "is_ms_shipped, 0 AS lob_data_space_id, 0 AS is_replicated, 0 AS has_unchecked_assembly_data, 0 AS temporal_type "
+       "SELECT name, object_id, principal_id, schema_id, parent_object_id, type, type_desc, "
+       "create_date, modify_date, "
+       "is_ms_shipped, 0 AS lob_data_space_id, 0 AS is_replicated, 0 AS "
+       "has_unchecked_assembly_data, 0 AS temporal_type "
        "FROM tsql_sys_objects WHERE type = 'U'");
   view("tsql_sys_procedures", "SELECT * FROM tsql_sys_objects WHERE type IN ('P','PC')");
   view("tsql_sys_views", "SELECT * FROM tsql_sys_objects WHERE type = 'V'");
@@ -233,24 +285,38 @@ std::string views() {
   const std::string cols =
       "FROM tsql_schema_objects o JOIN pragma_table_info(o.name) c WHERE o.type = 'U'";
   const std::string dflt =
-      "(SELECT d.object_id FROM main.tsql_objects d WHERE d.type = 'D' AND d.parent_object_id = o.object_id AND "
+      "(SELECT d.object_id FROM main.tsql_objects d WHERE d.type = 'D' AND d.parent_object_id = "
+      "o.object_id AND "
       "d.parent_column = c.name COLLATE NOCASE)";
   view("tsql_sys_columns",
-       "SELECT o.object_id AS object_id, c.name COLLATE tsql_ci AS name, c.cid + 1 AS column_id, tsql_type_id(c.type) AS system_type_id, "
-       "tsql_type_id(c.type) AS user_type_id, tsql_type_length(c.type) AS max_length, tsql_type_precision(c.type) AS precision, "
-       "tsql_type_scale(c.type) AS scale, CASE WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS is_nullable, "
-       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 1 ELSE 0 END AS is_identity, "
+       "SELECT o.object_id AS object_id, c.name COLLATE tsql_ci AS name, c.cid + 1 AS column_id, "
+       "tsql_type_id(c.type) AS system_type_id, "
+       "tsql_type_id(c.type) AS user_type_id, tsql_type_length(c.type) AS max_length, "
+       "tsql_type_precision(c.type) AS precision, "
+       "tsql_type_scale(c.type) AS scale, CASE WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS "
+       "is_nullable, "
+       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 1 ELSE 0 "
+       "END AS is_identity, "
        "0 AS is_computed, CASE WHEN c.type = 'ROWVERSION' THEN 1 ELSE 0 END AS is_rowguidcol, "
-       "ifnull(" + dflt + ", 0) AS default_object_id, CASE WHEN tsql_type_name(c.type) IN ('varchar','nvarchar','char','nchar','text','ntext') "
-       "THEN 'Latin1_General_CI_AS' END AS collation_name " + cols);
+       "ifnull(" +
+           dflt +
+           ", 0) AS default_object_id, CASE WHEN tsql_type_name(c.type) IN "
+           "('varchar','nvarchar','char','nchar','text','ntext') "
+           "THEN 'Latin1_General_CI_AS' END AS collation_name " +
+           cols);
   view("tsql_syscolumns",
-       "SELECT c.name COLLATE tsql_ci AS name, o.object_id AS id, c.cid + 1 AS colid, tsql_type_id(c.type) AS xtype, "
-       "tsql_type_id(c.type) AS xusertype, tsql_type_id(c.type) AS type, tsql_type_length(c.type) AS length, "
+       "SELECT c.name COLLATE tsql_ci AS name, o.object_id AS id, c.cid + 1 AS colid, "
+       "tsql_type_id(c.type) AS xtype, "
+       "tsql_type_id(c.type) AS xusertype, tsql_type_id(c.type) AS type, tsql_type_length(c.type) "
+       "AS length, "
        "tsql_type_precision(c.type) AS prec, tsql_type_scale(c.type) AS scale, "
        "CASE WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS isnullable, "
-       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 128 ELSE 0 END AS status, "
-       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 1 ELSE 0 END AS colstat, "
-       "ifnull(" + dflt + ", 0) AS cdefault, c.cid + 1 AS colorder " + cols);
+       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 128 ELSE "
+       "0 END AS status, "
+       "CASE WHEN c.pk = 1 AND c.type = 'INTEGER' AND tsql_is_autoincrement(o.name) THEN 1 ELSE 0 "
+       "END AS colstat, "
+       "ifnull(" +
+           dflt + ", 0) AS cdefault, c.cid + 1 AS colorder " + cols);
   view("tsql_sys_indexes",
        "SELECT i.object_id AS object_id, i.name COLLATE tsql_ci AS name, i.index_id AS index_id, "
        "CASE i.type WHEN 'PK' THEN 1 ELSE 2 END AS type, CASE i.type WHEN 'PK' THEN 'CLUSTERED' "
@@ -260,28 +326,39 @@ std::string views() {
        "is_hypothetical, 1 AS data_space_id "
        "FROM tsql_index_list i");
   view("tsql_sys_foreign_keys",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, NULL AS principal_id, 1 AS schema_id, "
-       "o.parent_object_id AS parent_object_id, 'F' AS type, 'FOREIGN_KEY_CONSTRAINT' AS type_desc, o.create_date AS create_date, "
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, NULL AS principal_id, 1 "
+       "AS schema_id, "
+       "o.parent_object_id AS parent_object_id, 'F' AS type, 'FOREIGN_KEY_CONSTRAINT' AS "
+       "type_desc, o.create_date AS create_date, "
        "o.modify_date AS modify_date, 0 AS is_ms_shipped, "
-       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table COLLATE NOCASE) AS referenced_object_id, "
+       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table "
+       "COLLATE NOCASE) AS referenced_object_id, "
        "1 AS key_index_id, 0 AS is_disabled, 0 AS is_not_for_replication, 0 AS is_not_trusted, "
-       "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 ELSE 0 END AS delete_referential_action, "
+       "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 "
+       "ELSE 0 END AS delete_referential_action, "
        "replace(ifnull(o.on_delete, 'NO ACTION'), ' ', '_') AS delete_referential_action_desc, "
-       "CASE o.on_update WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 ELSE 0 END AS update_referential_action, "
+       "CASE o.on_update WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 "
+       "ELSE 0 END AS update_referential_action, "
        "replace(ifnull(o.on_update, 'NO ACTION'), ' ', '_') AS update_referential_action_desc "
        "FROM main.tsql_objects o WHERE o.type = 'F'");
   view("tsql_sys_default_constraints",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, 1 AS schema_id, o.parent_object_id AS parent_object_id, "
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, 1 AS schema_id, "
+       "o.parent_object_id AS parent_object_id, "
        "'D' AS type, 'DEFAULT_CONSTRAINT' AS type_desc, o.definition AS definition, "
-       "(SELECT c.cid + 1 FROM main.tsql_objects t JOIN pragma_table_info(t.name) c WHERE t.object_id = o.parent_object_id "
+       "(SELECT c.cid + 1 FROM main.tsql_objects t JOIN pragma_table_info(t.name) c WHERE "
+       "t.object_id = o.parent_object_id "
        "AND c.name = o.parent_column COLLATE NOCASE) AS parent_column_id, 0 AS is_system_named "
        "FROM main.tsql_objects o WHERE o.type = 'D'");
   view("tsql_sys_check_constraints",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS parent_object_id, 'C' AS type, "
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
+       "parent_object_id, 'C' AS type, "
        "o.definition AS definition, 0 AS is_disabled FROM main.tsql_objects o WHERE o.type = 'C'");
   view("tsql_sys_key_constraints",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS parent_object_id, "
-       "o.type COLLATE tsql_ci AS type, " + std::string(kTypeDesc) + " AS type_desc FROM main.tsql_objects o WHERE o.type IN ('PK','UQ')");
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
+       "parent_object_id, "
+       "o.type COLLATE tsql_ci AS type, " +
+           std::string(kTypeDesc) +
+           " AS type_desc FROM main.tsql_objects o WHERE o.type IN ('PK','UQ')");
   view("tsql_information_schema_tables",
        "SELECT 'main' AS TABLE_CATALOG, o.schema_name COLLATE tsql_ci AS TABLE_SCHEMA, "
        "o.local_name COLLATE tsql_ci AS TABLE_NAME, "
@@ -329,15 +406,23 @@ void installCatalog(Database::Impl& db) {
   // program that holds the database is met here, at the open, as before.
   db.exec(kCreateObjects);
   // tables created or dropped behind the layer's back are taken in
-  db.exec("DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM main.sqlite_schema WHERE type = 'table');"
-          "DELETE FROM tsql_objects WHERE type = 'V' AND name NOT IN (SELECT name FROM main.sqlite_schema WHERE type = 'view');"
-          "DELETE FROM tsql_objects WHERE type IN ('PK','UQ','F','C','D') AND parent_object_id NOT IN (SELECT object_id FROM tsql_objects);"
-          "INSERT INTO tsql_objects (name, type, create_date, modify_date) SELECT name, 'V', datetime('now','localtime'), "
-          "datetime('now','localtime') FROM main.sqlite_schema s WHERE s.type = 'view' AND NOT EXISTS (SELECT 1 FROM tsql_objects o "
-          "WHERE o.type = 'V' AND o.name = s.name COLLATE NOCASE)");
+  db.exec(
+      "DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM "
+      "main.sqlite_schema WHERE type = 'table');"
+      "DELETE FROM tsql_objects WHERE type = 'V' AND name NOT IN (SELECT name FROM "
+      "main.sqlite_schema WHERE type = 'view');"
+      "DELETE FROM tsql_objects WHERE type IN ('PK','UQ','F','C','D') AND parent_object_id NOT IN "
+      "(SELECT object_id FROM tsql_objects);"
+      "INSERT INTO tsql_objects (name, type, create_date, modify_date) SELECT name, 'V', "
+      "datetime('now','localtime'), "
+      "datetime('now','localtime') FROM main.sqlite_schema s WHERE s.type = 'view' AND NOT EXISTS "
+      "(SELECT 1 FROM tsql_objects o "
+      "WHERE o.type = 'V' AND o.name = s.name COLLATE NOCASE)");
   auto missing = rows(db,
-                      "SELECT name FROM main.sqlite_schema s WHERE s.type = 'table' AND s.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
-                      "AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS (SELECT 1 FROM tsql_objects o WHERE o.type = 'U' "
+                      "SELECT name FROM main.sqlite_schema s WHERE s.type = 'table' AND s.name NOT "
+                      "LIKE 'sqlite!_%' ESCAPE '!' "
+                      "AND s.name NOT LIKE 'tsql!_%' ESCAPE '!' AND NOT EXISTS (SELECT 1 FROM "
+                      "tsql_objects o WHERE o.type = 'U' "
                       "AND o.name = s.name COLLATE NOCASE)");
   for (const auto& t : missing) syncTableObjects(db, t.text);
 }

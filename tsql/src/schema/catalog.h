@@ -24,8 +24,10 @@ void syncTableObjects(Database::Impl& db, const std::string& table);
 // Removes a table (or a view) and its constraints from the object table.
 void dropTableObjects(Database::Impl& db, const std::string& table);
 // Procedures ('P'), functions ('FN') and views ('V') with their CREATE text.
-void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type, const std::string& definition);
-bool findRoutine(Database::Impl& db, const std::string& name, std::string& type, std::string& definition);
+void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type,
+                  const std::string& definition);
+bool findRoutine(Database::Impl& db, const std::string& name, std::string& type,
+                 std::string& definition);
 void dropRoutine(Database::Impl& db, const std::string& name);
 // The name of the one database the layer holds (DB_NAME(), USE, sys.databases).
 inline constexpr const char* kDatabaseName = "main";

@@ -148,8 +148,12 @@ CatalogueKey Catalogue::key(const std::string& table, const std::string& column)
 
 std::vector<CatalogueKeyViolation> Catalogue::foreignKeyViolations() const {
   std::vector<CatalogueKeyViolation> out;
-  query(db_, "SELECT \"table\", \"parent\", COUNT(*) FROM pragma_foreign_key_check GROUP BY 1, 2 ORDER BY 1, 2", {},
-        [&](sqlite3_stmt* s) { out.push_back({textAt(s, 0), textAt(s, 1), sqlite3_column_int64(s, 2)}); });
+  query(db_,
+        "SELECT \"table\", \"parent\", COUNT(*) FROM pragma_foreign_key_check GROUP BY 1, 2 ORDER "
+        "BY 1, 2",
+        {}, [&](sqlite3_stmt* s) {
+          out.push_back({textAt(s, 0), textAt(s, 1), sqlite3_column_int64(s, 2)});
+        });
   return out;
 }
 

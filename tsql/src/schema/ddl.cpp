@@ -49,21 +49,27 @@ std::string storedName(Database::Impl& db, const std::string& name) {
 }  // namespace
 
 bool tableExists(Database::Impl& db, const std::string& name) {
-  std::string sql = "SELECT 1 FROM " + schemaOf(name) + ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+  std::string sql = "SELECT 1 FROM " + schemaOf(name) +
+                    ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
   return exists(db, sql.c_str(), name);
 }
 
 bool referencedByOthers(Database::Impl& db, const std::string& table) {
-  std::string sql = "SELECT m.name FROM " + schemaOf(table) + ".sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
-                    "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE";
+  std::string sql =
+      "SELECT m.name FROM " + schemaOf(table) +
+      ".sqlite_schema m JOIN pragma_foreign_key_list(m.name) f "
+      "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND m.name <> ?1 COLLATE NOCASE";
   return exists(db, sql.c_str(), table);
 }
 
 TableModel loadTable(Database::Impl& db, const std::string& name) {
-  std::string sql = "SELECT sql FROM " + schemaOf(name) + ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+  std::string sql = "SELECT sql FROM " + schemaOf(name) +
+                    ".sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
   PreparedStatement ps = db.prepare(sql, "");
   sqlite3_bind_text(ps.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(ps.get()) != SQLITE_ROW) throwSql(4902, "Cannot find the object \"" + name + "\" because it does not exist or you do not have permissions.");
+  if (sqlite3_step(ps.get()) != SQLITE_ROW)
+    throwSql(4902, "Cannot find the object \"" + name +
+                       "\" because it does not exist or you do not have permissions.");
   TableModel m = modelFromSql(reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)));
   m.temp = schemaOf(name) == "temp";
   return m;
@@ -71,7 +77,10 @@ TableModel loadTable(Database::Impl& db, const std::string& name) {
 
 void createTable(Database::Impl& db, const Statement& s) {
   std::string name = s.table.last();
-  if (tableExists(db, name) || exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type IN ('U','V','P','FN')", name))
+  if (tableExists(db, name) || exists(db,
+                                      "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE "
+                                      "NOCASE AND type IN ('U','V','P','FN')",
+                                      name))
     throwSql(2714, "There is already an object named '" + name + "' in the database.");
   Printer printer(*db.schema, nullptr, db.dateOrder_);
   TableModel model = modelFromCreate(s, printer);
@@ -83,7 +92,8 @@ void createTable(Database::Impl& db, const Statement& s) {
       if (c.name.empty()) return;
       bool twice = false;
       for (const auto& n : named) twice = twice || iequals(n, c.name);
-      if (twice || iequals(c.name, name) || exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE", c.name))
+      if (twice || iequals(c.name, name) ||
+          exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE", c.name))
         throwSql(2714, "There is already an object named '" + c.name + "' in the database.");
       named.push_back(c.name);
     };
@@ -98,8 +108,9 @@ void createTable(Database::Impl& db, const Statement& s) {
   db.exec(model.createSql());
   for (const auto& def : s.columnDefs)
     if (def.identity && def.identitySeed != 1)
-      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") + ".sqlite_sequence (name, seq) VALUES (" +
-              Printer::stringLiteral(name) + ", " + std::to_string(def.identitySeed - 1) + ")");
+      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") +
+              ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(name) + ", " +
+              std::to_string(def.identitySeed - 1) + ")");
   if (!model.temp) syncTableObjects(db, name);
   sp.release();
   db.invalidateSchema();
@@ -110,13 +121,15 @@ void dropTables(Database::Impl& db, const Statement& s) {
     std::string name = n.last();
     if (!tableExists(db, name)) {
       if (s.ifExists) continue;
-      throwSql(3701, "Cannot drop the table '" + name + "', because it does not exist or you do not have permission.");
+      throwSql(3701, "Cannot drop the table '" + name +
+                         "', because it does not exist or you do not have permission.");
     }
     name = storedName(db, name);
     std::string schema = schemaOf(name);
     // SQL Server refuses to drop a table that another table refers to
     if (referencedByOthers(db, name))
-      throwSql(3726, "Could not drop object 'dbo." + name + "' because it is referenced by a FOREIGN KEY constraint.");
+      throwSql(3726, "Could not drop object 'dbo." + name +
+                         "' because it is referenced by a FOREIGN KEY constraint.");
     Savepoint sp(db, "tsql_drop");
     db.exec("DROP TABLE " + schema + "." + Printer::quote(name));
     if (schema == "main") dropTableObjects(db, name);
@@ -128,22 +141,26 @@ void dropTables(Database::Impl& db, const Statement& s) {
 void createIndex(Database::Impl& db, const Statement& s) {
   std::string table = s.table.last();
   if (!tableExists(db, table))
-    throwSql(1088, "Cannot find the object \"" + table + "\" because it does not exist or you do not have permissions.");
+    throwSql(1088, "Cannot find the object \"" + table +
+                       "\" because it does not exist or you do not have permissions.");
   table = storedName(db, table);
   const TableInfo* info = db.schema->table(table);
   std::string schema = schemaOf(table);
-  std::string sql = "SELECT 1 FROM " + schema + ".sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE";
+  std::string sql = "SELECT 1 FROM " + schema +
+                    ".sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE";
   if (exists(db, sql.c_str(), s.name2))
-    throwSql(1913, "The operation failed because an index or statistics with name '" + s.name2 + "' already exists on table '" + table + "'.");
+    throwSql(1913, "The operation failed because an index or statistics with name '" + s.name2 +
+                       "' already exists on table '" + table + "'.");
   std::string cols;
   for (size_t i = 0; i < s.indexColumns.size(); ++i) {
     const auto& c = s.indexColumns[i];
-    if (!info || !info->find(c.name)) throwSql(1911, "Column name '" + c.name + "' does not exist in the target table or view.");
+    if (!info || !info->find(c.name))
+      throwSql(1911, "Column name '" + c.name + "' does not exist in the target table or view.");
     cols += (i ? ", " : "") + Printer::quote(info->find(c.name)->name) + (c.desc ? " DESC" : "");
   }
   // INCLUDE columns only make an index covering in SQL Server; they change nothing here
-  std::string out = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX " + schema + "." + Printer::quote(s.name2) +
-                    " ON " + Printer::quote(table) + " (" + cols + ")";
+  std::string out = std::string("CREATE ") + (s.unique ? "UNIQUE " : "") + "INDEX " + schema + "." +
+                    Printer::quote(s.name2) + " ON " + Printer::quote(table) + " (" + cols + ")";
   if (s.where) {
     Printer printer(*db.schema, nullptr, db.dateOrder_);
     out += " WHERE " + printer.expr(*s.where).sql;
@@ -153,8 +170,10 @@ void createIndex(Database::Impl& db, const Statement& s) {
   } catch (SqlError& e) {
     if (e.number == 2601 || e.number == 2627) {
       e.number = 1505;
-      e.message = "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name 'dbo." +
-                  table + "' and the index name '" + s.name2 + "'.";
+      e.message =
+          "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+          "object name 'dbo." +
+          table + "' and the index name '" + s.name2 + "'.";
     }
     throw;
   }
@@ -167,10 +186,14 @@ void dropIndexes(Database::Impl& db, const Statement& s) {
     std::string index = n.last();
     std::string table = n.parts.size() >= 2 ? n.parts[n.parts.size() - 2] : std::string();
     std::string schema = schemaOf(table);
-    std::string sql = "SELECT 1 FROM " + schema + ".sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE" +
+    std::string sql = "SELECT 1 FROM " + schema +
+                      ".sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE" +
                       std::string(table.empty() ? "" : " AND tbl_name = ?2 COLLATE NOCASE");
     if (!exists(db, sql.c_str(), index, table)) {
-      if (exists(db, "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type IN ('PK','UQ')", index))
+      if (exists(db,
+                 "SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE AND type IN "
+                 "('PK','UQ')",
+                 index))
         throwSql(3723, "An explicit DROP INDEX is not allowed on index '" + table + "." + index +
                            "'. It is being used for PRIMARY KEY or UNIQUE constraint enforcement.");
       if (s.ifExists) continue;
@@ -184,28 +207,39 @@ void dropIndexes(Database::Impl& db, const Statement& s) {
 
 void truncateTable(Database::Impl& db, const Statement& s) {
   std::string table = s.table.last();
-  if (!tableExists(db, table)) throwSql(4701, "Cannot find the object \"" + table + "\" because it does not exist or you do not have permissions.");
+  if (!tableExists(db, table))
+    throwSql(4701, "Cannot find the object \"" + table +
+                       "\" because it does not exist or you do not have permissions.");
   table = storedName(db, table);
   std::string schema = schemaOf(table);
   if (referencedByOthers(db, table))
-    throwSql(4712, "Cannot truncate table '" + table + "' because it is being referenced by a FOREIGN KEY constraint.");
+    throwSql(4712, "Cannot truncate table '" + table +
+                       "' because it is being referenced by a FOREIGN KEY constraint.");
   Savepoint sp(db, "tsql_truncate");
   db.exec("DELETE FROM " + schema + "." + Printer::quote(table));
   // TRUNCATE starts the identity again at its seed
-  if (exists(db, ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(), ""))
-    db.exec("DELETE FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
+  if (exists(db,
+             ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(),
+             ""))
+    db.exec("DELETE FROM " + schema +
+            ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
   sp.release();
 }
 
 void createView(Database::Impl& db, const Statement& s) {
   std::string name = s.table.last();
-  bool present = exists(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE", name);
-  if (present && !s.isAlter) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  if (!present && tableExists(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  bool present = exists(
+      db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE",
+      name);
+  if (present && !s.isAlter)
+    throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  if (!present && tableExists(db, name))
+    throwSql(2714, "There is already an object named '" + name + "' in the database.");
   Printer printer(*db.schema, nullptr, db.dateOrder_);
   std::string select = printer.query(*s.query);
   std::string cols;
-  for (size_t i = 0; i < s.columns.size(); ++i) cols += (i ? ", " : "") + Printer::quote(s.columns[i]);
+  for (size_t i = 0; i < s.columns.size(); ++i)
+    cols += (i ? ", " : "") + Printer::quote(s.columns[i]);
   if (s.columns.empty()) {
     std::vector<Column> result = columnsOf(db.prepare(select, s.sourceText).get());
     for (size_t i = 0; i < result.size(); ++i)
@@ -216,7 +250,8 @@ void createView(Database::Impl& db, const Statement& s) {
   }
   Savepoint sp(db, "tsql_view");
   if (present) db.exec("DROP VIEW main." + Printer::quote(storedName(db, name)));
-  db.exec("CREATE VIEW main." + Printer::quote(name) + (cols.empty() ? "" : " (" + cols + ")") + " AS " + select);
+  db.exec("CREATE VIEW main." + Printer::quote(name) + (cols.empty() ? "" : " (" + cols + ")") +
+          " AS " + select);
   storeRoutine(db, name, "V", s.definitionText);
   sp.release();
   db.invalidateSchema();
@@ -225,9 +260,12 @@ void createView(Database::Impl& db, const Statement& s) {
 void dropViews(Database::Impl& db, const Statement& s) {
   for (const auto& n : s.names) {
     std::string name = n.last();
-    if (!exists(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE", name)) {
+    if (!exists(db,
+                "SELECT 1 FROM main.sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE",
+                name)) {
       if (s.ifExists) continue;
-      throwSql(3701, "Cannot drop the view '" + name + "', because it does not exist or you do not have permission.");
+      throwSql(3701, "Cannot drop the view '" + name +
+                         "', because it does not exist or you do not have permission.");
     }
     Savepoint sp(db, "tsql_view");
     db.exec("DROP VIEW main." + Printer::quote(storedName(db, name)));

@@ -29,7 +29,8 @@ bool tableExists(Database::Impl& db, const std::string& name);
 // true when a foreign key of another table points at `table`
 bool referencedByOthers(Database::Impl& db, const std::string& table);
 TableModel loadTable(Database::Impl& db, const std::string& name);  // 208 when it does not exist
-bool usesColumn(const std::vector<std::string>& columns, const std::string& column);  // names compare case-insensitively
+bool usesColumn(const std::vector<std::string>& columns,
+                const std::string& column);  // names compare case-insensitively
 
 void createTable(Database::Impl& db, const Statement& s);
 void dropTables(Database::Impl& db, const Statement& s);
@@ -55,8 +56,9 @@ struct RebuildCopy {
 };
 // `newChecks` are the checks the change adds WITH CHECK: the rows must satisfy them (the checks
 // the table had already are not tested again).
-void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy,
-                  bool checkForeignKeys, const std::vector<CheckModel>& newChecks = {});
+void rebuildTable(Database::Impl& db, const TableModel& target,
+                  const std::vector<RebuildCopy>& copy, bool checkForeignKeys,
+                  const std::vector<CheckModel>& newChecks = {});
 
 }  // namespace tsql::detail
 
@@ -65,6 +67,7 @@ namespace tsql::detail {
 // older than their column) are written again first, so that they keep their values; afterwards
 // the rows are checked against added foreign keys and check expressions. For changes that keep
 // the columns in their order and the rowid as it is.
-void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<CheckModel>& newChecks);
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys,
+                       const std::vector<CheckModel>& newChecks);
 void checkForeignKeys(Database::Impl& db, const TableModel& table);
 }  // namespace tsql::detail

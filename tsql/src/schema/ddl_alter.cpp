@@ -21,7 +21,8 @@ bool isPlainLiteral(const std::string& sql) {
 }
 
 bool nameTaken(Database::Impl& db, const std::string& name) {
-  PreparedStatement ps = db.prepare("SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE", "");
+  PreparedStatement ps =
+      db.prepare("SELECT 1 FROM main.tsql_objects WHERE name = ?1 COLLATE NOCASE", "");
   sqlite3_bind_text(ps.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
   return sqlite3_step(ps.get()) == SQLITE_ROW;
 }
@@ -38,34 +39,47 @@ std::vector<RebuildCopy> sameColumns(const TableModel& old, const TableModel& mo
 std::string conversion(const std::string& column, const std::string& declType) {
   std::string q = Printer::quote(column);
   switch (vtypeOfDeclType(declType)) {
-    case VType::Date: return "tsql_todate(" + q + ", NULL)";
+    case VType::Date:
+      return "tsql_todate(" + q + ", NULL)";
     case VType::Int: {
       std::string t = toLowerAscii(declType);
       return "tsql_int(" + q + ", '" + (t == "integer" ? std::string("int") : t) + "')";
     }
-    case VType::Bit: return "tsql_bit(" + q + ")";
-    case VType::Real: return "tsql_float(" + q + ")";
+    case VType::Bit:
+      return "tsql_bit(" + q + ")";
+    case VType::Real:
+      return "tsql_float(" + q + ")";
     case VType::Decimal: {
       size_t comma = declType.find(',');
-      int scale = comma == std::string::npos ? (toUpperAscii(declType).rfind("MONEY", 0) == 0 ? 4 : 0) : std::atoi(declType.c_str() + comma + 1);
+      int scale = comma == std::string::npos
+                      ? (toUpperAscii(declType).rfind("MONEY", 0) == 0 ? 4 : 0)
+                      : std::atoi(declType.c_str() + comma + 1);
       return "tsql_decimal(" + q + ", " + std::to_string(scale) + ")";
     }
     case VType::Text: {
       size_t p = declType.find('(');
-      int len = p == std::string::npos || toUpperAscii(declType).find("MAX") != std::string::npos ? -1 : std::atoi(declType.c_str() + p + 1);
+      int len = p == std::string::npos || toUpperAscii(declType).find("MAX") != std::string::npos
+                    ? -1
+                    : std::atoi(declType.c_str() + p + 1);
       return "tsql_str(" + q + ", " + std::to_string(len) + ", 0, NULL)";
     }
-    default: return q;
+    default:
+      return q;
   }
 }
 
 // A constant that stands in for a computed default while SQLite adds a NOT NULL column.
 std::string placeholderFor(const ColumnModel& c) {
   switch (vtypeOfDeclType(c.declType)) {
-    case VType::Date: return "'1900-01-01 00:00:00'";
-    case VType::Text: case VType::Unknown: return "''";
-    case VType::Binary: return "X''";
-    default: return "0";
+    case VType::Date:
+      return "'1900-01-01 00:00:00'";
+    case VType::Text:
+    case VType::Unknown:
+      return "''";
+    case VType::Binary:
+      return "X''";
+    default:
+      return "0";
   }
 }
 
@@ -83,7 +97,8 @@ std::string columnDefinition(const TableModel& table, const ColumnModel& c) {
 void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
   Printer printer(*db.schema, nullptr, db.dateOrder_);
-  // nullable columns with a default: SQL Server leaves old rows NULL (a row version is always filled)
+  // nullable columns with a default: SQL Server leaves old rows NULL (a row version is always
+  // filled)
   std::vector<std::string> nullAfterAdd;
   bool withCheck = false;
   for (const auto& def : s.columnDefs) {
@@ -92,21 +107,34 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     bool withValues = false;
     for (const auto& k : def.constraints)
       if (k.kind == ConstraintKind::Default && k.onUpdate == "WITH VALUES") withValues = true;
-    if (!c.notNull && !c.defaultSql.empty() && !withValues && c.declType != "ROWVERSION") nullAfterAdd.push_back(c.name);
+    if (!c.notNull && !c.defaultSql.empty() && !withValues && c.declType != "ROWVERSION")
+      nullAfterAdd.push_back(c.name);
     if (c.notNull && c.defaultSql.empty() && !c.identity) {
       // SQL Server adds a NOT NULL column without default only to an empty table
-      PreparedStatement ps = db.prepare("SELECT 1 FROM " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) + " LIMIT 1", "");
+      PreparedStatement ps =
+          db.prepare("SELECT 1 FROM " + std::string(model.temp ? "temp." : "main.") +
+                         Printer::quote(model.name) + " LIMIT 1",
+                     "");
       if (sqlite3_step(ps.get()) == SQLITE_ROW)
-        throwSql(4901, "ALTER TABLE only allows columns to be added that can contain nulls, or have a DEFAULT definition specified, or the column being added is an identity or timestamp column, or alternatively if none of the previous conditions are satisfied the table must be empty to allow addition of this column. Column '" + c.name + "' cannot be added to non-empty table '" + model.name + "' because it does not satisfy these conditions.");
+        throwSql(4901,
+                 "ALTER TABLE only allows columns to be added that can contain nulls, or have a "
+                 "DEFAULT definition specified, or the column being added is an identity or "
+                 "timestamp column, or alternatively if none of the previous conditions are "
+                 "satisfied the table must be empty to allow addition of this column. Column '" +
+                     c.name + "' cannot be added to non-empty table '" + model.name +
+                     "' because it does not satisfy these conditions.");
     }
   }
   for (const auto& k : s.constraints) addTableConstraint(model, k, printer);
   foldIdentityKey(model);
   for (const auto& [name, type] : model.constraintNames())
-    if (!old.hasConstraint(name) && nameTaken(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
-  bool newKey = (model.primaryKey.has_value() != old.primaryKey.has_value()) || model.uniques.size() != old.uniques.size();
+    if (!old.hasConstraint(name) && nameTaken(db, name))
+      throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  bool newKey = (model.primaryKey.has_value() != old.primaryKey.has_value()) ||
+                model.uniques.size() != old.uniques.size();
   bool identity = false;
-  for (size_t i = old.columns.size(); i < model.columns.size(); ++i) identity = identity || model.columns[i].identity;
+  for (size_t i = old.columns.size(); i < model.columns.size(); ++i)
+    identity = identity || model.columns[i].identity;
   std::string table = (model.temp ? "temp." : "main.") + Printer::quote(model.name);
 
   if (newKey || identity || model.temp) {
@@ -114,7 +142,9 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     std::vector<RebuildCopy> copy = sameColumns(old, model);
     for (const auto& c : nullAfterAdd) copy.push_back({c, "NULL"});
     std::vector<CheckModel> checks;
-    if (s.withCheck) checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()), model.checks.end());
+    if (s.withCheck)
+      checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()),
+                    model.checks.end());
     rebuildTable(db, model, copy, s.withCheck, checks);
     return;
   }
@@ -124,7 +154,8 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   // they must not read).
   Savepoint sp(db, "tsql_add");
   std::vector<std::string> computed;
-  bool definitionChanges = model.foreignKeys.size() != old.foreignKeys.size() || model.checks.size() != old.checks.size();
+  bool definitionChanges = model.foreignKeys.size() != old.foreignKeys.size() ||
+                           model.checks.size() != old.checks.size();
   for (size_t i = old.columns.size(); i < model.columns.size(); ++i) {
     ColumnModel plain = model.columns[i];
     bool nullInOldRows = usesColumn(nullAfterAdd, plain.name);
@@ -137,10 +168,13 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     db.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDefinition(model, plain));
   }
   for (const auto& c : computed)
-    db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = (" + model.column(c)->defaultSql + ")");
+    db.exec("UPDATE " + table + " SET " + Printer::quote(c) + " = (" + model.column(c)->defaultSql +
+            ")");
   if (definitionChanges) {
     std::vector<CheckModel> checks;
-    if (s.withCheck) checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()), model.checks.end());
+    if (s.withCheck)
+      checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()),
+                    model.checks.end());
     withCheck = s.withCheck && model.foreignKeys.size() != old.foreignKeys.size();
     replaceDefinition(db, model, withCheck, checks);
   }
@@ -156,9 +190,12 @@ void addConstraints(Database::Impl& db, const Statement& s, TableModel& model) {
   std::vector<CheckModel> checks;
   bool keys = false;
   for (const auto& c : s.constraints) {
-    if (!c.name.empty() && nameTaken(db, c.name)) throwSql(2714, "There is already an object named '" + c.name + "' in the database.");
-    if (c.kind == ConstraintKind::ForeignKey && !iequals(c.refTable.last(), model.name) && !tableExists(db, c.refTable.last()))
-      throwSql(1767, "Foreign key '" + c.name + "' references invalid table '" + c.refTable.last() + "'.");
+    if (!c.name.empty() && nameTaken(db, c.name))
+      throwSql(2714, "There is already an object named '" + c.name + "' in the database.");
+    if (c.kind == ConstraintKind::ForeignKey && !iequals(c.refTable.last(), model.name) &&
+        !tableExists(db, c.refTable.last()))
+      throwSql(1767, "Foreign key '" + c.name + "' references invalid table '" + c.refTable.last() +
+                         "'.");
     addTableConstraint(model, c, printer);
     if (c.kind == ConstraintKind::PrimaryKey || c.kind == ConstraintKind::Unique) storage = true;
     if (c.kind == ConstraintKind::ForeignKey) keys = s.withCheck;
@@ -221,25 +258,31 @@ void dropColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     ColumnModel* c = model.column(name);
     if (!c) {
       if (s.ifExists) continue;
-      throwSql(4924, "ALTER TABLE DROP COLUMN failed because column '" + name + "' does not exist in table '" + model.name + "'.");
+      throwSql(4924, "ALTER TABLE DROP COLUMN failed because column '" + name +
+                         "' does not exist in table '" + model.name + "'.");
     }
     // SQL Server refuses while a constraint or index depends on the column
     auto dependent = [&](const std::string& object) {
-      throwSql(5074, "The object '" + object + "' is dependent on column '" + name + "'. ALTER TABLE DROP COLUMN " + name +
+      throwSql(5074, "The object '" + object + "' is dependent on column '" + name +
+                         "'. ALTER TABLE DROP COLUMN " + name +
                          " failed because one or more objects access this column.");
     };
     if (!c->defaultSql.empty() && !c->defaultName.empty()) dependent(c->defaultName);
     if (c->identity && !c->identityName.empty()) dependent(c->identityName);
-    if (model.primaryKey && usesColumn(model.primaryKey->columns, name)) dependent(model.primaryKey->name);
+    if (model.primaryKey && usesColumn(model.primaryKey->columns, name))
+      dependent(model.primaryKey->name);
     for (const auto& u : model.uniques)
       if (usesColumn(u.columns, name)) dependent(u.name);
     for (const auto& f : model.foreignKeys)
       if (usesColumn(f.columns, name)) dependent(f.name);
     PreparedStatement ps = db.prepare(
-        "SELECT il.name FROM pragma_index_list(?1) il JOIN pragma_index_info(il.name) ii WHERE il.origin = 'c' AND ii.name = ?2 COLLATE NOCASE", "");
+        "SELECT il.name FROM pragma_index_list(?1) il JOIN pragma_index_info(il.name) ii WHERE "
+        "il.origin = 'c' AND ii.name = ?2 COLLATE NOCASE",
+        "");
     sqlite3_bind_text(ps.get(), 1, model.name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ps.get(), 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(ps.get()) == SQLITE_ROW) dependent(reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)));
+    if (sqlite3_step(ps.get()) == SQLITE_ROW)
+      dependent(reinterpret_cast<const char*>(sqlite3_column_text(ps.get(), 0)));
     for (auto it = model.columns.begin(); it != model.columns.end(); ++it)
       if (iequals(it->name, name)) {
         model.columns.erase(it);
@@ -247,13 +290,18 @@ void dropColumns(Database::Impl& db, const Statement& s, TableModel& model) {
       }
   }
   if (model.columns.size() == old.columns.size()) return;
-  if (model.columns.empty()) throwSql(4923, "ALTER TABLE DROP COLUMN failed because '" + s.columns.back() + "' is the only data column in table '" + model.name + "'. A table must have at least one data column.");
+  if (model.columns.empty())
+    throwSql(4923, "ALTER TABLE DROP COLUMN failed because '" + s.columns.back() +
+                       "' is the only data column in table '" + model.name +
+                       "'. A table must have at least one data column.");
   if (!model.temp) {
     // SQLite drops a column nothing depends on itself, also inside a transaction
     try {
       Savepoint sp(db, "tsql_drop_column");
       for (const auto& c : old.columns)
-        if (!model.column(c.name)) db.exec("ALTER TABLE main." + Printer::quote(model.name) + " DROP COLUMN " + Printer::quote(c.name));
+        if (!model.column(c.name))
+          db.exec("ALTER TABLE main." + Printer::quote(model.name) + " DROP COLUMN " +
+                  Printer::quote(c.name));
       syncTableObjects(db, model.name);
       sp.release();
       db.invalidateSchema();
@@ -268,7 +316,9 @@ void dropColumns(Database::Impl& db, const Statement& s, TableModel& model) {
 void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   const ColumnDef& def = s.columnDefs[0];
   ColumnModel* c = model.column(def.name);
-  if (!c) throwSql(4924, "ALTER TABLE ALTER COLUMN failed because column '" + def.name + "' does not exist in table '" + model.name + "'.");
+  if (!c)
+    throwSql(4924, "ALTER TABLE ALTER COLUMN failed because column '" + def.name +
+                       "' does not exist in table '" + model.name + "'.");
   if (c->identity) {
     // An identity keeps its values as SQLite's 64-bit integers whatever its integer type, so a
     // change among TINYINT, SMALLINT, INT and BIGINT (widening INT to BIGINT) leaves the table as
@@ -286,7 +336,9 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   c->collation.clear();
   if (isTextDeclType(c->declType) && toUpperAscii(c->declType) != "UNIQUEIDENTIFIER") {
     std::string coll = toUpperAscii(def.collation);
-    c->collation = coll.find("_CS") != std::string::npos || coll.find("_BIN") != std::string::npos ? "BINARY" : "tsql_ci";
+    c->collation = coll.find("_CS") != std::string::npos || coll.find("_BIN") != std::string::npos
+                       ? "BINARY"
+                       : "tsql_ci";
   }
   // without NOT NULL the column allows NULL afterwards, as in SQL Server
   bool inKey = model.primaryKey && usesColumn(model.primaryKey->columns, def.name);
@@ -306,14 +358,16 @@ void alterColumn(Database::Impl& db, const Statement& s, TableModel& model) {
   std::string column = Printer::quote(c->name);
   Savepoint sp(db, "tsql_alter_column");
   if (c->notNull && !before.notNull) {
-    PreparedStatement ps = db.prepare("SELECT 1 FROM " + table + " WHERE " + column + " IS NULL LIMIT 1", "");
+    PreparedStatement ps =
+        db.prepare("SELECT 1 FROM " + table + " WHERE " + column + " IS NULL LIMIT 1", "");
     if (sqlite3_step(ps.get()) == SQLITE_ROW)
-      throwSql(515, "Cannot insert the value NULL into column '" + c->name + "', table 'dbo." + model.name +
-                        "'; column does not allow nulls. UPDATE fails.");
+      throwSql(515, "Cannot insert the value NULL into column '" + c->name + "', table 'dbo." +
+                        model.name + "'; column does not allow nulls. UPDATE fails.");
   }
   replaceDefinition(db, model, false, {});
   if (before.declType != c->declType)
-    db.exec("UPDATE " + table + " SET " + column + " = " + conversion(c->name, c->declType) + " WHERE " + column + " IS NOT NULL");
+    db.exec("UPDATE " + table + " SET " + column + " = " + conversion(c->name, c->declType) +
+            " WHERE " + column + " IS NOT NULL");
   if (before.collation != c->collation) db.exec("REINDEX " + table);
   sp.release();
   db.invalidateSchema();
@@ -330,19 +384,31 @@ bool usesColumn(const std::vector<std::string>& cols, const std::string& c) {
 void alterTable(Database::Impl& db, const Statement& s) {
   std::string name = s.table.last();
   if (!tableExists(db, name))
-    throwSql(4902, "Cannot find the object \"" + name + "\" because it does not exist or you do not have permissions.");
+    throwSql(4902, "Cannot find the object \"" + name +
+                       "\" because it does not exist or you do not have permissions.");
   TableModel model = loadTable(db, name);
   switch (s.alter) {
-    case AlterAction::AddColumns: addColumns(db, s, model); break;
-    case AlterAction::AddConstraint: addConstraints(db, s, model); break;
-    case AlterAction::DropConstraint: dropConstraints(db, s, model); break;
-    case AlterAction::DropColumn: dropColumns(db, s, model); break;
-    case AlterAction::AlterColumn: alterColumn(db, s, model); break;
+    case AlterAction::AddColumns:
+      addColumns(db, s, model);
+      break;
+    case AlterAction::AddConstraint:
+      addConstraints(db, s, model);
+      break;
+    case AlterAction::DropConstraint:
+      dropConstraints(db, s, model);
+      break;
+    case AlterAction::DropColumn:
+      dropColumns(db, s, model);
+      break;
+    case AlterAction::AlterColumn:
+      alterColumn(db, s, model);
+      break;
     case AlterAction::CheckConstraint:
     case AlterAction::NoCheckConstraint:
       // SQLite cannot switch single constraints off; they stay enforced
       break;
-    case AlterAction::Rename: break;
+    case AlterAction::Rename:
+      break;
   }
   db.invalidateSchema();
 }

@@ -20,7 +20,8 @@ namespace tsql::detail {
 
 namespace {
 
-std::vector<std::string> textColumn(Database::Impl& db, const std::string& sql, const std::string& arg) {
+std::vector<std::string> textColumn(Database::Impl& db, const std::string& sql,
+                                    const std::string& arg) {
   PreparedStatement ps = db.prepare(sql, "");
   sqlite3_bind_text(ps.get(), 1, arg.c_str(), -1, SQLITE_TRANSIENT);
   std::vector<std::string> out;
@@ -41,8 +42,10 @@ int64_t intValue(Database::Impl& db, const std::string& sql, const std::string& 
 }
 
 // Rows of `table` that break its foreign keys: the first one as a message, empty when none.
-std::string foreignKeyViolation(Database::Impl& db, const std::string& table, const TableModel* model) {
-  PreparedStatement ps = db.prepare("PRAGMA main.foreign_key_check(" + Printer::quote(table) + ")", "");
+std::string foreignKeyViolation(Database::Impl& db, const std::string& table,
+                                const TableModel* model) {
+  PreparedStatement ps =
+      db.prepare("PRAGMA main.foreign_key_check(" + Printer::quote(table) + ")", "");
   int rc = sqlite3_step(ps.get());
   if (rc == SQLITE_DONE) return {};
   if (rc != SQLITE_ROW) throw sqliteError(db.db, rc, "foreign_key_check");
@@ -54,17 +57,20 @@ std::string foreignKeyViolation(Database::Impl& db, const std::string& table, co
     name = model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].name;
   std::string column;
   if (model && fkid >= 0 && static_cast<size_t>(fkid) < model->foreignKeys.size()) {
-    const auto& refs = model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].refColumns;
+    const auto& refs =
+        model->foreignKeys[model->foreignKeys.size() - 1 - static_cast<size_t>(fkid)].refColumns;
     if (!refs.empty()) column = ", column '" + refs[0] + "'";
   }
   return "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
-         "\". The conflict occurred in database \"main\", table \"dbo." + parent + "\"" + column + ".";
+         "\". The conflict occurred in database \"main\", table \"dbo." + parent + "\"" + column +
+         ".";
 }
 
 // CHECK constraints are not enforced while it lives (PRAGMA ignore_check_constraints).
 class ChecksIgnored {
  public:
-  explicit ChecksIgnored(Database::Impl& db) : db_(db), already_(intValue(db, "PRAGMA ignore_check_constraints") == 1) {
+  explicit ChecksIgnored(Database::Impl& db)
+      : db_(db), already_(intValue(db, "PRAGMA ignore_check_constraints") == 1) {
     if (!already_) db_.exec("PRAGMA ignore_check_constraints = ON");
   }
   ~ChecksIgnored() {
@@ -109,11 +115,14 @@ std::string quietColumn(const TableModel& t) {
 // A definition put in place must keep where each value is found in the rows.
 void checkSameRowFormat(const TableModel& stored, const TableModel& target) {
   bool same = stored.columns.size() == target.columns.size();
-  for (size_t i = 0; same && i < stored.columns.size(); ++i) same = iequals(stored.columns[i].name, target.columns[i].name);
+  for (size_t i = 0; same && i < stored.columns.size(); ++i)
+    same = iequals(stored.columns[i].name, target.columns[i].name);
   const ColumnModel* a = stored.rowidColumn();
   const ColumnModel* b = target.rowidColumn();
   same = same && (a == nullptr) == (b == nullptr) && (!a || iequals(a->name, b->name));
-  if (!same) throwSql(4929, "The change of table '" + target.name + "' moves values within its rows; it cannot be made in place.");
+  if (!same)
+    throwSql(4929, "The change of table '" + target.name +
+                       "' moves values within its rows; it cannot be made in place.");
 }
 
 // SQLite's ADD COLUMN leaves the rows that were there alone: they hold no value for the new
@@ -126,7 +135,9 @@ void writeDefaultsIntoRows(Database::Impl& db, const TableModel& stored, const T
   for (size_t i = 0; i < target.columns.size(); ++i) {
     const ColumnModel& before = stored.columns[i];
     const ColumnModel& after = target.columns[i];
-    if (before.defaultSql == after.defaultSql && (before.defaultSql.empty() || iequals(before.declType, after.declType))) continue;
+    if (before.defaultSql == after.defaultSql &&
+        (before.defaultSql.empty() || iequals(before.declType, after.declType)))
+      continue;
     std::string q = Printer::quote(before.name);
     where += (where.empty() ? "" : " OR ") + q + " IS NULL";
     if (!before.defaultSql.empty()) where += " OR " + q + " IS (" + before.defaultSql + ")";
@@ -136,17 +147,21 @@ void writeDefaultsIntoRows(Database::Impl& db, const TableModel& stored, const T
   // the values stay as they are, so there is nothing for the checks to check (rows may break a
   // check added WITH NOCHECK)
   ChecksIgnored quiet(db);
-  db.exec("UPDATE main." + Printer::quote(target.name) + " SET " + set + " = " + set + " WHERE " + where);
+  db.exec("UPDATE main." + Printer::quote(target.name) + " SET " + set + " = " + set + " WHERE " +
+          where);
 }
 
 // The rows must satisfy the checks a change adds WITH CHECK.
-void verifyChecks(Database::Impl& db, const TableModel& table, const std::vector<CheckModel>& checks) {
+void verifyChecks(Database::Impl& db, const TableModel& table,
+                  const std::vector<CheckModel>& checks) {
   for (const auto& c : checks) {
-    int64_t bad = intValue(db, "SELECT 1 FROM " + std::string(table.temp ? "temp." : "main.") + Printer::quote(table.name) +
-                                   " WHERE NOT (" + c.sql + ") LIMIT 1");
+    int64_t bad =
+        intValue(db, "SELECT 1 FROM " + std::string(table.temp ? "temp." : "main.") +
+                         Printer::quote(table.name) + " WHERE NOT (" + c.sql + ") LIMIT 1");
     if (bad == 1)
       throwSql(547, "The ALTER TABLE statement conflicted with the CHECK constraint \"" + c.name +
-                        "\". The conflict occurred in database \"main\", table \"dbo." + table.name + "\".");
+                        "\". The conflict occurred in database \"main\", table \"dbo." +
+                        table.name + "\".");
   }
 }
 
@@ -159,15 +174,21 @@ SqlError copyError(const SqlError& e, const TableModel& target, const std::strin
     for (const auto& u : target.uniques) {
       std::string cols;
       for (const auto& c : u.columns) cols += (cols.empty() ? "" : ", ") + fresh + "." + c;
-      if (e.native.find(cols) != std::string::npos && e.native.size() - e.native.find(cols) == cols.size()) index = u.name;
+      if (e.native.find(cols) != std::string::npos &&
+          e.native.size() - e.native.find(cols) == cols.size())
+        index = u.name;
     }
     out.number = 1505;
-    out.message = "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name 'dbo." +
-                  target.name + "' and the index name '" + index + "'.";
+    out.message =
+        "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+        "object name 'dbo." +
+        target.name + "' and the index name '" + index + "'.";
     return out;
   }
-  for (size_t p; (p = out.message.find(fresh)) != std::string::npos;) out.message.replace(p, fresh.size(), target.name);
-  if (e.number == 515 && out.message.size() >= 13 && out.message.compare(out.message.size() - 13, 13, "INSERT fails.") == 0)
+  for (size_t p; (p = out.message.find(fresh)) != std::string::npos;)
+    out.message.replace(p, fresh.size(), target.name);
+  if (e.number == 515 && out.message.size() >= 13 &&
+      out.message.compare(out.message.size() - 13, 13, "INSERT fails.") == 0)
     out.message.replace(out.message.size() - 13, 13, "UPDATE fails.");
   return out;
 }
@@ -309,7 +330,8 @@ void checkForeignKeys(Database::Impl& db, const TableModel& table) {
   if (!v.empty()) throwSql(547, v);
 }
 
-void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys, const std::vector<CheckModel>& newChecks) {
+void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkKeys,
+                       const std::vector<CheckModel>& newChecks) {
   Savepoint sp(db, "tsql_alter");
   TableModel stored = loadTable(db, target.name);
   checkSameRowFormat(stored, target);
@@ -317,7 +339,8 @@ void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkK
   int64_t version = intValue(db, "PRAGMA main.schema_version");
   db.exec("PRAGMA writable_schema = ON");
   try {
-    PreparedStatement ps = db.prepare("UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2", "");
+    PreparedStatement ps =
+        db.prepare("UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2", "");
     std::string sql = target.createSql();
     sqlite3_bind_text(ps.get(), 1, sql.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ps.get(), 2, target.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -338,7 +361,8 @@ void replaceDefinition(Database::Impl& db, const TableModel& target, bool checkK
   db.invalidateSchema();
 }
 
-void rebuildTable(Database::Impl& db, const TableModel& target, const std::vector<RebuildCopy>& copy, bool checkKeys,
+void rebuildTable(Database::Impl& db, const TableModel& target,
+                  const std::vector<RebuildCopy>& copy, bool checkKeys,
                   const std::vector<CheckModel>& newChecks) {
   const std::string& name = target.name;
   const std::string schema = target.temp ? "temp" : "main";
@@ -363,8 +387,12 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
                                       "COLLATE NOCASE AND type = 'index' AND sql IS NOT NULL",
                                       name)
                          : std::vector<std::string>{};
-  bool hasSequence = intValue(db, "SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'") == 1;
-  int64_t sequence = hasSequence ? intValue(db, "SELECT seq FROM " + schema + ".sqlite_sequence WHERE name = ?1", name) : -1;
+  bool hasSequence = intValue(db, "SELECT 1 FROM " + schema +
+                                      ".sqlite_schema WHERE name = 'sqlite_sequence'") == 1;
+  int64_t sequence =
+      hasSequence
+          ? intValue(db, "SELECT seq FROM " + schema + ".sqlite_sequence WHERE name = ?1", name)
+          : -1;
 
   std::string cols, exprs;
   for (size_t i = 0; i < copy.size(); ++i) {
@@ -381,14 +409,16 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
       db.exec("SAVEPOINT tsql_rebuild");
     }
     std::string create = target.createSql(fresh);
-    if (target.temp) create.replace(0, std::string("CREATE TEMP TABLE").size(), "CREATE TEMP TABLE");
+    if (target.temp)
+      create.replace(0, std::string("CREATE TEMP TABLE").size(), "CREATE TEMP TABLE");
     db.exec(create);
     if (!copy.empty()) {
       // the rows are the table's own: checks added WITH NOCHECK need not hold for them, and the
       // checks this change adds are tested below
       ChecksIgnored quiet(db);
       try {
-        db.exec("INSERT INTO " + schema + "." + Printer::quote(fresh) + " (" + cols + ") SELECT " + exprs + " FROM " + quoted);
+        db.exec("INSERT INTO " + schema + "." + Printer::quote(fresh) + " (" + cols + ") SELECT " +
+                exprs + " FROM " + quoted);
       } catch (const SqlError& e) {
         throw copyError(e, target, fresh);
       }
@@ -407,10 +437,12 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
     }
     for (const auto& sql : extras) db.exec(sql);
     if (sequence >= 0)
-      db.exec("UPDATE " + schema + ".sqlite_sequence SET seq = max(seq, " + std::to_string(sequence) +
-              ") WHERE name = " + Printer::stringLiteral(name) + "; INSERT INTO " + schema +
-              ".sqlite_sequence (name, seq) SELECT " + Printer::stringLiteral(name) + ", " + std::to_string(sequence) +
-              " WHERE NOT EXISTS (SELECT 1 FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(name) + ")");
+      db.exec("UPDATE " + schema + ".sqlite_sequence SET seq = max(seq, " +
+              std::to_string(sequence) + ") WHERE name = " + Printer::stringLiteral(name) +
+              "; INSERT INTO " + schema + ".sqlite_sequence (name, seq) SELECT " +
+              Printer::stringLiteral(name) + ", " + std::to_string(sequence) +
+              " WHERE NOT EXISTS (SELECT 1 FROM " + schema +
+              ".sqlite_sequence WHERE name = " + Printer::stringLiteral(name) + ")");
     db.invalidateSchema();
     if (checkKeys && keysOn) checkForeignKeys(db, target);
     if (swap)
@@ -418,13 +450,16 @@ void rebuildTable(Database::Impl& db, const TableModel& target, const std::vecto
         if (std::string v = childViolation(db, child, name); !v.empty()) throwSql(547, v);
     verifyChecks(db, target, newChecks);
     if (!target.temp) syncTableObjects(db, name);
-    if (outside) db.exec("COMMIT");
-    else db.exec("RELEASE tsql_rebuild");
+    if (outside)
+      db.exec("COMMIT");
+    else
+      db.exec("RELEASE tsql_rebuild");
     began = false;
   } catch (...) {
     try {
       db.exec("PRAGMA legacy_alter_table = OFF");
-      if (outside && began) db.exec("ROLLBACK");
+      if (outside && began)
+        db.exec("ROLLBACK");
       else if (!outside) {
         db.exec("ROLLBACK TO tsql_rebuild");
         db.exec("RELEASE tsql_rebuild");

@@ -11,9 +11,11 @@ void createRoutine(Database::Impl& db, const Statement& s) {
   std::string type = s.kind == StmtKind::CreateFunction ? "FN" : "P";
   std::string existingType, existing;
   bool present = findRoutine(db, name, existingType, existing);
-  if (present && !s.isAlter && !s.orAlter) throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  if (present && !s.isAlter && !s.orAlter)
+    throwSql(2714, "There is already an object named '" + name + "' in the database.");
   if (!present && s.isAlter) throwSql(208, "Invalid object name '" + name + "'.");
-  if (!present && tableExists(db, name)) throwSql(2714, "There is already an object named '" + name + "' in the database.");
+  if (!present && tableExists(db, name))
+    throwSql(2714, "There is already an object named '" + name + "' in the database.");
   // ALTER keeps the definition's own words; what is stored always reads as CREATE
   std::string def = s.definitionText;
   if (s.isAlter || s.orAlter) {
@@ -32,7 +34,8 @@ void dropRoutines(Database::Impl& db, const Statement& s) {
     bool wantFunction = s.kind == StmtKind::DropFunction;
     if (!present || (wantFunction != (type == "FN")) || type == "V") {
       if (s.ifExists) continue;
-      throwSql(3701, std::string("Cannot drop the ") + (wantFunction ? "function" : "procedure") + " '" + name +
+      throwSql(3701, std::string("Cannot drop the ") + (wantFunction ? "function" : "procedure") +
+                         " '" + name +
                          "', because it does not exist or you do not have permission.");
     }
     dropRoutine(db, name);

@@ -8,7 +8,9 @@
 
 namespace tsql::detail {
 
-bool isNumeric(VType t) { return t == VType::Int || t == VType::Real || t == VType::Decimal || t == VType::Bit; }
+bool isNumeric(VType t) {
+  return t == VType::Int || t == VType::Real || t == VType::Decimal || t == VType::Bit;
+}
 
 VType vtypeOfDeclType(std::string_view declType) {
   std::string t = toUpperAscii(declType);
@@ -18,9 +20,11 @@ VType vtypeOfDeclType(std::string_view declType) {
   if (starts("DATETEXT") || starts("TIMETEXT")) return VType::Date;
   if (starts("BIT")) return VType::Bit;
   if (has("INT")) return VType::Int;
-  if (starts("MONEY") || starts("SMALLMONEY") || starts("DECIMAL") || starts("NUMERIC")) return VType::Decimal;
+  if (starts("MONEY") || starts("SMALLMONEY") || starts("DECIMAL") || starts("NUMERIC"))
+    return VType::Decimal;
   if (starts("FLOAT") || starts("REAL") || starts("DOUBLE")) return VType::Real;
-  if (has("CHAR") || has("TEXT") || has("CLOB") || starts("UNIQUEIDENTIFIER") || starts("SYSNAME") || starts("XML"))
+  if (has("CHAR") || has("TEXT") || has("CLOB") || starts("UNIQUEIDENTIFIER") ||
+      starts("SYSNAME") || starts("XML"))
     return VType::Text;
   if (has("BINARY") || has("BLOB") || starts("IMAGE") || starts("ROWVERSION")) return VType::Binary;
   if (starts("DATE")) return VType::Date;  // tables created outside the layer
@@ -56,7 +60,8 @@ SchemaCache::~SchemaCache() { sqlite3_finalize(versionSt_); }
 
 void SchemaCache::refreshIfChanged() {
   int64_t v = -1;
-  if (!versionSt_ && sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &versionSt_, nullptr) != SQLITE_OK) {
+  if (!versionSt_ &&
+      sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &versionSt_, nullptr) != SQLITE_OK) {
     sqlite3_finalize(versionSt_);
     versionSt_ = nullptr;
   }
@@ -78,8 +83,10 @@ const TableInfo* SchemaCache::table(std::string_view name) {
   auto info = std::make_shared<TableInfo>();
   sqlite3_stmt* st = nullptr;
   const char* findSql =
-      "SELECT name, type, sql, 0 FROM main.sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
-      "UNION ALL SELECT name, type, sql, 1 FROM temp.sqlite_schema WHERE type IN ('table','view') AND name = ?1 "
+      "SELECT name, type, sql, 0 FROM main.sqlite_schema WHERE type IN ('table','view') AND name = "
+      "?1 COLLATE NOCASE "
+      "UNION ALL SELECT name, type, sql, 1 FROM temp.sqlite_schema WHERE type IN ('table','view') "
+      "AND name = ?1 "
       "COLLATE NOCASE";
   bool found = false;
   if (sqlite3_prepare_v2(db_, findSql, -1, &st, nullptr) == SQLITE_OK) {
@@ -87,7 +94,8 @@ const TableInfo* SchemaCache::table(std::string_view name) {
     if (sqlite3_step(st) == SQLITE_ROW) {
       found = true;
       info->name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      info->isView = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == "view";
+      info->isView =
+          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == "view";
       if (auto s = sqlite3_column_text(st, 2)) info->sql = reinterpret_cast<const char*>(s);
       info->temp = sqlite3_column_int(st, 3) != 0;
     }
@@ -100,7 +108,8 @@ const TableInfo* SchemaCache::table(std::string_view name) {
   std::string pragma = std::string("SELECT name, type, \"notnull\", dflt_value, pk FROM ") +
                        (info->temp ? "temp" : "main") + ".pragma_table_info(?1)";
   if (sqlite3_prepare_v2(db_, pragma.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, info->name.data(), static_cast<int>(info->name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 1, info->name.data(), static_cast<int>(info->name.size()),
+                      SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
       ColumnInfo c;
       c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));

@@ -21,7 +21,8 @@ enum class VType { Unknown, Null, Int, Real, Decimal, Bit, Text, Date, Binary };
 bool isNumeric(VType t);
 // The kind of a column from the declared type the layer wrote into the table.
 VType vtypeOfDeclType(std::string_view declType);
-// The decimals a number of this type shows as text: the scale of DECIMAL(p,s), 2 for MONEY; -1 otherwise.
+// The decimals a number of this type shows as text: the scale of DECIMAL(p,s), 2 for MONEY; -1
+// otherwise.
 int textScaleOfDeclType(std::string_view declType);
 
 struct ColumnInfo {
@@ -39,7 +40,7 @@ struct TableInfo {
   std::string name;  // as stored
   bool isView = false;
   bool temp = false;
-  std::string sql;   // CREATE statement as stored by SQLite
+  std::string sql;  // CREATE statement as stored by SQLite
   std::vector<ColumnInfo> columns;
   const ColumnInfo* find(std::string_view column) const;
   int indexOf(std::string_view column) const;

@@ -11,7 +11,8 @@ namespace tsql::detail {
 
 namespace {
 
-std::string joinQuoted(const std::vector<std::string>& cols, const std::vector<bool>* desc = nullptr) {
+std::string joinQuoted(const std::vector<std::string>& cols,
+                       const std::vector<bool>* desc = nullptr) {
   std::string out;
   for (size_t i = 0; i < cols.size(); ++i) {
     out += (i ? ", " : "") + Printer::quote(cols[i]);
@@ -23,14 +24,18 @@ std::string joinQuoted(const std::vector<std::string>& cols, const std::vector<b
 std::string typeText(const TypeName& t) {
   std::string out = t.name;
   if (t.hasArgs) {
-    if (t.length == -1) out += "_MAX";  // SQLite's type names take numbers only
-    else if (t.scale || t.name == "DECIMAL" || t.name == "NUMERIC") out += "(" + std::to_string(t.precision) + "," + std::to_string(t.scale) + ")";
-    else out += "(" + std::to_string(t.length) + ")";
+    if (t.length == -1)
+      out += "_MAX";  // SQLite's type names take numbers only
+    else if (t.scale || t.name == "DECIMAL" || t.name == "NUMERIC")
+      out += "(" + std::to_string(t.precision) + "," + std::to_string(t.scale) + ")";
+    else
+      out += "(" + std::to_string(t.length) + ")";
   }
   return out;
 }
 
-std::string suffixName(const std::string& prefix, const std::string& table, const std::vector<std::string>& cols) {
+std::string suffixName(const std::string& prefix, const std::string& table,
+                       const std::vector<std::string>& cols) {
   std::string n = prefix + table;
   for (const auto& c : cols) n += "_" + c;
   return n;
@@ -44,7 +49,9 @@ std::string defaultConstraintName(const std::string& table, const std::string& c
 
 std::string declTypeFor(const TypeName& t) {
   const std::string& n = t.name;
-  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATE" || n == "DATETIMEOFFSET") return "DATETEXT";
+  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATE" ||
+      n == "DATETIMEOFFSET")
+    return "DATETEXT";
   if (n == "TIME") return "TIMETEXT";
   if (n == "TIMESTAMP" || n == "ROWVERSION") return "ROWVERSION";
   if (n == "SYSNAME") return "NVARCHAR(128)";
@@ -65,7 +72,8 @@ std::string declTypeFor(const TypeName& t) {
 
 bool isTextDeclType(const std::string& declType) {
   std::string u = toUpperAscii(declType);
-  return u.find("CHAR") != std::string::npos || u.find("TEXT") != std::string::npos || u == "UNIQUEIDENTIFIER";
+  return u.find("CHAR") != std::string::npos || u.find("TEXT") != std::string::npos ||
+         u == "UNIQUEIDENTIFIER";
 }
 
 ColumnModel* TableModel::column(const std::string& n) {
@@ -108,7 +116,8 @@ const ColumnModel* TableModel::rowidColumn() const {
 }
 
 std::string TableModel::createSql(const std::string& asName) const {
-  std::string out = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") + Printer::quote(asName.empty() ? name : asName) + " (";
+  std::string out = std::string(temp ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
+                    Printer::quote(asName.empty() ? name : asName) + " (";
   bool first = true;
   auto sep = [&] {
     if (!first) out += ", ";
@@ -158,14 +167,17 @@ std::string TableModel::createSql(const std::string& asName) const {
 void addTableConstraint(TableModel& table, const ConstraintDef& c, Printer& printer) {
   switch (c.kind) {
     case ConstraintKind::PrimaryKey: {
-      if (table.primaryKey) throwSql(8111, "Cannot define PRIMARY KEY constraint on table '" + table.name + "': it has one already.");
+      if (table.primaryKey)
+        throwSql(8111, "Cannot define PRIMARY KEY constraint on table '" + table.name +
+                           "': it has one already.");
       for (const auto& col : table.columns)
         if (col.identity && !col.identityName.empty())
           throwSql(1779, "Table '" + table.name + "' already has a primary key defined on it.");
       KeyModel k{c.name.empty() ? "PK_" + table.name : c.name, c.columns, c.descending};
       for (const auto& name : k.columns) {
         ColumnModel* col = table.column(name);
-        if (!col) throwSql(1911, "Column name '" + name + "' does not exist in the target table or view.");
+        if (!col)
+          throwSql(1911, "Column name '" + name + "' does not exist in the target table or view.");
         col->notNull = true;  // key columns never hold NULL (SQLite would allow it)
       }
       table.primaryKey = std::move(k);
@@ -173,47 +185,64 @@ void addTableConstraint(TableModel& table, const ConstraintDef& c, Printer& prin
     }
     case ConstraintKind::Unique:
       for (const auto& name : c.columns)
-        if (!table.column(name)) throwSql(1911, "Column name '" + name + "' does not exist in the target table or view.");
-      table.uniques.push_back(KeyModel{c.name.empty() ? suffixName("UQ_", table.name, c.columns) : c.name, c.columns, c.descending});
+        if (!table.column(name))
+          throwSql(1911, "Column name '" + name + "' does not exist in the target table or view.");
+      table.uniques.push_back(
+          KeyModel{c.name.empty() ? suffixName("UQ_", table.name, c.columns) : c.name, c.columns,
+                   c.descending});
       break;
     case ConstraintKind::ForeignKey: {
       ForeignKeyModel f;
-      f.name = c.name.empty() ? "FK_" + table.name + "_" + c.refTable.last() + "_" + (c.columns.empty() ? "" : c.columns[0]) : c.name;
+      f.name = c.name.empty() ? "FK_" + table.name + "_" + c.refTable.last() + "_" +
+                                    (c.columns.empty() ? "" : c.columns[0])
+                              : c.name;
       f.columns = c.columns;
       f.refTable = c.refTable.last();
       f.refColumns = c.refColumns;
       f.onDelete = c.onDelete == "NO ACTION" ? "" : c.onDelete;
       f.onUpdate = c.onUpdate == "NO ACTION" ? "" : c.onUpdate;
       for (const auto& name : f.columns)
-        if (!table.column(name)) throwSql(1769, "Foreign key '" + f.name + "' references invalid column '" + name + "' in referencing table '" + table.name + "'.");
+        if (!table.column(name))
+          throwSql(1769, "Foreign key '" + f.name + "' references invalid column '" + name +
+                             "' in referencing table '" + table.name + "'.");
       table.foreignKeys.push_back(std::move(f));
       break;
     }
     case ConstraintKind::Check:
-      table.checks.push_back(CheckModel{c.name.empty() ? "CK_" + table.name + "_" + std::to_string(table.checks.size() + 1) : c.name,
-                                        printer.expr(*c.expr).sql});
+      table.checks.push_back(CheckModel{
+          c.name.empty() ? "CK_" + table.name + "_" + std::to_string(table.checks.size() + 1)
+                         : c.name,
+          printer.expr(*c.expr).sql});
       break;
     case ConstraintKind::Default: {
       ColumnModel* col = table.column(c.forColumn);
-      if (!col) throwSql(1752, "Column '" + c.forColumn + "' in table '" + table.name + "' is invalid for creating a default constraint.");
+      if (!col)
+        throwSql(1752, "Column '" + c.forColumn + "' in table '" + table.name +
+                           "' is invalid for creating a default constraint.");
       if (!col->defaultSql.empty()) throwSql(1781, "Column already has a DEFAULT bound to it.");
       Printed p = printer.expr(*c.expr);
       col->defaultSql = printer.convertForColumn(p, vtypeOfDeclType(col->declType));
       col->defaultName = c.name.empty() ? defaultConstraintName(table.name, col->name) : c.name;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-void addColumnDefinition(TableModel& table, const ColumnDef& def, Printer& printer, bool fromCreate) {
-  if (table.column(def.name)) throwSql(2705, "Column names in each table must be unique. Column name '" + def.name + "' in table '" + table.name + "' is specified more than once.");
+void addColumnDefinition(TableModel& table, const ColumnDef& def, Printer& printer,
+                         bool fromCreate) {
+  if (table.column(def.name))
+    throwSql(2705, "Column names in each table must be unique. Column name '" + def.name +
+                       "' in table '" + table.name + "' is specified more than once.");
   ColumnModel col;
   col.name = def.name;
   col.declType = declTypeFor(def.type);
   if (isTextDeclType(col.declType) && toUpperAscii(col.declType) != "UNIQUEIDENTIFIER") {
     std::string coll = toUpperAscii(def.collation);
-    col.collation = coll.find("_CS") != std::string::npos || coll.find("_BIN") != std::string::npos ? "BINARY" : "tsql_ci";
+    col.collation = coll.find("_CS") != std::string::npos || coll.find("_BIN") != std::string::npos
+                        ? "BINARY"
+                        : "tsql_ci";
   }
   col.notNull = def.nullable.has_value() && !*def.nullable;
   if (col.declType == "ROWVERSION") {
@@ -221,7 +250,8 @@ void addColumnDefinition(TableModel& table, const ColumnDef& def, Printer& print
     col.notNull = false;  // filled by its default; SQL Server never lets a caller write it
   }
   if (def.identity) {
-    if (def.identityStep != 1) throwSql(102, "IDENTITY with an increment other than 1 is not supported.");
+    if (def.identityStep != 1)
+      throwSql(102, "IDENTITY with an increment other than 1 is not supported.");
     col.identity = true;
     col.declType = "INTEGER";
     col.notNull = true;
@@ -236,13 +266,16 @@ void foldIdentityKey(TableModel& t) {
   ColumnModel* identity = nullptr;
   for (auto& c : t.columns)
     if (c.identity) {
-      if (identity) throwSql(2744, "Multiple identity columns specified for table '" + t.name + "'. Only one identity column per table is allowed.");
+      if (identity)
+        throwSql(2744, "Multiple identity columns specified for table '" + t.name +
+                           "'. Only one identity column per table is allowed.");
       identity = &c;
     }
   if (!identity) return;
   if (t.primaryKey) {
     if (t.primaryKey->columns.size() != 1 || !iequals(t.primaryKey->columns[0], identity->name))
-      throwSql(102, "An IDENTITY column that is not the primary key is not supported (table '" + t.name + "').");
+      throwSql(102, "An IDENTITY column that is not the primary key is not supported (table '" +
+                        t.name + "').");
     identity->identityName = t.primaryKey->name;
     t.primaryKey.reset();
   }
@@ -264,7 +297,8 @@ TableModel modelFromSql(const std::string& createSql) {
     Parser parser(createSql, SourceForm::StoredDefinition);
     s = parser.parseSingle();
   } catch (const SqlError& e) {
-    throwSql(4929, "The definition of a table cannot be read back for a change: " + e.message + " (" + createSql + ")");
+    throwSql(4929, "The definition of a table cannot be read back for a change: " + e.message +
+                       " (" + createSql + ")");
   }
   if (s->kind != StmtKind::CreateTable) throwSql(4929, "Not a table definition: " + createSql);
   TableModel t;
@@ -279,25 +313,36 @@ TableModel modelFromSql(const std::string& createSql) {
     for (const auto& c : def.constraints) {
       switch (c.kind) {
         case ConstraintKind::PrimaryKey:
-          if (def.identity) col.identityName = c.name;
-          else t.primaryKey = KeyModel{c.name, {def.name}, {false}};
+          if (def.identity)
+            col.identityName = c.name;
+          else
+            t.primaryKey = KeyModel{c.name, {def.name}, {false}};
           break;
-        case ConstraintKind::Unique: t.uniques.push_back(KeyModel{c.name, {def.name}, {false}}); break;
+        case ConstraintKind::Unique:
+          t.uniques.push_back(KeyModel{c.name, {def.name}, {false}});
+          break;
         case ConstraintKind::ForeignKey:
-          t.foreignKeys.push_back(ForeignKeyModel{c.name, {def.name}, c.refTable.last(), c.refColumns,
+          t.foreignKeys.push_back(ForeignKeyModel{c.name,
+                                                  {def.name},
+                                                  c.refTable.last(),
+                                                  c.refColumns,
                                                   c.onDelete == "NO ACTION" ? "" : c.onDelete,
                                                   c.onUpdate == "NO ACTION" ? "" : c.onUpdate});
           break;
-        case ConstraintKind::Check: t.checks.push_back(CheckModel{c.name, c.exprText}); break;
+        case ConstraintKind::Check:
+          t.checks.push_back(CheckModel{c.name, c.exprText});
+          break;
         case ConstraintKind::Default: {
           std::string text = c.exprText;
-          if (c.expr && c.expr->parenthesised && text.size() >= 2 && text.front() == '(' && text.back() == ')')
+          if (c.expr && c.expr->parenthesised && text.size() >= 2 && text.front() == '(' &&
+              text.back() == ')')
             text = text.substr(1, text.size() - 2);
           col.defaultSql = text;
           col.defaultName = c.name;
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     t.columns.push_back(std::move(col));
@@ -305,19 +350,27 @@ TableModel modelFromSql(const std::string& createSql) {
   for (const auto& c : s->constraints) {
     switch (c.kind) {
       case ConstraintKind::PrimaryKey: {
-        bool identityKey = c.columns.size() == 1 && t.column(c.columns[0]) && t.column(c.columns[0])->identity;
-        if (identityKey) t.column(c.columns[0])->identityName = c.name;
-        else t.primaryKey = KeyModel{c.name, c.columns, c.descending};
+        bool identityKey =
+            c.columns.size() == 1 && t.column(c.columns[0]) && t.column(c.columns[0])->identity;
+        if (identityKey)
+          t.column(c.columns[0])->identityName = c.name;
+        else
+          t.primaryKey = KeyModel{c.name, c.columns, c.descending};
         break;
       }
-      case ConstraintKind::Unique: t.uniques.push_back(KeyModel{c.name, c.columns, c.descending}); break;
+      case ConstraintKind::Unique:
+        t.uniques.push_back(KeyModel{c.name, c.columns, c.descending});
+        break;
       case ConstraintKind::ForeignKey:
         t.foreignKeys.push_back(ForeignKeyModel{c.name, c.columns, c.refTable.last(), c.refColumns,
                                                 c.onDelete == "NO ACTION" ? "" : c.onDelete,
                                                 c.onUpdate == "NO ACTION" ? "" : c.onUpdate});
         break;
-      case ConstraintKind::Check: t.checks.push_back(CheckModel{c.name, c.exprText}); break;
-      default: break;
+      case ConstraintKind::Check:
+        t.checks.push_back(CheckModel{c.name, c.exprText});
+        break;
+      default:
+        break;
     }
   }
   return t;

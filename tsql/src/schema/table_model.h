@@ -14,13 +14,13 @@ class Printer;
 
 struct ColumnModel {
   std::string name;
-  std::string declType;     // as emitted: INT, NVARCHAR(50), DATETEXT, INTEGER (identity) ...
+  std::string declType;  // as emitted: INT, NVARCHAR(50), DATETEXT, INTEGER (identity) ...
   bool notNull = false;
-  bool identity = false;    // INTEGER PRIMARY KEY AUTOINCREMENT
-  std::string identityName; // name of the primary key of an identity column
-  std::string defaultSql;   // SQLite expression, without the outer parentheses; empty = none
-  std::string defaultName;  // name of the default constraint
-  std::string collation;    // tsql_ci for text columns, BINARY when case-sensitive, empty otherwise
+  bool identity = false;     // INTEGER PRIMARY KEY AUTOINCREMENT
+  std::string identityName;  // name of the primary key of an identity column
+  std::string defaultSql;    // SQLite expression, without the outer parentheses; empty = none
+  std::string defaultName;   // name of the default constraint
+  std::string collation;  // tsql_ci for text columns, BINARY when case-sensitive, empty otherwise
 };
 
 struct KeyModel {
@@ -71,7 +71,8 @@ bool isTextDeclType(const std::string& declType);
 TableModel modelFromCreate(const Statement& s, Printer& printer);
 // A T-SQL column definition (CREATE TABLE or ALTER TABLE ADD) as a column of `table`;
 // column-level keys, foreign keys and checks go into `table` too.
-void addColumnDefinition(TableModel& table, const ColumnDef& def, Printer& printer, bool fromCreate);
+void addColumnDefinition(TableModel& table, const ColumnDef& def, Printer& printer,
+                         bool fromCreate);
 void addTableConstraint(TableModel& table, const ConstraintDef& c, Printer& printer);
 // Reads the SQL SQLite keeps for a table (written by createSql or by hand).
 TableModel modelFromSql(const std::string& createSql);

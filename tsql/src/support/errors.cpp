@@ -39,7 +39,8 @@ std::string verbOf(std::string_view statement) {
   size_t e = b;
   while (e < statement.size() && std::isalpha(static_cast<unsigned char>(statement[e]))) ++e;
   std::string v = toUpperAscii(statement.substr(b, e - b));
-  if (v == "INSERT" || v == "UPDATE" || v == "DELETE" || v == "ALTER" || v == "MERGE") return v == "ALTER" ? "ALTER TABLE" : v;
+  if (v == "INSERT" || v == "UPDATE" || v == "DELETE" || v == "ALTER" || v == "MERGE")
+    return v == "ALTER" ? "ALTER TABLE" : v;
   return "INSERT";
 }
 
@@ -68,26 +69,33 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
       return e;
     }
   }
-  if (auto t = after(msg, "no such table: "); !t.empty()) return make(208, "Invalid object name '" + stripSchema(t) + "'.");
-  if (auto t = after(msg, "no such view: "); !t.empty()) return make(208, "Invalid object name '" + stripSchema(t) + "'.");
-  if (auto t = after(msg, "no such column: "); !t.empty()) return make(207, "Invalid column name '" + t + "'.");
+  if (auto t = after(msg, "no such table: "); !t.empty())
+    return make(208, "Invalid object name '" + stripSchema(t) + "'.");
+  if (auto t = after(msg, "no such view: "); !t.empty())
+    return make(208, "Invalid object name '" + stripSchema(t) + "'.");
+  if (auto t = after(msg, "no such column: "); !t.empty())
+    return make(207, "Invalid column name '" + t + "'.");
   if (auto t = after(msg, "no such index: "); !t.empty())
-    return make(3701, "Cannot drop the index '" + stripSchema(t) + "', because it does not exist or you do not have permission.");
+    return make(3701, "Cannot drop the index '" + stripSchema(t) +
+                          "', because it does not exist or you do not have permission.");
   if (auto t = after(msg, "no such function: "); !t.empty())
     return make(195, "'" + t + "' is not a recognized built-in function name.");
   if (msg.rfind("table ", 0) == 0 && msg.find(" already exists") != std::string::npos) {
     std::string name = msg.substr(6, msg.find(" already exists") - 6);
-    return make(2714, "There is already an object named '" + stripSchema(name) + "' in the database.");
+    return make(2714,
+                "There is already an object named '" + stripSchema(name) + "' in the database.");
   }
   if (msg.rfind("index ", 0) == 0 && msg.find(" already exists") != std::string::npos) {
     std::string name = msg.substr(6, msg.find(" already exists") - 6);
-    return make(1913, "The operation failed because an index or statistics with name '" + name + "' already exists.");
+    return make(1913, "The operation failed because an index or statistics with name '" + name +
+                          "' already exists.");
   }
   std::string verb = verbOf(statement);
   switch (ext) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE: {
-      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "), ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "),
+                                       ext == SQLITE_CONSTRAINT_PRIMARYKEY);
       return make(key.number, key.message);
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY:
@@ -102,9 +110,11 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
     }
     case SQLITE_CONSTRAINT_CHECK: {
       std::string name = after(msg, "CHECK constraint failed: ");
-      return make(547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
+      return make(
+          547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
     }
-    default: break;
+    default:
+      break;
   }
   if (ext == SQLITE_BUSY_SNAPSHOT)
     return make(1222,
@@ -133,8 +143,10 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
 
 com::Error toComError(const SqlError& e) {
   std::string d = e.message;
-  if (!e.native.empty() && e.native != e.message && e.number != 102 && e.number != 105) d += " (SQLite: " + e.native + ")";
-  if (!e.procedure.empty()) d += " Procedure: " + e.procedure + ", line " + std::to_string(e.line) + ".";
+  if (!e.native.empty() && e.native != e.message && e.number != 102 && e.number != 105)
+    d += " (SQLite: " + e.native + ")";
+  if (!e.procedure.empty())
+    d += " Procedure: " + e.procedure + ", line " + std::to_string(e.line) + ".";
   if (!e.statement.empty()) d += "\r\nStatement: " + e.statement;
   return com::Error(e.number, std::string(kErrorSource), d);
 }

@@ -13,11 +13,23 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
     int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(c); ++i; continue; }  // a stray byte stands for itself
+    if (c < 0x80) {
+      cp = c;
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(c);
+      ++i;
+      continue;
+    }                                                  // a stray byte stands for itself
     if (i + static_cast<size_t>(extra) >= s.size()) {  // a truncated sequence
       out.push_back(c);
       ++i;
@@ -26,10 +38,17 @@ std::vector<char32_t> decodeUtf8(std::string_view s) {
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
       unsigned char n = static_cast<unsigned char>(s[i + k]);
-      if ((n & 0xC0) != 0x80) { ok = false; break; }
+      if ((n & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (n & 0x3F);
     }
-    if (!ok) { out.push_back(c); ++i; continue; }
+    if (!ok) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
     out.push_back(cp);
     i += extra + 1;
   }
@@ -79,9 +98,9 @@ char32_t foldCase(char32_t c) {
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     return (c % 2 == 0) ? c + 1 : c;
   }
-  if (c == 0x1E9E) return 0xDF;  // capital sharp s
+  if (c == 0x1E9E) return 0xDF;                               // capital sharp s
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                 // Cyrillic
+  if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
   if (c >= 0x400 && c <= 0x40F) return c + 80;
   return c;
 }
@@ -149,7 +168,8 @@ std::string_view trimTrailingBlanks(std::string_view s) {
 }
 
 bool isAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -170,7 +190,8 @@ int compareCi(std::string_view a, std::string_view b) {
   thread_local std::vector<char32_t> pa, pb;
   primary(a, pa);
   primary(b, pb);
-  if (pa != pb) return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
+  if (pa != pb)
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
   // same base letters: the accents decide, case never does
   std::vector<char32_t> fa = decodeUtf8(a), fb = decodeUtf8(b);
   for (auto& c : fa) c = foldCase(c);
@@ -183,7 +204,8 @@ bool equalCi(std::string_view a, std::string_view b) { return compareCi(a, b) ==
 
 namespace {
 
-bool likeAt(const std::vector<char32_t>& p, size_t pi, const std::vector<char32_t>& t, size_t ti, char32_t esc) {
+bool likeAt(const std::vector<char32_t>& p, size_t pi, const std::vector<char32_t>& t, size_t ti,
+            char32_t esc) {
   while (pi < p.size()) {
     char32_t c = p[pi];
     if (esc && c == esc && pi + 1 < p.size()) {

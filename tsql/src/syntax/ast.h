@@ -44,26 +44,26 @@ struct TypeName {
 
 enum class ExprKind {
   Null,
-  Integer,    // text = digits
-  Real,       // text = number as written
-  String,     // text = value
-  Binary,     // text = hex digits
-  Column,     // name = qualified column
-  Star,       // name = qualifier (empty for *)
-  Variable,   // text = @name (lower case)
-  Unary,      // op: "-", "+", "~", "NOT"
-  Binary_,    // op: arithmetic, comparison, AND, OR, "||"
-  Function,   // name = function name; args; distinct; star (COUNT(*))
-  Cast,       // args[0]; type; (CONVERT: args[1] = style, isConvert)
-  Case,       // args: [operand], when, then, ..., [else]; hasOperand, hasElse
-  Subquery,   // query
-  Exists,     // query
-  InList,     // args[0] IN (args[1..]); negated
-  InQuery,    // args[0] IN (query); negated
-  Between,    // args[0] BETWEEN args[1] AND args[2]; negated
-  Like,       // args[0] LIKE args[1] [ESCAPE args[2]]; negated
-  IsNull,     // args[0] IS [NOT] NULL; negated
-  Collate,    // args[0] COLLATE text
+  Integer,   // text = digits
+  Real,      // text = number as written
+  String,    // text = value
+  Binary,    // text = hex digits
+  Column,    // name = qualified column
+  Star,      // name = qualifier (empty for *)
+  Variable,  // text = @name (lower case)
+  Unary,     // op: "-", "+", "~", "NOT"
+  Binary_,   // op: arithmetic, comparison, AND, OR, "||"
+  Function,  // name = function name; args; distinct; star (COUNT(*))
+  Cast,      // args[0]; type; (CONVERT: args[1] = style, isConvert)
+  Case,      // args: [operand], when, then, ..., [else]; hasOperand, hasElse
+  Subquery,  // query
+  Exists,    // query
+  InList,    // args[0] IN (args[1..]); negated
+  InQuery,   // args[0] IN (query); negated
+  Between,   // args[0] BETWEEN args[1] AND args[2]; negated
+  Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+  IsNull,    // args[0] IS [NOT] NULL; negated
+  Collate,   // args[0] COLLATE text
 };
 
 struct Expr {
@@ -137,7 +137,7 @@ struct Query {
   std::vector<SelectCore> cores;
   std::vector<std::string> setOps;  // between cores: "UNION", "UNION ALL", "EXCEPT", "INTERSECT"
   std::vector<OrderItem> orderBy;
-  ExprPtr offset, fetch;            // ORDER BY ... OFFSET n ROWS FETCH NEXT m ROWS ONLY
+  ExprPtr offset, fetch;             // ORDER BY ... OFFSET n ROWS FETCH NEXT m ROWS ONLY
   std::unique_ptr<WithClause> with;  // WITH name AS (...) before the statement (ast_constructs.h)
   std::unique_ptr<ForXml> forXml;    // ... FOR XML PATH(...)
 };
@@ -150,15 +150,15 @@ enum class ConstraintKind { PrimaryKey, Unique, ForeignKey, Check, Default, NotN
 
 struct ConstraintDef {
   ConstraintKind kind = ConstraintKind::Check;
-  std::string name;                 // CONSTRAINT name, empty when none
-  std::vector<std::string> columns; // PK/UNIQUE/FK columns (table level)
+  std::string name;                  // CONSTRAINT name, empty when none
+  std::vector<std::string> columns;  // PK/UNIQUE/FK columns (table level)
   std::vector<bool> descending;
-  Name refTable;                    // FK
+  Name refTable;  // FK
   std::vector<std::string> refColumns;
-  std::string onDelete, onUpdate;   // "CASCADE", "SET NULL", "NO ACTION", "SET DEFAULT"
-  ExprPtr expr;                     // CHECK / DEFAULT
-  std::string exprText;             // DEFAULT / CHECK as written
-  std::string forColumn;            // DEFAULT ... FOR column
+  std::string onDelete, onUpdate;  // "CASCADE", "SET NULL", "NO ACTION", "SET DEFAULT"
+  ExprPtr expr;                    // CHECK / DEFAULT
+  std::string exprText;            // DEFAULT / CHECK as written
+  std::string forColumn;           // DEFAULT ... FOR column
   bool clustered = false;
 };
 
@@ -167,7 +167,7 @@ struct ColumnDef {
   TypeName type;
   bool identity = false;
   int64_t identitySeed = 1, identityStep = 1;
-  std::optional<bool> nullable;  // NULL / NOT NULL as given
+  std::optional<bool> nullable;            // NULL / NOT NULL as given
   std::vector<ConstraintDef> constraints;  // column constraints (PK, UNIQUE, FK, CHECK, DEFAULT)
   std::string collation;
   bool rowguid = false;
@@ -193,8 +193,8 @@ enum class StmtKind {
 // clang-format on
 
 struct Assignment {
-  Name column;          // target column (UPDATE) ...
-  std::string variable; // ... or @variable (SET @v = col = expr also fills both)
+  Name column;           // target column (UPDATE) ...
+  std::string variable;  // ... or @variable (SET @v = col = expr also fills both)
   std::string op = "=";
   ExprPtr value;
 };
@@ -221,7 +221,16 @@ struct ExecArg {
   bool isDefault = false;
 };
 
-enum class AlterAction { AddColumns, AddConstraint, DropConstraint, DropColumn, AlterColumn, CheckConstraint, NoCheckConstraint, Rename };
+enum class AlterAction {
+  AddColumns,
+  AddConstraint,
+  DropConstraint,
+  DropColumn,
+  AlterColumn,
+  CheckConstraint,
+  NoCheckConstraint,
+  Rename
+};
 
 struct Statement {
   StmtKind kind = StmtKind::Empty;
@@ -258,7 +267,7 @@ struct Statement {
   std::vector<std::pair<std::string, std::string>> databaseOptions;
   // control flow
   std::vector<VariableDecl> decls;
-  ExprPtr expr;  // IF/WHILE condition, PRINT/RETURN value, RAISERROR message
+  ExprPtr expr;               // IF/WHILE condition, PRINT/RETURN value, RAISERROR message
   std::vector<ExprPtr> args;  // RAISERROR/THROW arguments
   StmtPtr thenStmt, elseStmt;
   std::vector<StmtPtr> body;       // BEGIN ... END, TRY block
@@ -274,8 +283,8 @@ struct Statement {
   bool isAlter = false;
   std::string returnVariable;  // EXEC @rc = proc
   std::vector<ExecArg> execArgs;
-  ExprPtr execName;            // EXEC (@sql) / sp_executesql text
-  std::unique_ptr<WithClause> with;  // WITH ... before INSERT, UPDATE, DELETE
+  ExprPtr execName;                      // EXEC (@sql) / sp_executesql text
+  std::unique_ptr<WithClause> with;      // WITH ... before INSERT, UPDATE, DELETE
   std::unique_ptr<OutputClause> output;  // OUTPUT inserted.x, deleted.y [INTO ...]
   std::unique_ptr<CursorSpec> cursor;  // DECLARE/OPEN/FETCH/CLOSE/DEALLOCATE c; WHERE CURRENT OF c
   std::unique_ptr<MergeSpec> merge;    // MERGE ... USING ... ON ... WHEN ...

@@ -21,7 +21,9 @@ bool Token::is(std::string_view keyword) const {
 namespace {
 
 bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80; }
+bool isIdentChar(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80;
+}
 
 class Lexer {
  public:
@@ -108,7 +110,8 @@ class Lexer {
     while (p < s_.size() && s_[p] != '\n') {
       char c = s_[p];
       if (c == '-' && p + 1 < s_.size() && s_[p + 1] == '-') return true;
-      if (!std::isspace(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != ';')
+      if (!std::isspace(static_cast<unsigned char>(c)) &&
+          !std::isdigit(static_cast<unsigned char>(c)) && c != ';')
         return false;
       ++p;
     }
@@ -123,7 +126,8 @@ class Lexer {
       char open, close;
       Tok kind;
     };
-    static constexpr Quote quotes[] = {{'\'', '\'', Tok::String}, {'[', ']', Tok::QuotedIdent}, {'"', '"', Tok::QuotedIdent}};
+    static constexpr Quote quotes[] = {
+        {'\'', '\'', Tok::String}, {'[', ']', Tok::QuotedIdent}, {'"', '"', Tok::QuotedIdent}};
     for (const auto& q : quotes) {
       if (s_[pos_] != q.open) continue;
       t.kind = national ? Tok::NString : q.kind;
@@ -136,7 +140,8 @@ class Lexer {
       ++pos_;
       std::string hex = readQuoted('\'', '\'');
       for (char h : hex)
-        if (!std::isxdigit(static_cast<unsigned char>(h))) throwSyntax(102, "Incorrect syntax near 'X'" + hex + "''.", hex);
+        if (!std::isxdigit(static_cast<unsigned char>(h)))
+          throwSyntax(102, "Incorrect syntax near 'X'" + hex + "''.", hex);
       t.kind = Tok::Binary;
       t.text = std::move(hex);
       return;
@@ -177,8 +182,8 @@ class Lexer {
       t.text = std::string(s_.substr(b, pos_ - b));
       return;
     }
-    static constexpr std::string_view twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>", "+=", "-=", "*=", "/=",
-                                                   "%=", "&=", "|=", "^=", "::", "||"};
+    static constexpr std::string_view twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>", "+=", "-=",
+                                                   "*=", "/=", "%=", "&=", "|=", "^=", "::", "||"};
     for (auto op : twoChar) {
       if (s_.substr(pos_, 2) == op) {
         t.kind = Tok::Op;
@@ -194,7 +199,8 @@ class Lexer {
       ++pos_;
       return;
     }
-    throwSyntax(102, "Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'.", s_.substr(pos_, 20));
+    throwSyntax(102, "Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'.",
+                s_.substr(pos_, 20));
   }
 
   std::string readQuoted(char open, char close) {
@@ -217,8 +223,10 @@ class Lexer {
       ++pos_;
     }
     if (open == '\'')
-      throwSyntax(105, "Unclosed quotation mark after the character string '" + out + "'.", s_.substr(start, 40));
-    throwSyntax(105, "Unclosed quotation mark after the identifier '" + out + "'.", s_.substr(start, 40));
+      throwSyntax(105, "Unclosed quotation mark after the character string '" + out + "'.",
+                  s_.substr(start, 40));
+    throwSyntax(105, "Unclosed quotation mark after the identifier '" + out + "'.",
+                s_.substr(start, 40));
   }
 
   void readNumber(Token& t) {
@@ -228,9 +236,9 @@ class Lexer {
       ++pos_;
       while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_;
     }
-    if ((peek() == 'e' || peek() == 'E') &&
-        (std::isdigit(static_cast<unsigned char>(peek(1))) ||
-         ((peek(1) == '+' || peek(1) == '-') && std::isdigit(static_cast<unsigned char>(peek(2)))))) {
+    if ((peek() == 'e' || peek() == 'E') && (std::isdigit(static_cast<unsigned char>(peek(1))) ||
+                                             ((peek(1) == '+' || peek(1) == '-') &&
+                                              std::isdigit(static_cast<unsigned char>(peek(2)))))) {
       pos_ += 2;
       while (std::isdigit(static_cast<unsigned char>(peek()))) ++pos_;
     }
@@ -246,6 +254,8 @@ class Lexer {
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view source, SourceForm form) { return Lexer(source, form).run(); }
+std::vector<Token> tokenize(std::string_view source, SourceForm form) {
+  return Lexer(source, form).run();
+}
 
 }  // namespace tsql::detail

@@ -28,7 +28,7 @@ struct Token {
   Tok kind = Tok::End;
   std::string text;
   std::string upper;  // of an identifier: its text upper-cased (ASCII), once by the lexer
-  size_t begin = 0;  // byte offsets into the source
+  size_t begin = 0;   // byte offsets into the source
   size_t end = 0;
   int line = 1;
 

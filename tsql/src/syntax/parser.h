@@ -38,13 +38,13 @@ class Parser {
   bool acceptOp(std::string_view op);
   void expect(std::string_view keyword);
   void expectOp(std::string_view op);
-  [[noreturn]] void fail() const;  // "Incorrect syntax near ..."
+  [[noreturn]] void fail() const;    // "Incorrect syntax near ..."
   int64_t wholeNumber(int64_t max);  // a number token of digits only, at most `max`
   bool atStatementEnd() const;
   bool isReserved(const Token& t) const;
   bool isIdentToken(const Token& t) const;  // usable as a name
-  bool acceptIfExists();                     // IF EXISTS
-  void skipParenthesised();                  // ( ... ) with nested parentheses
+  bool acceptIfExists();                    // IF EXISTS
+  void skipParenthesised();                 // ( ... ) with nested parentheses
   // statements up to the keywords END <word> (END alone when `word` is empty), which are consumed
   void parseStatementsUntilEnd(std::vector<StmtPtr>& out, std::string_view word);
   std::string_view source() const { return source_; }
@@ -118,12 +118,12 @@ class Parser {
   bool parseCurrentOf(Statement& s);  // WHERE CURRENT OF c
   StmtPtr parseWaitfor();             // parser_waitfor.cpp
   void parseOutput(Statement& s);
-  std::unique_ptr<ForXml> parseForXml();  // parser_xml.cpp
-  StmtPtr parseMerge();                   // parser_merge.cpp
-  void parseSetList(std::vector<Assignment>& sets);  // SET a = x, b += y
+  std::unique_ptr<ForXml> parseForXml();                         // parser_xml.cpp
+  StmtPtr parseMerge();                                          // parser_merge.cpp
+  void parseSetList(std::vector<Assignment>& sets);              // SET a = x, b += y
   void parseValueRows(std::vector<std::vector<ExprPtr>>& rows);  // (a, b), (c, d)
-  ExprPtr parseXmlValue(ExprPtr xml);     // (SELECT ... FOR XML ..., TYPE).value('.', type)     //
-                                          // OUTPUT ... [INTO ...] (parser_output.cpp)
+  ExprPtr parseXmlValue(ExprPtr xml);  // (SELECT ... FOR XML ..., TYPE).value('.', type)     //
+                                       // OUTPUT ... [INTO ...] (parser_output.cpp)
   // table variables (parser_table_variable.cpp)
   Name parseTableName();                  // a table's name or a table variable (@t, lower case)
   void parseTableElements(Statement& s);  // ( columns and constraints ) of CREATE TABLE

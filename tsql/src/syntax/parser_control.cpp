@@ -42,7 +42,8 @@ StmtPtr Parser::parseSet() {
     auto s = makeStmt(StmtKind::Set);
     s->option = toLowerAscii(next().text);
     const Token& op = next();
-    if (op.kind != Tok::Op || (op.text != "=" && !(op.text.size() == 2 && op.text[1] == '='))) fail();
+    if (op.kind != Tok::Op || (op.text != "=" && !(op.text.size() == 2 && op.text[1] == '=')))
+      fail();
     s->optionValue = op.text;
     s->expr = parseExpr();
     return s;
@@ -51,8 +52,11 @@ StmtPtr Parser::parseSet() {
   auto s = makeStmt(StmtKind::SetOption);
   s->option = toUpperAscii(parseIdent());
   if (s->option == "TRANSACTION") {
-    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("READ"))) next();  // ISOLATION LEVEL ...
-    while (peek().is("READ") || peek().is("COMMITTED") || peek().is("UNCOMMITTED") || peek().is("SERIALIZABLE") || peek().is("SNAPSHOT") || peek().is("REPEATABLE")) next();
+    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("READ")))
+      next();  // ISOLATION LEVEL ...
+    while (peek().is("READ") || peek().is("COMMITTED") || peek().is("UNCOMMITTED") ||
+           peek().is("SERIALIZABLE") || peek().is("SNAPSHOT") || peek().is("REPEATABLE"))
+      next();
     return s;
   }
   if (s->option == "IDENTITY_INSERT") {
@@ -106,8 +110,10 @@ StmtPtr Parser::parseBegin() {
     accept("DISTRIBUTED");
     next();
     auto s = makeStmt(StmtKind::BeginTran);
-    if (peek().kind == Tok::Ident && !isReserved(peek())) s->option = next().text;
-    else if (peek().kind == Tok::Variable) s->option = next().text;
+    if (peek().kind == Tok::Ident && !isReserved(peek()))
+      s->option = next().text;
+    else if (peek().kind == Tok::Variable)
+      s->option = next().text;
     if (accept("WITH")) {
       expect("MARK");
       if (peek().kind == Tok::String) next();
@@ -162,7 +168,8 @@ StmtPtr Parser::parseTransaction(StmtKind kind) {
   next();  // COMMIT / ROLLBACK / SAVE
   auto s = makeStmt(kind);
   if (accept("TRAN") || accept("TRANSACTION") || accept("WORK")) {
-    if ((peek().kind == Tok::Ident && !isReserved(peek())) || peek().kind == Tok::Variable) s->option = next().text;
+    if ((peek().kind == Tok::Ident && !isReserved(peek())) || peek().kind == Tok::Variable)
+      s->option = next().text;
   }
   return s;
 }
@@ -171,8 +178,9 @@ StmtPtr Parser::parseReturn() {
   expect("RETURN");
   auto s = makeStmt(StmtKind::Return);
   const Token& t = peek();
-  bool value = t.kind == Tok::Number || t.kind == Tok::Variable || t.kind == Tok::String || t.kind == Tok::NString ||
-               t.isOp("(") || t.isOp("-") || t.is("CASE") || t.is("CAST") || t.is("CONVERT") || t.is("NULL") ||
+  bool value = t.kind == Tok::Number || t.kind == Tok::Variable || t.kind == Tok::String ||
+               t.kind == Tok::NString || t.isOp("(") || t.isOp("-") || t.is("CASE") ||
+               t.is("CAST") || t.is("CONVERT") || t.is("NULL") ||
                (t.kind == Tok::Ident && !isReserved(t) && (peek(1).isOp("(") || peek(1).isOp(".")));
   if (value) s->expr = parseExpr();
   return s;
@@ -198,8 +206,9 @@ StmtPtr Parser::parseExec() {
   line = toks_[pos_ - 1].line;
   auto argStarts = [&]() {
     const Token& t = peek();
-    if (t.kind == Tok::Number || t.kind == Tok::String || t.kind == Tok::NString || t.kind == Tok::Variable ||
-        t.kind == Tok::Binary || t.isOp("-") || t.isOp("(") || t.is("NULL") || t.is("DEFAULT"))
+    if (t.kind == Tok::Number || t.kind == Tok::String || t.kind == Tok::NString ||
+        t.kind == Tok::Variable || t.kind == Tok::Binary || t.isOp("-") || t.isOp("(") ||
+        t.is("NULL") || t.is("DEFAULT"))
       return true;
     return t.kind == Tok::Ident && !isReserved(t) && t.line == line;
   };
@@ -212,7 +221,8 @@ StmtPtr Parser::parseExec() {
       }
       if (accept("DEFAULT")) {
         a.isDefault = true;
-      } else if (peek().kind == Tok::Ident && !isReserved(peek()) && !peek(1).isOp("(") && !peek(1).isOp(".")) {
+      } else if (peek().kind == Tok::Ident && !isReserved(peek()) && !peek(1).isOp("(") &&
+                 !peek(1).isOp(".")) {
         // a bare word is a string
         a.value = makeExpr(ExprKind::String);
         a.value->text = next().text;

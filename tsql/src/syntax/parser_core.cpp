@@ -21,7 +21,9 @@ DepthGuard::DepthGuard(Parser& p, int levels) : p_(p) {
 
 void DepthGuard::deeper() {
   if (p_.depth_ >= 200)
-    throwSql(191, "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+    throwSql(191,
+             "Some part of your SQL statement is nested too deeply. Rewrite the query or break it "
+             "up into smaller queries.");
   ++p_.depth_;
   ++levels_;
 }
@@ -38,21 +40,29 @@ namespace {
 
 // Words that end an expression or a statement and therefore can never be an alias.
 constexpr std::array kReserved = {
-    "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "BEGIN", "BETWEEN", "BREAK", "BY", "CASCADE", "CASE",
-    "CATCH", "CHECK", "CLOSE", "CLUSTERED", "COLLATE", "COLUMN", "COMMIT", "COMPUTE", "CONSTRAINT", "CONTINUE",
-    "CREATE", "CROSS", "CURRENT", "CURSOR", "DEALLOCATE", "DECLARE", "DEFAULT", "DELETE", "DENY", "DESC",
-    "DISTINCT", "DROP", "ELSE", "END", "ESCAPE", "EXCEPT", "EXEC", "EXECUTE", "EXISTS", "FETCH", "FOR",
-    "FOREIGN", "FROM", "FULL", "FUNCTION", "GOTO", "GRANT", "GROUP", "HAVING", "IDENTITY", "IF", "IN", "INDEX",
-    "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LIKE", "MERGE", "NOCHECK",
-    "NONCLUSTERED", "NOT", "NULL", "OF", "OFF", "ON", "OPEN", "OPTION", "OR", "ORDER", "OUTER", "OVER",
-    "PERCENT", "PIVOT", "DBCC", "PRIMARY", "PRINT", "PROC", "PROCEDURE", "RAISERROR", "REFERENCES", "RETURN", "REVOKE",
-    "RIGHT", "ROLLBACK", "SAVE", "SELECT", "SET", "STATISTICS", "TABLE", "THEN", "THROW", "TO", "TOP", "TRAN",
-    "TRANSACTION", "TRIGGER", "TRUNCATE", "TRY", "UNION", "UNIQUE", "UNPIVOT", "UPDATE", "USE", "VALUES", "VIEW",
-    "WAITFOR", "WHEN", "WHERE", "WHILE", "WITH", "OUTPUT", "APPLY"};
+    "ADD",        "ALL",       "ALTER",     "AND",        "ANY",          "AS",       "ASC",
+    "BEGIN",      "BETWEEN",   "BREAK",     "BY",         "CASCADE",      "CASE",     "CATCH",
+    "CHECK",      "CLOSE",     "CLUSTERED", "COLLATE",    "COLUMN",       "COMMIT",   "COMPUTE",
+    "CONSTRAINT", "CONTINUE",  "CREATE",    "CROSS",      "CURRENT",      "CURSOR",   "DEALLOCATE",
+    "DECLARE",    "DEFAULT",   "DELETE",    "DENY",       "DESC",         "DISTINCT", "DROP",
+    "ELSE",       "END",       "ESCAPE",    "EXCEPT",     "EXEC",         "EXECUTE",  "EXISTS",
+    "FETCH",      "FOR",       "FOREIGN",   "FROM",       "FULL",         "FUNCTION", "GOTO",
+    "GRANT",      "GROUP",     "HAVING",    "IDENTITY",   "IF",           "IN",       "INDEX",
+    "INNER",      "INSERT",    "INTERSECT", "INTO",       "IS",           "JOIN",     "KEY",
+    "LEFT",       "LIKE",      "MERGE",     "NOCHECK",    "NONCLUSTERED", "NOT",      "NULL",
+    "OF",         "OFF",       "ON",        "OPEN",       "OPTION",       "OR",       "ORDER",
+    "OUTER",      "OVER",      "PERCENT",   "PIVOT",      "DBCC",         "PRIMARY",  "PRINT",
+    "PROC",       "PROCEDURE", "RAISERROR", "REFERENCES", "RETURN",       "REVOKE",   "RIGHT",
+    "ROLLBACK",   "SAVE",      "SELECT",    "SET",        "STATISTICS",   "TABLE",    "THEN",
+    "THROW",      "TO",        "TOP",       "TRAN",       "TRANSACTION",  "TRIGGER",  "TRUNCATE",
+    "TRY",        "UNION",     "UNIQUE",    "UNPIVOT",    "UPDATE",       "USE",      "VALUES",
+    "VIEW",       "WAITFOR",   "WHEN",      "WHERE",      "WHILE",        "WITH",     "OUTPUT",
+    "APPLY"};
 
 }  // namespace
 
-Parser::Parser(std::string_view source, SourceForm form) : source_(source), toks_(tokenize(source, form)) {}
+Parser::Parser(std::string_view source, SourceForm form)
+    : source_(source), toks_(tokenize(source, form)) {}
 
 const Token& Parser::peek(size_t ahead) const {
   size_t i = std::min(pos_ + ahead, toks_.size() - 1);
@@ -103,13 +113,20 @@ void Parser::fail() const {
   const Token& t = peek();
   std::string near;
   switch (t.kind) {
-    case Tok::End: near = "the end of the statement"; break;
+    case Tok::End:
+      near = "the end of the statement";
+      break;
     case Tok::String:
-    case Tok::NString: near = "'" + t.text + "'"; break;
-    default: near = std::string(source_.substr(t.begin, t.end - t.begin)); break;
+    case Tok::NString:
+      near = "'" + t.text + "'";
+      break;
+    default:
+      near = std::string(source_.substr(t.begin, t.end - t.begin));
+      break;
   }
   if (t.kind == Tok::End)
-    throwSyntax(102, "Incorrect syntax near the end of the statement.", source_.substr(t.begin > 30 ? t.begin - 30 : 0));
+    throwSyntax(102, "Incorrect syntax near the end of the statement.",
+                source_.substr(t.begin > 30 ? t.begin - 30 : 0));
   SqlError e(102, "Incorrect syntax near '" + near + "'.");
   e.severity = 15;
   e.line = t.line;
@@ -255,7 +272,8 @@ StmtPtr Parser::parseStatement() {
     s = makeStmt(StmtKind::UpdateStatistics);
     s->table = parseObjectName();
     // index or statistics names and WITH options: accepted and ignored
-    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("WITH") && !peek().is("ALL"))) next();
+    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("WITH") && !peek().is("ALL")))
+      next();
   } else if (t.is("UPDATE")) {
     s = parseUpdate();
   } else if (t.is("DELETE")) {
@@ -316,7 +334,8 @@ StmtPtr Parser::parseStatement() {
   } else if (t.is("DBCC")) {
     // DBCC CHECKIDENT ('table' [, RESEED [, value]]) [WITH NO_INFOMSGS]: the identity counter
     next();
-    if (!accept("CHECKIDENT")) throwSql(2526, "Incorrect DBCC statement. Only DBCC CHECKIDENT is supported.");
+    if (!accept("CHECKIDENT"))
+      throwSql(2526, "Incorrect DBCC statement. Only DBCC CHECKIDENT is supported.");
     s = makeStmt(StmtKind::CheckIdent);
     expectOp("(");
     s->expr = parseExpr();
@@ -341,10 +360,11 @@ StmtPtr Parser::parseStatement() {
     s = makeStmt(StmtKind::Label);
     s->option = toLowerAscii(next().text);
     next();
-  } else if (t.kind == Tok::Ident && !isReserved(t) && (peek(1).kind == Tok::End || peek(1).kind == Tok::BatchEnd || peek(1).isOp(";") ||
-                                                          peek(1).kind == Tok::Ident || peek(1).kind == Tok::Variable ||
-                                                          peek(1).kind == Tok::String || peek(1).kind == Tok::NString ||
-                                                          peek(1).kind == Tok::Number) &&
+  } else if (t.kind == Tok::Ident && !isReserved(t) &&
+             (peek(1).kind == Tok::End || peek(1).kind == Tok::BatchEnd || peek(1).isOp(";") ||
+              peek(1).kind == Tok::Ident || peek(1).kind == Tok::Variable ||
+              peek(1).kind == Tok::String || peek(1).kind == Tok::NString ||
+              peek(1).kind == Tok::Number) &&
              startTok == batchStart_) {
     // A procedure name as the first word of a batch runs the procedure.
     s = parseExec();

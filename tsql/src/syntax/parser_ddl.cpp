@@ -11,8 +11,8 @@ namespace {
 
 bool isConstraintStart(const Parser& p) {
   const Token& t = p.peek();
-  return t.is("CONSTRAINT") || t.is("PRIMARY") || t.is("UNIQUE") || t.is("FOREIGN") || t.is("CHECK") ||
-         false;
+  return t.is("CONSTRAINT") || t.is("PRIMARY") || t.is("UNIQUE") || t.is("FOREIGN") ||
+         t.is("CHECK") || false;
 }
 
 // A PRIMARY KEY, UNIQUE or FOREIGN KEY with its own column list: a table constraint, which SQL
@@ -68,8 +68,10 @@ std::vector<IndexColumn> Parser::parseIndexColumns() {
   do {
     IndexColumn c;
     c.name = parseIdent();
-    if (accept("DESC")) c.desc = true;
-    else accept("ASC");
+    if (accept("DESC"))
+      c.desc = true;
+    else
+      accept("ASC");
     cols.push_back(c);
   } while (acceptOp(","));
   expectOp(")");
@@ -98,12 +100,20 @@ void Parser::parseReferences(ConstraintDef& c) {
     next();
     bool del = next().is("DELETE");
     std::string action;
-    if (accept("CASCADE")) action = "CASCADE";
-    else if (accept("NO")) { expect("ACTION"); action = "NO ACTION"; }
-    else if (accept("SET")) {
-      if (accept("NULL")) action = "SET NULL";
-      else { expect("DEFAULT"); action = "SET DEFAULT"; }
-    } else fail();
+    if (accept("CASCADE"))
+      action = "CASCADE";
+    else if (accept("NO")) {
+      expect("ACTION");
+      action = "NO ACTION";
+    } else if (accept("SET")) {
+      if (accept("NULL"))
+        action = "SET NULL";
+      else {
+        expect("DEFAULT");
+        action = "SET DEFAULT";
+      }
+    } else
+      fail();
     (del ? c.onDelete : c.onUpdate) = action;
   }
   if (peek().is("NOT") && peek(1).is("FOR")) {
@@ -133,8 +143,10 @@ bool Parser::parseColumnConstraint(ColumnDef& col) {
     next();
     expect("KEY");
     c.kind = ConstraintKind::PrimaryKey;
-    if (accept("CLUSTERED")) c.clustered = true;
-    else accept("NONCLUSTERED");
+    if (accept("CLUSTERED"))
+      c.clustered = true;
+    else
+      accept("NONCLUSTERED");
     c.columns = {col.name};
     if (accept("AUTOINCREMENT")) col.identity = true;  // read back from SQLite's own text
     parseIndexOptions();
@@ -216,8 +228,10 @@ ConstraintDef Parser::parseTableConstraint() {
   if (accept("PRIMARY")) {
     expect("KEY");
     c.kind = ConstraintKind::PrimaryKey;
-    if (accept("CLUSTERED")) c.clustered = true;
-    else accept("NONCLUSTERED");
+    if (accept("CLUSTERED"))
+      c.clustered = true;
+    else
+      accept("NONCLUSTERED");
     for (auto& ic : parseIndexColumns()) {
       c.columns.push_back(ic.name);
       c.descending.push_back(ic.desc);
@@ -318,7 +332,8 @@ StmtPtr Parser::parseRoutine(size_t start, bool isAlter, bool orAlter) {
   if (paren) expectOp(")");
   if (function) {
     expect("RETURNS");
-    if (peek().is("TABLE") || peek(1).is("TABLE")) throwSql(102, "Table-valued functions are not supported.");
+    if (peek().is("TABLE") || peek(1).is("TABLE"))
+      throwSql(102, "Table-valued functions are not supported.");
     s->returns = parseType();
   }
   if (accept("WITH")) {
@@ -370,7 +385,8 @@ StmtPtr Parser::parseCreate() {
   bool unique = accept("UNIQUE");
   if (!accept("CLUSTERED")) accept("NONCLUSTERED");
   if (accept("INDEX")) return parseCreateIndex(start, unique);
-  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, false, orAlter);
+  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION"))
+    return parseRoutine(start, false, orAlter);
   if (peek().is("VIEW")) return parseCreateView(start, orAlter);
   if (peek().is("TRIGGER")) throwSql(102, "Triggers are not supported.");
   if (accept("SCHEMA")) {
@@ -383,7 +399,9 @@ StmtPtr Parser::parseCreate() {
     return s;
   }
   if (peek().is("STATISTICS")) {
-    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("STATISTICS") && !peek().is("ON") && !peek().is("WITH"))) next();
+    while (!atStatementEnd() && !(isReserved(peek()) && !peek().is("STATISTICS") &&
+                                  !peek().is("ON") && !peek().is("WITH")))
+      next();
     return makeStmt(StmtKind::UpdateStatistics);
   }
   fail();
@@ -393,8 +411,10 @@ StmtPtr Parser::parseAlterTable() {
   auto s = makeStmt(StmtKind::AlterTable);
   s->table = parseObjectName();
   if (accept("WITH")) {
-    if (accept("CHECK")) s->withCheck = true;
-    else expect("NOCHECK");
+    if (accept("CHECK"))
+      s->withCheck = true;
+    else
+      expect("NOCHECK");
   } else {
     s->withCheck = true;  // a new constraint is checked against the rows unless WITH NOCHECK
   }
@@ -406,8 +426,10 @@ StmtPtr Parser::parseAlterTable() {
     } else {
       s->alter = AlterAction::AddColumns;
       do {
-        if (isConstraintStart(*this)) s->constraints.push_back(parseTableConstraint());
-        else s->columnDefs.push_back(parseColumnDef());
+        if (isConstraintStart(*this))
+          s->constraints.push_back(parseTableConstraint());
+        else
+          s->columnDefs.push_back(parseColumnDef());
       } while (acceptOp(","));
     }
     return s;
@@ -430,8 +452,10 @@ StmtPtr Parser::parseAlterTable() {
     bool check = toks_[pos_ - 1].is("CHECK");
     s->alter = check ? AlterAction::CheckConstraint : AlterAction::NoCheckConstraint;
     expect("CONSTRAINT");
-    if (accept("ALL")) s->columns.push_back("ALL");
-    else do s->columns.push_back(parseIdent());
+    if (accept("ALL"))
+      s->columns.push_back("ALL");
+    else
+      do s->columns.push_back(parseIdent());
       while (acceptOp(","));
     return s;
   }
@@ -442,13 +466,16 @@ StmtPtr Parser::parseAlter() {
   size_t start = pos_;
   expect("ALTER");
   if (accept("TABLE")) return parseAlterTable();
-  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION")) return parseRoutine(start, true, false);
+  if (peek().is("PROCEDURE") || peek().is("PROC") || peek().is("FUNCTION"))
+    return parseRoutine(start, true, false);
   if (peek().is("VIEW")) return parseCreateView(start, true);
   if (accept("DATABASE")) return parseAlterDatabase();
   if (accept("INDEX")) {
     // storage settings: accepted and ignored
     while (!atStatementEnd() && peek().kind != Tok::End) {
-      if (peek().line != toks_[start].line && isReserved(peek()) && !peek().is("SET") && !peek().is("ON") && !peek().is("OFF") && !peek().is("WITH")) break;
+      if (peek().line != toks_[start].line && isReserved(peek()) && !peek().is("SET") &&
+          !peek().is("ON") && !peek().is("OFF") && !peek().is("WITH"))
+        break;
       next();
     }
     return makeStmt(StmtKind::Empty);
@@ -504,19 +531,26 @@ StmtPtr Parser::parseAlterDatabase() {
 StmtPtr Parser::parseDrop() {
   expect("DROP");
   StmtKind kind;
-  if (accept("TABLE")) kind = StmtKind::DropTable;
-  else if (accept("INDEX")) kind = StmtKind::DropIndex;
-  else if (accept("PROCEDURE") || accept("PROC")) kind = StmtKind::DropProcedure;
-  else if (accept("FUNCTION")) kind = StmtKind::DropFunction;
-  else if (accept("VIEW")) kind = StmtKind::DropView;
-  else if (accept("TRIGGER")) kind = StmtKind::DropTrigger;
+  if (accept("TABLE"))
+    kind = StmtKind::DropTable;
+  else if (accept("INDEX"))
+    kind = StmtKind::DropIndex;
+  else if (accept("PROCEDURE") || accept("PROC"))
+    kind = StmtKind::DropProcedure;
+  else if (accept("FUNCTION"))
+    kind = StmtKind::DropFunction;
+  else if (accept("VIEW"))
+    kind = StmtKind::DropView;
+  else if (accept("TRIGGER"))
+    kind = StmtKind::DropTrigger;
   else if (accept("SCHEMA"))
     kind = StmtKind::DropSchema;
   else if (accept("STATISTICS")) {
     do parseName();
     while (acceptOp(","));
     return makeStmt(StmtKind::Empty);
-  } else fail();
+  } else
+    fail();
   auto s = makeStmt(kind);
   s->ifExists = acceptIfExists();
   do {

@@ -64,7 +64,9 @@ void Parser::parseSetList(std::vector<Assignment>& sets) {
     Assignment a;
     if (peek().kind == Tok::Variable) {
       a.variable = toLowerAscii(next().text);
-      if (!peek().isOp("=") && !(peek().kind == Tok::Op && peek().text.size() == 2 && peek().text[1] == '=')) fail();
+      if (!peek().isOp("=") &&
+          !(peek().kind == Tok::Op && peek().text.size() == 2 && peek().text[1] == '='))
+        fail();
       a.op = next().text;
       // @v = column = expression
       if (isIdentToken(peek()) && peek(1).isOp("=")) {
@@ -74,7 +76,8 @@ void Parser::parseSetList(std::vector<Assignment>& sets) {
     } else {
       a.column = parseName();
       const Token& op = next();
-      if (op.kind != Tok::Op || (op.text != "=" && !(op.text.size() == 2 && op.text[1] == '='))) fail();
+      if (op.kind != Tok::Op || (op.text != "=" && !(op.text.size() == 2 && op.text[1] == '=')))
+        fail();
       a.op = op.text;
     }
     a.value = parseExpr();

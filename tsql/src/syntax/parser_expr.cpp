@@ -159,7 +159,8 @@ ExprPtr Parser::parsePredicate() {
 ExprPtr Parser::parseAdditive() {
   DepthGuard chain(*this, 0);
   auto l = parseMultiplicative();
-  while (peek().isOp("+") || peek().isOp("-") || peek().isOp("&") || peek().isOp("|") || peek().isOp("^") || peek().isOp("||")) {
+  while (peek().isOp("+") || peek().isOp("-") || peek().isOp("&") || peek().isOp("|") ||
+         peek().isOp("^") || peek().isOp("||")) {
     chain.deeper();
     std::string op = next().text;
     l = binary(op, std::move(l), parseMultiplicative());
@@ -359,8 +360,8 @@ ExprPtr Parser::parsePrimary() {
         e->name.parts = {"USER_NAME"};
         return e;
       }
-      if ((t.is("LEFT") || t.is("RIGHT") || t.is("COALESCE") || t.is("NULLIF") || t.is("IDENTITY") ||
-           t.is("UPDATE")) &&
+      if ((t.is("LEFT") || t.is("RIGHT") || t.is("COALESCE") || t.is("NULLIF") ||
+           t.is("IDENTITY") || t.is("UPDATE")) &&
           peek(1).isOp("(")) {
         Name n;
         n.parts.push_back(next().text);
@@ -385,12 +386,14 @@ ExprPtr Parser::parsePrimary() {
         }
         n.parts.push_back(parseIdent());
       }
-      if (peek().isOp("(") && (t.kind == Tok::Ident || n.parts.size() > 1)) return parseFunctionCall(std::move(n));
+      if (peek().isOp("(") && (t.kind == Tok::Ident || n.parts.size() > 1))
+        return parseFunctionCall(std::move(n));
       auto e = makeExpr(ExprKind::Column);
       e->name = std::move(n);
       return e;
     }
-    default: fail();
+    default:
+      fail();
   }
 }
 

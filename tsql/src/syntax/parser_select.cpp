@@ -91,7 +91,8 @@ void Parser::parseSelectItems(SelectCore& core) {
   do {
     SelectItem item;
     const Token& t = peek();
-    static constexpr std::string_view assignOps[] = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^="};
+    static constexpr std::string_view assignOps[] = {
+        "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^="};
     bool assign = false;
     for (auto op : assignOps)
       if (peek(1).isOp(op)) assign = true;
@@ -114,7 +115,8 @@ void Parser::parseSelectItems(SelectCore& core) {
 std::string Parser::parseOptionalAlias() {
   if (accept("AS")) {
     const Token& t = next();
-    if (t.kind == Tok::Ident || t.kind == Tok::QuotedIdent || t.kind == Tok::String || t.kind == Tok::NString)
+    if (t.kind == Tok::Ident || t.kind == Tok::QuotedIdent || t.kind == Tok::String ||
+        t.kind == Tok::NString)
       return t.text;
     fail();
   }
@@ -155,13 +157,31 @@ bool joinAhead(const Parser& p, JoinType& type, int& words) {
   const Token& a = p.peek();
   const Token& b = p.peek(1);
   const Token& c = p.peek(2);
-  if (a.is("JOIN")) { type = JoinType::Inner; words = 1; return true; }
-  if (a.is("INNER") && b.is("JOIN")) { type = JoinType::Inner; words = 2; return true; }
-  if (a.is("CROSS") && b.is("JOIN")) { type = JoinType::Cross; words = 2; return true; }
+  if (a.is("JOIN")) {
+    type = JoinType::Inner;
+    words = 1;
+    return true;
+  }
+  if (a.is("INNER") && b.is("JOIN")) {
+    type = JoinType::Inner;
+    words = 2;
+    return true;
+  }
+  if (a.is("CROSS") && b.is("JOIN")) {
+    type = JoinType::Cross;
+    words = 2;
+    return true;
+  }
   auto outer = [&](JoinType t) {
     type = t;
-    if (b.is("JOIN")) { words = 2; return true; }
-    if (b.is("OUTER") && c.is("JOIN")) { words = 3; return true; }
+    if (b.is("JOIN")) {
+      words = 2;
+      return true;
+    }
+    if (b.is("OUTER") && c.is("JOIN")) {
+      words = 3;
+      return true;
+    }
     return false;
   };
   if (a.is("LEFT")) return outer(JoinType::Left);
@@ -212,8 +232,14 @@ TableRefPtr Parser::parseTableSource() {
 
 void Parser::skipTableHints() {
   // WITH (NOLOCK), (NOLOCK), WITH (INDEX(x)): locking hints have no meaning here
-  if (peek().is("WITH") && peek(1).isOp("(")) next();
-  else if (!(peek().isOp("(") && peek(1).kind == Tok::Ident && (peek(1).is("NOLOCK") || peek(1).is("READUNCOMMITTED") || peek(1).is("UPDLOCK") || peek(1).is("ROWLOCK") || peek(1).is("HOLDLOCK") || peek(1).is("TABLOCK") || peek(1).is("TABLOCKX") || peek(1).is("READPAST") || peek(1).is("XLOCK") || peek(1).is("PAGLOCK") || peek(1).is("NOWAIT") || peek(1).is("SERIALIZABLE") || peek(1).is("REPEATABLEREAD"))))
+  if (peek().is("WITH") && peek(1).isOp("("))
+    next();
+  else if (!(peek().isOp("(") && peek(1).kind == Tok::Ident &&
+             (peek(1).is("NOLOCK") || peek(1).is("READUNCOMMITTED") || peek(1).is("UPDLOCK") ||
+              peek(1).is("ROWLOCK") || peek(1).is("HOLDLOCK") || peek(1).is("TABLOCK") ||
+              peek(1).is("TABLOCKX") || peek(1).is("READPAST") || peek(1).is("XLOCK") ||
+              peek(1).is("PAGLOCK") || peek(1).is("NOWAIT") || peek(1).is("SERIALIZABLE") ||
+              peek(1).is("REPEATABLEREAD"))))
     return;
   skipParenthesised();
 }

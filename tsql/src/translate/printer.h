@@ -112,7 +112,8 @@ class Printer {
     std::vector<Source> sources;
   };
 
-  std::string selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types);
+  std::string selectCore(const SelectCore& c, const Query* single, bool wrapTop,
+                         std::vector<VType>* types);
   std::string fromList(const std::vector<TableRefPtr>& from);
   std::string tableRef(const TableRef& t);
   void registerSources(const TableRef& t, Scope& scope);
@@ -126,7 +127,8 @@ class Printer {
   Printed assignedValue(const Assignment& a);  // the value an UPDATE's SET gives its column
   std::string remove(const Statement& s);
   std::string param(const std::string& name);
-  VType columnType(const Name& n, bool& found, int* scale = nullptr, std::string* declType = nullptr);
+  VType columnType(const Name& n, bool& found, int* scale = nullptr,
+                   std::string* declType = nullptr);
   // the arithmetic of two exact numbers with SQL Server's result type; false for other operands
   bool exactArithmetic(const std::string& op, const Printed& l, const Printed& r, Printed& out);
   // one member per kind of expression node, called by expr()
@@ -141,8 +143,8 @@ class Printer {
   Printed unary(const Expr& e);  // printer_operators.cpp
   Printed binaryOperator(const Expr& e);
   Printed collate(const Expr& e);
-  Printed caseExpr(const Expr& e);   // printer_case.cpp
-  Printed subquery(const Expr& e);   // printer_subqueries.cpp
+  Printed caseExpr(const Expr& e);  // printer_case.cpp
+  Printed subquery(const Expr& e);  // printer_subqueries.cpp
   Printed exists(const Expr& e);
   Printed inQuery(const Expr& e);
   Printed inList(const Expr& e);  // printer_predicates.cpp

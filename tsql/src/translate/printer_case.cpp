@@ -46,8 +46,7 @@ Printed Printer::caseExpr(const Expr& e) {
   p.type = result;
   // a text among numbers takes the number type of higher precedence (245 when it is none)
   convertBranches(values, p);
-  for (size_t k = 0; k < whens.size(); ++k)
-    p.sql += " WHEN " + whens[k] + " THEN " + values[k].sql;
+  for (size_t k = 0; k < whens.size(); ++k) p.sql += " WHEN " + whens[k] + " THEN " + values[k].sql;
   if (e.hasElse) p.sql += " ELSE " + values.back().sql;
   p.sql += " END";
   return p;

@@ -25,7 +25,8 @@ const TableRef* findTarget(const TableRef& t, const std::string& target) {
     case TableRef::Kind::Join:
       if (auto l = findTarget(*t.left, target)) return l;
       return findTarget(*t.right, target);
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -39,7 +40,8 @@ const TableRef* findTarget(const std::vector<TableRefPtr>& from, const std::stri
 
 std::string Printer::dmlTarget(const Statement& s) {
   if (s.table.empty()) return {};
-  const TableRef* inFrom = s.kind == StmtKind::Insert ? nullptr : findTarget(s.from, s.table.last());
+  const TableRef* inFrom =
+      s.kind == StmtKind::Insert ? nullptr : findTarget(s.from, s.table.last());
   return inFrom && inFrom->kind == TableRef::Kind::Named ? inFrom->name.last() : s.table.last();
 }
 
@@ -50,8 +52,7 @@ std::string Printer::convertForColumn(const Printed& value, VType target) {
     if (value.isLiteral && value.type == VType::Text) {
       if (value.literal.empty()) return "'1900-01-01 00:00:00'";  // '' is day 0 of SQL Server
       std::string norm;
-      if (!tryNormaliseDate(value.literal, norm, order_))
-      {
+      if (!tryNormaliseDate(value.literal, norm, order_)) {
         int number = dateConversionError(value.literal, order_);
         throwSql(number, dateConversionMessage(number));
       }
@@ -89,21 +90,24 @@ std::string Printer::convertForColumn(const Printed& value, const ColumnInfo& co
       return value.sql;
     return "tsql_pad(" + value.sql + ", " + std::to_string(fixed) + ")";
   }
-  if (value.type == VType::Null || !n.exact() || n.integer()) return convertForColumn(value, column.type);
+  if (value.type == VType::Null || !n.exact() || n.integer())
+    return convertForColumn(value, column.type);
   const NumericType& v = value.num;
   if (v.kind == n.kind && v.precision == n.precision && v.scale == n.scale) return value.sql;
-  return "tsql_decimal(" + value.sql + ", " + std::to_string(n.scale) + ", " + std::to_string(n.precision) + ", '" +
-         n.name() + "')";
+  return "tsql_decimal(" + value.sql + ", " + std::to_string(n.scale) + ", " +
+         std::to_string(n.precision) + ", '" + n.name() + "')";
 }
 
 std::string Printer::statement(const Statement& s) {
   switch (s.kind) {
-    case StmtKind::Select: return query(*s.query);
+    case StmtKind::Select:
+      return query(*s.query);
     case StmtKind::Insert:
     case StmtKind::Update:
     case StmtKind::Delete:
       break;
-    default: throwSql(102, "Not a query or DML statement.");
+    default:
+      throwSql(102, "Not a query or DML statement.");
   }
   size_t visibleTables = commonTables_.size();
   std::string with =
@@ -146,12 +150,17 @@ std::string Printer::insert(const Statement& s) {
       if (row.size() != targets.size())
         throwSql(s.columns.empty() ? 213 : 109,
                  row.size() > targets.size()
-                     ? "There are more columns in the INSERT statement than values specified in the VALUES clause. The number of values in the VALUES clause must match the number of columns specified in the INSERT statement."
-                     : "There are fewer columns in the INSERT statement than values specified in the VALUES clause. The number of values in the VALUES clause must match the number of columns specified in the INSERT statement.");
+                     ? "There are more columns in the INSERT statement than values specified in "
+                       "the VALUES clause. The number of values in the VALUES clause must match "
+                       "the number of columns specified in the INSERT statement."
+                     : "There are fewer columns in the INSERT statement than values specified in "
+                       "the VALUES clause. The number of values in the VALUES clause must match "
+                       "the number of columns specified in the INSERT statement.");
       out += r ? ", (" : "(";
       for (size_t i = 0; i < row.size(); ++i) {
         if (i) out += ", ";
-        if (row[i]->kind == ExprKind::Column && row[i]->name.parts.size() == 1 && iequals(row[i]->name.last(), "DEFAULT")) {
+        if (row[i]->kind == ExprKind::Column && row[i]->name.parts.size() == 1 &&
+            iequals(row[i]->name.last(), "DEFAULT")) {
           out += targets[i]->defaultSql.empty() ? "NULL" : "(" + targets[i]->defaultSql + ")";
           continue;
         }
@@ -183,7 +192,8 @@ std::string Printer::insert(const Statement& s) {
         cols += (i ? ", " : "") + convertForColumn(p, *targets[i]);
         names += (i ? ", " : "") + p.sql;
       }
-      return "WITH tsql_src(" + names + ") AS (" + body + ") " + out + " SELECT " + cols + " FROM tsql_src";
+      return "WITH tsql_src(" + names + ") AS (" + body + ") " + out + " SELECT " + cols +
+             " FROM tsql_src";
     }
     return out + " " + body;
   }
@@ -248,8 +258,8 @@ std::string Printer::update(const Statement& s) {
     if (s.top) {
       // TOP (n) updates any n of the rows: narrowed by rowid
       if (!s.from.empty()) throwSql(102, "UPDATE TOP with a FROM list is not supported.");
-      out += " WHERE rowid IN (SELECT rowid FROM " + tableName(base) + (where.empty() ? "" : " WHERE " + where) +
-             " LIMIT " + expr(*s.top).sql + ")";
+      out += " WHERE rowid IN (SELECT rowid FROM " + tableName(base) +
+             (where.empty() ? "" : " WHERE " + where) + " LIMIT " + expr(*s.top).sql + ")";
     } else if (!where.empty()) {
       out += " WHERE " + where;
     }
@@ -268,8 +278,8 @@ std::string Printer::update(const Statement& s) {
     select += " FROM " + fromList(s.from);
     if (s.where) select += " WHERE " + expr(*s.where).sql;
     if (s.top) select += " LIMIT " + expr(*s.top).sql;
-    out = "UPDATE " + tableName(base) + " SET " + sets + " FROM (" + select + ") AS tsql_src WHERE " + tableName(base) +
-          ".rowid = tsql_src.tsql_rid";
+    out = "UPDATE " + tableName(base) + " SET " + sets + " FROM (" + select +
+          ") AS tsql_src WHERE " + tableName(base) + ".rowid = tsql_src.tsql_rid";
   }
   scopes_.pop_back();
   return out;

@@ -23,7 +23,8 @@ std::string Printer::param(const std::string& name) {
 VType Printer::columnType(const Name& n, bool& found, int* scale, std::string* declType) {
   found = false;
   std::string col = n.last();
-  std::string qual = n.parts.size() >= 2 ? toLowerAscii(n.parts[n.parts.size() - 2]) : std::string();
+  std::string qual =
+      n.parts.size() >= 2 ? toLowerAscii(n.parts[n.parts.size() - 2]) : std::string();
   for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
     for (const auto& src : scope->sources) {
       if (!qual.empty() && src.alias != qual && src.table != qual) continue;
@@ -55,7 +56,6 @@ std::string Printer::args(const Expr& e, size_t from) {
   return out;
 }
 
-
 Printed Printer::expr(const Expr& e) {
   Printed p;
   if (substitutes_) {
@@ -69,27 +69,48 @@ Printed Printer::expr(const Expr& e) {
     }
   }
   switch (e.kind) {
-    case ExprKind::Null: return nullLiteral();
-    case ExprKind::Integer: return integerLiteral(e);
-    case ExprKind::Real: return realLiteral(e);
-    case ExprKind::String: return textLiteral(e);
-    case ExprKind::Binary: return binaryLiteral(e);
-    case ExprKind::Column: return column(e);
-    case ExprKind::Star: return star(e);
-    case ExprKind::Variable: return variable(e);
-    case ExprKind::Unary: return unary(e);
-    case ExprKind::Binary_: return binaryOperator(e);
-    case ExprKind::Function: return function(e);
-    case ExprKind::Cast: return cast(e);
-    case ExprKind::Case: return caseExpr(e);
-    case ExprKind::Subquery: return subquery(e);
-    case ExprKind::Exists: return exists(e);
-    case ExprKind::InList: return inList(e);
-    case ExprKind::InQuery: return inQuery(e);
-    case ExprKind::Between: return between(e);
-    case ExprKind::Like: return like(e);
-    case ExprKind::IsNull: return isNull(e);
-    case ExprKind::Collate: return collate(e);
+    case ExprKind::Null:
+      return nullLiteral();
+    case ExprKind::Integer:
+      return integerLiteral(e);
+    case ExprKind::Real:
+      return realLiteral(e);
+    case ExprKind::String:
+      return textLiteral(e);
+    case ExprKind::Binary:
+      return binaryLiteral(e);
+    case ExprKind::Column:
+      return column(e);
+    case ExprKind::Star:
+      return star(e);
+    case ExprKind::Variable:
+      return variable(e);
+    case ExprKind::Unary:
+      return unary(e);
+    case ExprKind::Binary_:
+      return binaryOperator(e);
+    case ExprKind::Function:
+      return function(e);
+    case ExprKind::Cast:
+      return cast(e);
+    case ExprKind::Case:
+      return caseExpr(e);
+    case ExprKind::Subquery:
+      return subquery(e);
+    case ExprKind::Exists:
+      return exists(e);
+    case ExprKind::InList:
+      return inList(e);
+    case ExprKind::InQuery:
+      return inQuery(e);
+    case ExprKind::Between:
+      return between(e);
+    case ExprKind::Like:
+      return like(e);
+    case ExprKind::IsNull:
+      return isNull(e);
+    case ExprKind::Collate:
+      return collate(e);
   }
   throwSql(102, "Unsupported expression.");
 }

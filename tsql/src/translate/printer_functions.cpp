@@ -88,32 +88,51 @@ const std::map<std::string, Simple>& simpleFunctions() {
 
 // Functions whose value is state of the session: bound as parameters by the interpreter.
 bool isStateFunction(const std::string& upper) {
-  return upper == "ERROR_NUMBER" || upper == "ERROR_MESSAGE" || upper == "ERROR_SEVERITY" || upper == "ERROR_STATE" ||
-         upper == "ERROR_LINE" || upper == "ERROR_PROCEDURE" || upper == "SCOPE_IDENTITY" || upper == "XACT_STATE" ||
-         upper == "DB_NAME" || upper == "DB_ID" || upper == "USER_NAME" || upper == "SUSER_SNAME" ||
-         upper == "SUSER_NAME" || upper == "HOST_NAME" || upper == "APP_NAME" || upper == "USER_ID" ||
-         upper == "SUSER_ID" || upper == "@@SPID";
+  return upper == "ERROR_NUMBER" || upper == "ERROR_MESSAGE" || upper == "ERROR_SEVERITY" ||
+         upper == "ERROR_STATE" || upper == "ERROR_LINE" || upper == "ERROR_PROCEDURE" ||
+         upper == "SCOPE_IDENTITY" || upper == "XACT_STATE" || upper == "DB_NAME" ||
+         upper == "DB_ID" || upper == "USER_NAME" || upper == "SUSER_SNAME" ||
+         upper == "SUSER_NAME" || upper == "HOST_NAME" || upper == "APP_NAME" ||
+         upper == "USER_ID" || upper == "SUSER_ID" || upper == "@@SPID";
 }
 
 VType stateType(const std::string& upper) {
-  if (upper == "ERROR_MESSAGE" || upper == "ERROR_PROCEDURE" || upper == "DB_NAME" || upper == "USER_NAME" ||
-      upper == "SUSER_SNAME" || upper == "SUSER_NAME" || upper == "HOST_NAME" || upper == "APP_NAME")
+  if (upper == "ERROR_MESSAGE" || upper == "ERROR_PROCEDURE" || upper == "DB_NAME" ||
+      upper == "USER_NAME" || upper == "SUSER_SNAME" || upper == "SUSER_NAME" ||
+      upper == "HOST_NAME" || upper == "APP_NAME")
     return VType::Text;
   return VType::Int;
 }
 
-enum class CastTarget { Date, DateOnly, Time, Int, Bit, Decimal, Float, Text, FixedText, Binary, Guid, Unknown };
+enum class CastTarget {
+  Date,
+  DateOnly,
+  Time,
+  Int,
+  Bit,
+  Decimal,
+  Float,
+  Text,
+  FixedText,
+  Binary,
+  Guid,
+  Unknown
+};
 
 CastTarget castTarget(const TypeName& t) {
   const std::string& n = t.name;
-  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATETIMEOFFSET") return CastTarget::Date;
+  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATETIMEOFFSET")
+    return CastTarget::Date;
   if (n == "DATE") return CastTarget::DateOnly;
   if (n == "TIME") return CastTarget::Time;
-  if (n == "INT" || n == "INTEGER" || n == "BIGINT" || n == "SMALLINT" || n == "TINYINT") return CastTarget::Int;
+  if (n == "INT" || n == "INTEGER" || n == "BIGINT" || n == "SMALLINT" || n == "TINYINT")
+    return CastTarget::Int;
   if (n == "BIT") return CastTarget::Bit;
-  if (n == "DECIMAL" || n == "NUMERIC" || n == "MONEY" || n == "SMALLMONEY" || n == "DEC") return CastTarget::Decimal;
+  if (n == "DECIMAL" || n == "NUMERIC" || n == "MONEY" || n == "SMALLMONEY" || n == "DEC")
+    return CastTarget::Decimal;
   if (n == "FLOAT" || n == "REAL") return CastTarget::Float;
-  if (n == "VARCHAR" || n == "NVARCHAR" || n == "TEXT" || n == "NTEXT" || n == "SYSNAME" || n == "XML")
+  if (n == "VARCHAR" || n == "NVARCHAR" || n == "TEXT" || n == "NTEXT" || n == "SYSNAME" ||
+      n == "XML")
     return CastTarget::Text;
   if (n == "CHAR" || n == "NCHAR" || n == "CHARACTER") return CastTarget::FixedText;
   if (n == "VARBINARY" || n == "BINARY" || n == "IMAGE") return CastTarget::Binary;
@@ -124,14 +143,15 @@ CastTarget castTarget(const TypeName& t) {
 }  // namespace
 
 bool isAggregate(const std::string& upper) {
-  return upper == "COUNT" || upper == "COUNT_BIG" || upper == "SUM" || upper == "AVG" || upper == "MIN" ||
-         upper == "MAX" || upper == "STDEV" || upper == "VAR";
+  return upper == "COUNT" || upper == "COUNT_BIG" || upper == "SUM" || upper == "AVG" ||
+         upper == "MIN" || upper == "MAX" || upper == "STDEV" || upper == "VAR";
 }
 
 Printed Printer::function(const Expr& e) {
   Printed p;
   std::string upper = toUpperAscii(e.name.last());
-  bool builtin = e.name.parts.size() == 1 || (e.name.parts.size() == 2 && iequals(e.name.parts[0], "sys"));
+  bool builtin =
+      e.name.parts.size() == 1 || (e.name.parts.size() == 2 && iequals(e.name.parts[0], "sys"));
   if (e.over) return windowFunction(e);
   if (builtin && upper == "STRING_AGG") return stringAgg(e);
   if (e.name.last() == ".value") return xmlValue(e);
@@ -140,7 +160,8 @@ Printed Printer::function(const Expr& e) {
     bool allowed = std::exchange(windowsAllowed_, false);  // no window function inside an aggregate
     bool inside = std::exchange(insideWindow_, true);
     std::string fn = upper == "COUNT_BIG" ? "count" : toLowerAscii(upper);
-    if (upper == "STDEV" || upper == "VAR") throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
+    if (upper == "STDEV" || upper == "VAR")
+      throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
     if (e.star) {
       p.sql = fn + "(*)" + over;
       p.type = VType::Int;
@@ -148,7 +169,8 @@ Printed Printer::function(const Expr& e) {
       insideWindow_ = inside;
       return p;
     }
-    if (e.args.size() != 1) throwSql(174, "The " + toLowerAscii(upper) + " function requires 1 argument(s).");
+    if (e.args.size() != 1)
+      throwSql(174, "The " + toLowerAscii(upper) + " function requires 1 argument(s).");
     Printed a = expr(*e.args[0]);
     if (upper == "MIN" || upper == "MAX") a.sql = collated(a, *e.args[0]);
     windowsAllowed_ = allowed;
@@ -157,14 +179,16 @@ Printed Printer::function(const Expr& e) {
     p.type = upper == "COUNT" || upper == "COUNT_BIG" ? VType::Int : a.type;
     if (upper == "AVG" && a.type == VType::Int) p.sql = "CAST(" + p.sql + " AS INTEGER)";
     if ((upper == "SUM" || upper == "AVG") && a.num.exact() && !a.num.integer()) {
-      // exact: SUM keeps the scale (DECIMAL(38,s)), AVG has at least six decimals; MONEY stays MONEY
+      // exact: SUM keeps the scale (DECIMAL(38,s)), AVG has at least six decimals; MONEY stays
+      // MONEY
       bool avg = upper == "AVG";
       int scale = a.num.scale;
       int resultScale = avg && !a.num.money() ? std::max(scale, 6) : scale;
       if (e.distinct) {
         p.sql = "tsql_decimal(" + p.sql + ", " + std::to_string(resultScale) + ")";
       } else {
-        p.sql = std::string(avg ? "tsql_decavg(" : "tsql_decsum(") + a.sql + ", " + std::to_string(scale) + ")";
+        p.sql = std::string(avg ? "tsql_decavg(" : "tsql_decsum(") + a.sql + ", " +
+                std::to_string(scale) + ")";
         if (avg && a.num.money()) p.sql = "tsql_decimal(" + p.sql + ", 4)";
       }
       p.num = a.num.money() ? a.num : NumericType::decimal(38, resultScale);
@@ -176,7 +200,8 @@ Printed Printer::function(const Expr& e) {
       p.scale = a.scale;
       p.length = a.length;
     } else if (upper == "SUM" && a.num.integer()) {
-      p.num = NumericType::of(a.num.kind == NumericType::Kind::BigInt ? NumericType::Kind::BigInt : NumericType::Kind::Int);
+      p.num = NumericType::of(a.num.kind == NumericType::Kind::BigInt ? NumericType::Kind::BigInt
+                                                                      : NumericType::Kind::Int);
     }
     return p;
   }
@@ -227,7 +252,8 @@ Printed Printer::function(const Expr& e) {
       const Simple& f = it->second;
       int n = static_cast<int>(e.args.size());
       if (n < f.minArgs || n > f.maxArgs)
-        throwSql(174, "The " + toLowerAscii(upper) + " function requires " + std::to_string(f.minArgs) + " argument(s).");
+        throwSql(174, "The " + toLowerAscii(upper) + " function requires " +
+                          std::to_string(f.minArgs) + " argument(s).");
       p.sql = std::string(f.sqlite) + "(";
       VType first = VType::Unknown;
       bool national = false;
@@ -237,11 +263,14 @@ Printed Printer::function(const Expr& e) {
         if (i == 0) first = a.type;
         if (i > 0) p.sql += ", ";
         // a date argument given as text is read day first, as the scripts expect
-        bool dateArg = (upper == "YEAR" || upper == "MONTH" || upper == "DAY" || upper == "EOMONTH") && i == 0;
-        dateArg = dateArg || ((upper == "DATEADD" || upper == "DATEPART" || upper == "DATENAME") && i == n - 1);
+        bool dateArg =
+            (upper == "YEAR" || upper == "MONTH" || upper == "DAY" || upper == "EOMONTH") && i == 0;
+        dateArg = dateArg || ((upper == "DATEADD" || upper == "DATEPART" || upper == "DATENAME") &&
+                              i == n - 1);
         dateArg = dateArg || (upper == "DATEDIFF" && i >= 1);
         p.sql += dateArg ? dateOperand(a) : a.sql;
-        if (i == 1 && (upper == "ISNULL" || upper == "COALESCE") && first == VType::Null) first = a.type;
+        if (i == 1 && (upper == "ISNULL" || upper == "COALESCE") && first == VType::Null)
+          first = a.type;
       }
       p.sql += ")";
       p.type = f.type == VType::Unknown ? first : f.type;
@@ -250,7 +279,8 @@ Printed Printer::function(const Expr& e) {
       return p;
     }
   }
-  if (e.name.parts.size() == 1 && !builtin) throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
+  if (e.name.parts.size() == 1 && !builtin)
+    throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
   if (e.name.parts.size() == 1)
     throwSql(195, "'" + e.name.last() + "' is not a recognized built-in function name.");
   // dbo.f(...): a scalar function of the database, run by the layer
@@ -273,7 +303,8 @@ void Printer::typedByFirstArgument(const Expr& e, const std::string& upper, Prin
     p.scale = first.scale;
     if (first.type == VType::Text && first.length > 0) {
       Printed second = expr(*e.args[1]);
-      p.sql = "ifnull(" + first.sql + ", tsql_str(" + second.sql + ", " + std::to_string(first.length) + ", 0, NULL))";
+      p.sql = "ifnull(" + first.sql + ", tsql_str(" + second.sql + ", " +
+              std::to_string(first.length) + ", 0, NULL))";
     }
     return;
   }
@@ -325,13 +356,17 @@ Printed Printer::cast(const Expr& e) {
           "tsql_dateonly(" +
               (a.type == VType::Date ? a.sql : "tsql_todate(" + a.sql + ", " + style + ", 1)") +
               ")");
-    case CastTarget::Time: return typed(VType::Text, "tsql_timeonly(" + a.sql + ")");
+    case CastTarget::Time:
+      return typed(VType::Text, "tsql_timeonly(" + a.sql + ")");
     case CastTarget::Int:
       p.num = numericTypeOfName(e.type.name, 0, 0, false);
-      return typed(VType::Int, "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")");
-    case CastTarget::Bit: return typed(VType::Bit, "tsql_bit(" + a.sql + ")");
+      return typed(VType::Int,
+                   "tsql_int(" + a.sql + ", " + stringLiteral(toLowerAscii(e.type.name)) + ")");
+    case CastTarget::Bit:
+      return typed(VType::Bit, "tsql_bit(" + a.sql + ")");
     case CastTarget::Decimal: {
-      NumericType n = numericTypeOfName(e.type.name, e.type.precision, e.type.scale, e.type.hasArgs);
+      NumericType n =
+          numericTypeOfName(e.type.name, e.type.precision, e.type.scale, e.type.hasArgs);
       typed(VType::Decimal, "tsql_decimal(" + a.sql + ", " + std::to_string(n.scale) + ", " +
                                 std::to_string(n.precision) + ", '" + n.name() + "')");
       p.num = n;
@@ -343,17 +378,25 @@ Printed Printer::cast(const Expr& e) {
       return typed(VType::Real, "tsql_float(" + a.sql + ")");
     case CastTarget::Text:
     case CastTarget::FixedText: {
-      int len = e.type.hasArgs ? e.type.length : 30;  // (N)VARCHAR without a length is 30 long in CAST
+      int len =
+          e.type.hasArgs ? e.type.length : 30;  // (N)VARCHAR without a length is 30 long in CAST
       p.length = len;
       bool fixed = castTarget(e.type) == CastTarget::FixedText;
-      if (a.type == VType::Date) return typed(VType::Text, "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")");
+      if (a.type == VType::Date)
+        return typed(VType::Text,
+                     "tsql_datestr(" + a.sql + ", " + style + ", " + std::to_string(len) + ")");
       // a DECIMAL keeps its decimals in text: 19 as DECIMAL(9,2) reads "19.00"
-      if (a.type == VType::Decimal && a.scale >= 0) a.sql = "tsql_fixed(" + a.sql + ", " + std::to_string(a.scale) + ")";
-      return typed(VType::Text, "tsql_str(" + a.sql + ", " + std::to_string(len) + ", " + (fixed ? "1" : "0") + ", " + style + ")");
+      if (a.type == VType::Decimal && a.scale >= 0)
+        a.sql = "tsql_fixed(" + a.sql + ", " + std::to_string(a.scale) + ")";
+      return typed(VType::Text, "tsql_str(" + a.sql + ", " + std::to_string(len) + ", " +
+                                    (fixed ? "1" : "0") + ", " + style + ")");
     }
-    case CastTarget::Binary: return typed(VType::Binary, "CAST(" + a.sql + " AS BLOB)");
-    case CastTarget::Guid: return typed(VType::Text, "tsql_guid(" + a.sql + ")");
-    case CastTarget::Unknown: break;
+    case CastTarget::Binary:
+      return typed(VType::Binary, "CAST(" + a.sql + " AS BLOB)");
+    case CastTarget::Guid:
+      return typed(VType::Text, "tsql_guid(" + a.sql + ")");
+    case CastTarget::Unknown:
+      break;
   }
   throwSql(243, "Type " + e.type.name + " is not a defined system type.");
 }

@@ -1,7 +1,7 @@
 // Arithmetic of exact numbers as SQL Server types it: integers stay within their type (8115
 // beyond it), DECIMAL and MONEY results are computed exactly at the precision and scale of
-// the result (functions/builtins_decimal.cpp). FLOAT and operands whose type shows only in the row are
-// left to SQLite's arithmetic.
+// the result (functions/builtins_decimal.cpp). FLOAT and operands whose type shows only in the row
+// are left to SQLite's arithmetic.
 #include "translate/printer.h"
 
 namespace tsql::detail {

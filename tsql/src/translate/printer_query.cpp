@@ -75,7 +75,8 @@ void Printer::registerSources(const TableRef& t, Scope& scope) {
       registerSources(*t.right, scope);
       break;
     case TableRef::Kind::Subquery:
-    case TableRef::Kind::Values: break;  // registered when printed (they need their own scope)
+    case TableRef::Kind::Values:
+      break;  // registered when printed (they need their own scope)
   }
 }
 
@@ -111,18 +112,31 @@ std::string Printer::tableRef(const TableRef& t) {
       std::string r = tableRef(*t.right);
       const char* kw = "JOIN";
       switch (t.join) {
-        case JoinType::Inner: kw = " INNER JOIN "; break;
-        case JoinType::Left: kw = " LEFT JOIN "; break;
-        case JoinType::Right: kw = " RIGHT JOIN "; break;
-        case JoinType::Full: kw = " FULL JOIN "; break;
-        case JoinType::Cross: kw = " CROSS JOIN "; break;
-        case JoinType::Comma: kw = ", "; break;
+        case JoinType::Inner:
+          kw = " INNER JOIN ";
+          break;
+        case JoinType::Left:
+          kw = " LEFT JOIN ";
+          break;
+        case JoinType::Right:
+          kw = " RIGHT JOIN ";
+          break;
+        case JoinType::Full:
+          kw = " FULL JOIN ";
+          break;
+        case JoinType::Cross:
+          kw = " CROSS JOIN ";
+          break;
+        case JoinType::Comma:
+          kw = ", ";
+          break;
       }
       out = l + kw + r;
       if (t.on) out += " ON " + expr(*t.on).sql;
       break;
     }
-    case TableRef::Kind::Values: throwSql(102, "Table value constructors are not supported.");
+    case TableRef::Kind::Values:
+      throwSql(102, "Table value constructors are not supported.");
   }
   if (t.parenthesised && t.kind == TableRef::Kind::Join) out = "(" + out + ")";
   return out;
@@ -137,8 +151,10 @@ std::string Printer::fromList(const std::vector<TableRefPtr>& from) {
   return out;
 }
 
-std::string Printer::selectCore(const SelectCore& c, const Query* single, bool wrapTop, std::vector<VType>* types) {
-  std::vector<LiftedPart>* parts = std::exchange(selectParts_, nullptr);  // the outermost SELECT only
+std::string Printer::selectCore(const SelectCore& c, const Query* single, bool wrapTop,
+                                std::vector<VType>* types) {
+  std::vector<LiftedPart>* parts =
+      std::exchange(selectParts_, nullptr);  // the outermost SELECT only
   bool resultColumns = std::exchange(resultColumns_, false);
   std::vector<NumericType> targets = std::exchange(memberTargets_, {});  // this core's only
   scopes_.emplace_back();
@@ -181,7 +197,8 @@ std::string Printer::selectCore(const SelectCore& c, const Query* single, bool w
       if (item.expr->kind == ExprKind::Star) {
         // the columns behind *: taken from the tables of the FROM list
         for (const auto& src : scopes_.back().sources) {
-          if (!item.expr->name.empty() && src.alias != toLowerAscii(item.expr->name.last())) continue;
+          if (!item.expr->name.empty() && src.alias != toLowerAscii(item.expr->name.last()))
+            continue;
           if (src.info)
             for (const auto& col : src.info->columns) types->push_back(col.type);
           for (const auto& d : src.derived) types->push_back(d.second);
@@ -256,7 +273,8 @@ std::string Printer::query(const Query& q) {
     scopes_.pop_back();
   }
   if (compound && q.offset)
-    out += " LIMIT " + (q.fetch ? expr(*q.fetch).sql : std::string("-1")) + " OFFSET " + expr(*q.offset).sql;
+    out += " LIMIT " + (q.fetch ? expr(*q.fetch).sql : std::string("-1")) + " OFFSET " +
+           expr(*q.offset).sql;
   resultTypes_ = std::move(types);
   commonTables_.resize(visibleTables);
   return out;

@@ -28,10 +28,12 @@ class Global : public com::Object {
                                          ByRef<std::string> stmt(com::requiredArg(a, 1));
                                          return com::Variant(g.gsGetCommandContext(lib, stmt));
                                        }),
-                   com::propertyGet<Global>("plInstallationType",
-                                            [](Global& g, Args) { return com::Variant(g.plInstallationType()); }),
-                   com::method<Global>("glInstallationType",
-                                       [](Global& g, Args) { return com::Variant(g.glInstallationType()); })});
+                   com::propertyGet<Global>(
+                       "plInstallationType",
+                       [](Global& g, Args) { return com::Variant(g.plInstallationType()); }),
+                   com::method<Global>("glInstallationType", [](Global& g, Args) {
+                     return com::Variant(g.glInstallationType());
+                   })});
     return table;
   }
 };

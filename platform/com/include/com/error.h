@@ -10,21 +10,23 @@ namespace com {
 
 // Runtime error numbers of the platform, raised with their usual descriptions.
 namespace err {
-inline constexpr int32_t InvalidCall = 5;            // "Invalid procedure call or argument"
-inline constexpr int32_t Overflow = 6;               // "Overflow"
-inline constexpr int32_t OutOfMemory = 7;            // "Out of memory"
-inline constexpr int32_t SubscriptOutOfRange = 9;    // "Subscript out of range"
-inline constexpr int32_t ArrayFixedOrLocked = 10;    // "This array is fixed or temporarily locked"
-inline constexpr int32_t DivisionByZero = 11;        // "Division by zero"
-inline constexpr int32_t TypeMismatch = 13;          // "Type mismatch"
-inline constexpr int32_t FileNotFound = 53;          // "File not found"
-inline constexpr int32_t ObjectRequired = 424;       // "Object required"
-inline constexpr int32_t ObjectVariableNotSet = 91;  // "Object variable or With block variable not set"
-inline constexpr int32_t InvalidUseOfNull = 94;      // "Invalid use of Null"
-inline constexpr int32_t ResourceNotFound = 326;     // "Resource with identifier '%1' not found"
-inline constexpr int32_t CannotCreateObject = 429;   // "Component can't create object"
-inline constexpr int32_t NotSupported = 438;         // "Object doesn't support this property or method"
-inline constexpr int32_t WrongNumberOfArguments = 450;  // "Wrong number of arguments or invalid property assignment"
+inline constexpr int32_t InvalidCall = 5;          // "Invalid procedure call or argument"
+inline constexpr int32_t Overflow = 6;             // "Overflow"
+inline constexpr int32_t OutOfMemory = 7;          // "Out of memory"
+inline constexpr int32_t SubscriptOutOfRange = 9;  // "Subscript out of range"
+inline constexpr int32_t ArrayFixedOrLocked = 10;  // "This array is fixed or temporarily locked"
+inline constexpr int32_t DivisionByZero = 11;      // "Division by zero"
+inline constexpr int32_t TypeMismatch = 13;        // "Type mismatch"
+inline constexpr int32_t FileNotFound = 53;        // "File not found"
+inline constexpr int32_t ObjectRequired = 424;     // "Object required"
+inline constexpr int32_t ObjectVariableNotSet =
+    91;                                          // "Object variable or With block variable not set"
+inline constexpr int32_t InvalidUseOfNull = 94;  // "Invalid use of Null"
+inline constexpr int32_t ResourceNotFound = 326;    // "Resource with identifier '%1' not found"
+inline constexpr int32_t CannotCreateObject = 429;  // "Component can't create object"
+inline constexpr int32_t NotSupported = 438;  // "Object doesn't support this property or method"
+inline constexpr int32_t WrongNumberOfArguments =
+    450;  // "Wrong number of arguments or invalid property assignment"
 inline constexpr int32_t ArgumentNotOptional = 449;  // "Argument not optional"
 inline constexpr int32_t FileNotAServer = 48;        // "Error in loading DLL"
 inline constexpr int32_t InternalError = 51;         // "Internal error"
@@ -43,8 +45,14 @@ class Error : public std::exception {
   int32_t number() const noexcept { return number_; }
   const std::string& source() const noexcept { return source_; }
   const std::string& description() const noexcept { return description_; }
-  void setSource(std::string source) { source_ = std::move(source); refresh(); }
-  void setDescription(std::string description) { description_ = std::move(description); refresh(); }
+  void setSource(std::string source) {
+    source_ = std::move(source);
+    refresh();
+  }
+  void setDescription(std::string description) {
+    description_ = std::move(description);
+    refresh();
+  }
 
   // "number: description (source)", for logs and test failure messages.
   const char* what() const noexcept override { return what_.c_str(); }

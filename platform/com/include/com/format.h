@@ -10,7 +10,14 @@ namespace com {
 // First day of the week and first week of the year, as Format takes them; System takes them
 // from the regional settings. Other values raise 5 (invalid procedure call or argument).
 enum class FirstDayOfWeek {
-  System = 0, Sunday = 1, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday
+  System = 0,
+  Sunday = 1,
+  Monday,
+  Tuesday,
+  Wednesday,
+  Thursday,
+  Friday,
+  Saturday
 };
 enum class FirstWeekOfYear { System = 0, Jan1 = 1, FirstFourDays = 2, FirstFullWeek = 3 };
 

@@ -64,11 +64,11 @@ class Registry {
   };
   mutable std::recursive_mutex mutex_;
   std::vector<Entry> classes_;
-  std::vector<ClassInfo> shadowed_;     // classes of loaded servers hidden by a double
+  std::vector<ClassInfo> shadowed_;  // classes of loaded servers hidden by a double
   std::vector<std::string> searchPath_;
-  std::vector<std::string> loaded_;     // canonical paths of the servers loaded
-  std::vector<std::string> rejected_;   // canonical paths found to be no server
-  int loading_ = 0;                     // > 0 while a server registers its classes
+  std::vector<std::string> loaded_;    // canonical paths of the servers loaded
+  std::vector<std::string> rejected_;  // canonical paths found to be no server
+  int loading_ = 0;                    // > 0 while a server registers its classes
 };
 
 ObjectPtr createObject(std::string_view progIdOrClsid);

@@ -5,5 +5,6 @@
 #define TALVEX_SERVER_ENTRY_NAME "talvex_register_server"
 
 // In a server's source: TALVEX_SERVER(registry) { registry.registerClass(...); }
-#define TALVEX_SERVER(registryParam) \
-  extern "C" __attribute__((visibility("default"))) void talvex_register_server(::com::Registry& registryParam)
+#define TALVEX_SERVER(registryParam)                                             \
+  extern "C" __attribute__((visibility("default"))) void talvex_register_server( \
+      ::com::Registry& registryParam)

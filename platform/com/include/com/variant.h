@@ -20,8 +20,8 @@ class Array;
 enum class VarType : uint16_t {
   Empty = 0,
   Null = 1,
-  Integer = 2,   // 16 bit
-  Long = 3,      // 32 bit
+  Integer = 2,  // 16 bit
+  Long = 3,     // 32 bit
   Single = 4,
   Double = 5,
   Currency = 6,  // 64-bit integer scaled by 10 000
@@ -75,10 +75,18 @@ class Variant {
   Variant& operator=(Variant&&) noexcept = default;
   ~Variant();
 
-  static Variant null() { Variant v; v.v_ = NullValue{}; return v; }
+  static Variant null() {
+    Variant v;
+    v.v_ = NullValue{};
+    return v;
+  }
   static Variant date(double days) { return Variant(DateValue{days}); }
   static Variant currency(int64_t scaled) { return Variant(Currency{scaled}); }
-  static Variant error(int32_t code) { Variant v; v.v_ = ErrorValue{code}; return v; }
+  static Variant error(int32_t code) {
+    Variant v;
+    v.v_ = ErrorValue{code};
+    return v;
+  }
   static Variant missing() { return error(kParamNotFound); }
 
   VarType type() const;
@@ -108,14 +116,22 @@ class Variant {
 
  private:
   struct NullValue {};
-  struct BoolValue { bool v; };
-  struct ErrorValue { int32_t code; };
-  struct ArrayBox { std::unique_ptr<Array> a; };
-  using Storage = std::variant<std::monostate, NullValue, int16_t, int32_t, float, double, Currency,
-                               DateValue, std::string, ObjectPtr, ErrorValue, BoolValue, uint8_t,
-                               ArrayBox>;
-  template <class T> const T& get() const;
-  template <class T> T& getMutable();
+  struct BoolValue {
+    bool v;
+  };
+  struct ErrorValue {
+    int32_t code;
+  };
+  struct ArrayBox {
+    std::unique_ptr<Array> a;
+  };
+  using Storage =
+      std::variant<std::monostate, NullValue, int16_t, int32_t, float, double, Currency, DateValue,
+                   std::string, ObjectPtr, ErrorValue, BoolValue, uint8_t, ArrayBox>;
+  template <class T>
+  const T& get() const;
+  template <class T>
+  T& getMutable();
   Storage v_;
 };
 
@@ -199,10 +215,10 @@ inline Bound bounds(int32_t lower, int32_t upper) { return Bound{lower, upper - 
 inline Variant::~Variant() = default;
 
 inline VarType Variant::type() const {
-  static constexpr VarType kinds[] = {VarType::Empty,    VarType::Null,   VarType::Integer, VarType::Long,
-                                      VarType::Single,   VarType::Double, VarType::Currency, VarType::Date,
-                                      VarType::String,   VarType::Object, VarType::Error,   VarType::Boolean,
-                                      VarType::Byte,     VarType::Variant};
+  static constexpr VarType kinds[] = {
+      VarType::Empty,  VarType::Null,     VarType::Integer, VarType::Long,   VarType::Single,
+      VarType::Double, VarType::Currency, VarType::Date,    VarType::String, VarType::Object,
+      VarType::Error,  VarType::Boolean,  VarType::Byte,    VarType::Variant};
   return kinds[v_.index()];
 }
 
@@ -214,7 +230,8 @@ inline const Variant& Array::at(std::initializer_list<int32_t> index) const {
     const int64_t c = int64_t{index.begin()[0]} - bounds_[0].lower;
     const int64_t r = int64_t{index.begin()[1]} - bounds_[1].lower;
     if (c >= 0 && c < bounds_[0].count && r >= 0 && r < bounds_[1].count)
-      return data_[static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(bounds_[0].count)];
+      return data_[static_cast<size_t>(c) +
+                   static_cast<size_t>(r) * static_cast<size_t>(bounds_[0].count)];
   }
   return data_[offset(index.begin(), index.size())];  // raises error 9 outside the bounds
 }

@@ -86,10 +86,13 @@ inline com::Member flag(std::string name, bool (OIInterfaceClass::*get)(),
   m.name = std::move(name);
   m.kind = com::Member::Kind::Property;
   m.get = [get](com::Object& o, com::Args) { return com::Variant((oi(o).*get)()); };
-  m.let = [let](com::Object& o, com::Args, const com::Variant& v) { (oi(o).*let)(com::toBoolean(v)); };
+  m.let = [let](com::Object& o, com::Args, const com::Variant& v) {
+    (oi(o).*let)(com::toBoolean(v));
+  };
   return m;
 }
-inline com::Member reader(std::string name, std::function<com::Variant(OIInterfaceClass&, com::Args)> get) {
+inline com::Member reader(std::string name,
+                          std::function<com::Variant(OIInterfaceClass&, com::Args)> get) {
   com::Member m;
   m.name = std::move(name);
   m.kind = com::Member::Kind::Property;
@@ -120,10 +123,12 @@ inline std::vector<com::Member> oiInterfaceMembers(std::string_view prefix) {
   m.push_back(detail::flag(p + "pbEOF", &I::pbEOF, &I::pbEOF));
   m.push_back(detail::flag(p + "pbMatch", &I::pbMatch, &I::pbMatch));
   m.push_back(detail::flag(p + "pbNoRecord", &I::pbNoRecord, &I::pbNoRecord));
-  m.push_back(detail::reader(p + "plAbsolutePosition", [](I& i, Args) { return Variant(i.plAbsolutePosition()); }));
+  m.push_back(detail::reader(p + "plAbsolutePosition",
+                             [](I& i, Args) { return Variant(i.plAbsolutePosition()); }));
   m.push_back(detail::reader(p + "plCount", [](I& i, Args) { return Variant(i.plCount()); }));
   m.push_back(detail::reader(p + "pvGetKeys", [](I& i, Args) { return i.pvGetKeys(); }));
-  m.push_back(detail::reader(p + "pvGetProperties", [](I& i, Args) { return i.pvGetProperties(); }));
+  m.push_back(
+      detail::reader(p + "pvGetProperties", [](I& i, Args) { return i.pvGetProperties(); }));
   com::Member prop = detail::reader(p + "pvProperty", [](I& i, Args a) {
     ByRef<std::string> name(requiredArg(a, 0));
     return i.pvProperty(name);
@@ -136,7 +141,8 @@ inline std::vector<com::Member> oiInterfaceMembers(std::string_view prefix) {
 
   m.push_back(detail::sub(p + "gClearProperties", [](I& i, Args) { i.gClearProperties(); }));
   m.push_back(detail::sub(p + "gCloseSet", [](I& i, Args) { i.gCloseSet(); }));
-  m.push_back(detail::sub(p + "gDelete", [](I& i, Args a) { i.gDelete(detail::optionalArg(a, 0)); }));
+  m.push_back(
+      detail::sub(p + "gDelete", [](I& i, Args a) { i.gDelete(detail::optionalArg(a, 0)); }));
   m.push_back(detail::sub(p + "gEdit", [](I& i, Args) { i.gEdit(); }));
   m.push_back(detail::sub(p + "gFind", [](I& i, Args a) {
     ByRef<int32_t> action(requiredArg(a, 0));

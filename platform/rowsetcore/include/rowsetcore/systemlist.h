@@ -14,7 +14,8 @@ class SystemList : public com::Object {
   std::string typeName() const override { return "SystemList"; }
   const com::MemberTable& members() const override {
     static const com::MemberTable table(
-        "SystemList", {com::propertyGet<SystemList>("pvSystems", [](SystemList& s, com::Args) { return s.pvSystems(); })});
+        "SystemList", {com::propertyGet<SystemList>(
+                          "pvSystems", [](SystemList& s, com::Args) { return s.pvSystems(); })});
     return table;
   }
 };

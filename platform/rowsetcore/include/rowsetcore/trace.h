@@ -26,8 +26,9 @@ class Trace : public com::Object {
                                     ByRef<std::string> text(com::requiredArg(a, 2));
                                     t.gTrace(level, src, text);
                                   }),
-                  com::propertyGet<Trace>("plTraceFlags",
-                                          [](Trace& t, Args) { return com::Variant(t.plTraceFlags()); })});
+                  com::propertyGet<Trace>("plTraceFlags", [](Trace& t, Args) {
+                    return com::Variant(t.plTraceFlags());
+                  })});
     return table;
   }
 };

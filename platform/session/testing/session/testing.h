@@ -60,8 +60,7 @@ class SharedDemoDatabase : public ::testing::Test {
  protected:
   static void createShared(const std::string& fixtures = "") {
     session::reset();
-    shared =
-        fixtures.empty() ? copyOfDemoDatabase() : demoDatabaseWith(fixtures);
+    shared = fixtures.empty() ? copyOfDemoDatabase() : demoDatabaseWith(fixtures);
     session::useDatabase(shared);
   }
   static void TearDownTestSuite() {

@@ -31,43 +31,50 @@ inline const com::MemberTable& CRecordset::members() const {
   using com::Variant;
   using C = CRecordset;
   static const com::MemberTable table(
-      "CRecordset",
-      {
-          com::sub<C>("gBegin", [](C& c, Args a) { ByRef<bool> s(com::requiredArg(a, 0)); c.gBegin(s); }),
-          com::sub<C>("gClose", [](C& c, Args) { c.gClose(); }),
-          com::method<C>("glExecute",
-                         [](C& c, Args a) {
-                           ByRef<std::string> sql(com::requiredArg(a, 0));
-                           ByRef<int32_t> opt(com::requiredArg(a, 1));
-                           ByRef<std::string> info(com::requiredArg(a, 2));
-                           return Variant(c.glExecute(sql, opt, info));
-                         }),
-          com::sub<C>("gEnd", [](C& c, Args a) { ByRef<bool> s(com::requiredArg(a, 0)); c.gEnd(s); }),
-          com::sub<C>("gMoveRecord",
-                      [](C& c, Args a) {
-                        ByRef<int32_t> act(com::requiredArg(a, 0));
-                        ByRef<bool> s(com::requiredArg(a, 1));
-                        c.gMoveRecord(act, s);
-                      }),
-          com::method<C>("gcGetField",
-                         [](C& c, Args a) {
-                           ByRef<std::string> f(com::requiredArg(a, 0));
-                           ByRef<com::Currency> d(com::requiredArg(a, 1));
-                           return Variant(c.gcGetField(f, d));
-                         }),
-          com::method<C>("glGetField",
-                         [](C& c, Args a) {
-                           ByRef<std::string> f(com::requiredArg(a, 0));
-                           ByRef<int32_t> d(com::requiredArg(a, 1));
-                           return Variant(c.glGetField(f, d));
-                         }),
-          com::method<C>("gsGetField",
-                         [](C& c, Args a) {
-                           ByRef<std::string> f(com::requiredArg(a, 0));
-                           ByRef<std::string> d(com::requiredArg(a, 1));
-                           return Variant(c.gsGetField(f, d));
-                         }),
-      });
+      "CRecordset", {
+                        com::sub<C>("gBegin",
+                                    [](C& c, Args a) {
+                                      ByRef<bool> s(com::requiredArg(a, 0));
+                                      c.gBegin(s);
+                                    }),
+                        com::sub<C>("gClose", [](C& c, Args) { c.gClose(); }),
+                        com::method<C>("glExecute",
+                                       [](C& c, Args a) {
+                                         ByRef<std::string> sql(com::requiredArg(a, 0));
+                                         ByRef<int32_t> opt(com::requiredArg(a, 1));
+                                         ByRef<std::string> info(com::requiredArg(a, 2));
+                                         return Variant(c.glExecute(sql, opt, info));
+                                       }),
+                        com::sub<C>("gEnd",
+                                    [](C& c, Args a) {
+                                      ByRef<bool> s(com::requiredArg(a, 0));
+                                      c.gEnd(s);
+                                    }),
+                        com::sub<C>("gMoveRecord",
+                                    [](C& c, Args a) {
+                                      ByRef<int32_t> act(com::requiredArg(a, 0));
+                                      ByRef<bool> s(com::requiredArg(a, 1));
+                                      c.gMoveRecord(act, s);
+                                    }),
+                        com::method<C>("gcGetField",
+                                       [](C& c, Args a) {
+                                         ByRef<std::string> f(com::requiredArg(a, 0));
+                                         ByRef<com::Currency> d(com::requiredArg(a, 1));
+                                         return Variant(c.gcGetField(f, d));
+                                       }),
+                        com::method<C>("glGetField",
+                                       [](C& c, Args a) {
+                                         ByRef<std::string> f(com::requiredArg(a, 0));
+                                         ByRef<int32_t> d(com::requiredArg(a, 1));
+                                         return Variant(c.glGetField(f, d));
+                                       }),
+                        com::method<C>("gsGetField",
+                                       [](C& c, Args a) {
+                                         ByRef<std::string> f(com::requiredArg(a, 0));
+                                         ByRef<std::string> d(com::requiredArg(a, 1));
+                                         return Variant(c.gsGetField(f, d));
+                                       }),
+                    });
   return table;
 }
 

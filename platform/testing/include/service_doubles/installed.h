@@ -21,7 +21,8 @@ class Installed {
  public:
   explicit Installed(std::string progId, std::function<void(T&)> setup = {})
       : progId_(std::move(progId)), setup_(std::move(setup)) {
-    com::Registry::instance().registerClass(com::ClassInfo{progId_, T::kClsid, [this] { return make(); }, {}});
+    com::Registry::instance().registerClass(
+        com::ClassInfo{progId_, T::kClsid, [this] { return make(); }, {}});
   }
   ~Installed() { com::Registry::instance().unregisterClass(progId_); }
   Installed(const Installed&) = delete;

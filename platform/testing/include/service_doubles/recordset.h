@@ -25,17 +25,23 @@ class ScriptedRecordSet : public rowsetcore::RecordSetClass700 {
   ScriptedRecordSet();
 
   // ---- script ----
-  void setResult(Result r) { result_ = std::move(r); resolver_ = nullptr; }
+  void setResult(Result r) {
+    result_ = std::move(r);
+    resolver_ = nullptr;
+  }
   // The result of a statement, chosen by its text (replaces setResult).
   void setResolver(std::function<Result(const std::string& sql)> f) { resolver_ = std::move(f); }
   void setBlockSize(int32_t rows) { blockSize_ = rows; }
   void setDbInfo(com::Variant info) { dbInfo_ = std::move(info); }
   // The row a find lands on (index into the result), nullopt for no match.
-  void setFinder(std::function<std::optional<int32_t>(int32_t action, const std::string& condition)> f) {
+  void setFinder(
+      std::function<std::optional<int32_t>(int32_t action, const std::string& condition)> f) {
     finder_ = std::move(f);
   }
   // The next call of `operation` returns `status` instead of its own.
-  void overrideStatus(std::string operation, int32_t status) { overrides_.push_back({std::move(operation), status}); }
+  void overrideStatus(std::string operation, int32_t status) {
+    overrides_.push_back({std::move(operation), status});
+  }
   int32_t nextKey = 1000;  // the key glInsert gives the next new record
 
   // ---- what happened ----
