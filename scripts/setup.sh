@@ -2,9 +2,10 @@
 # Installs the Debian packages the project builds with, when any is missing.
 set -euo pipefail
 # dpkg-dev (dpkg-shlibdeps) and file make the Debian package; man-db and gzip open and pack the
-# manual pages.
+# manual pages; clang-format checks the layout of the sources (scripts/check-format.sh).
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev sqlite3 libgtest-dev libgmock-dev
-          libbenchmark-dev libfmt-dev libcli11-dev libreadline-dev dpkg-dev file man-db gzip)
+          libbenchmark-dev libfmt-dev libcli11-dev libreadline-dev dpkg-dev file man-db gzip
+          clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
