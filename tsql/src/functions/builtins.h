@@ -18,6 +18,8 @@ class FunctionHost {
  public:
   virtual ~FunctionHost() = default;
   virtual DateOrder dateOrder() const = 0;
+  // SET ANSI_WARNINGS: ON refuses a value too long for its column (2628), OFF cuts it
+  virtual bool ansiWarnings() const { return true; }
   // a scalar function stored in the database (CREATE FUNCTION)
   virtual Value callUserFunction(const std::string& name, const std::vector<Value>& args) = 0;
 };
@@ -30,6 +32,7 @@ void registerDecimalFunctions(sqlite3* db);
 void registerCatalogFunctions(sqlite3* db);
 void registerUserFunctionBridge(sqlite3* db, FunctionHost* host);
 void registerConstructFunctions(sqlite3* db);  // recursion levels, STRING_AGG, FOR XML
+void registerColumnLengthFunctions(sqlite3* db, FunctionHost* host);  // tsql_fit
 
 // --- helpers shared by the function files ---
 // Reports a T-SQL error from inside a function; sqliteError() recovers number and text.

@@ -172,6 +172,7 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   detail::registerDecimalFunctions(db);
   detail::registerCatalogFunctions(db);
   detail::registerUserFunctionBridge(db, this);
+  detail::registerColumnLengthFunctions(db, this);
   exec("PRAGMA foreign_keys = ON");
   // the kept -wal is emptied when the last writer closes and when it starts again from the
   // beginning beyond this size

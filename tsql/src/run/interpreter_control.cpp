@@ -319,6 +319,9 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
           db_.dateOrder_ = order;
         }
         if (s.option == "IDENTITY_INSERT") setIdentityInsert(s);
+        if (s.option == "ANSI_WARNINGS" ||
+            std::find(s.columns.begin(), s.columns.end(), "ANSI_WARNINGS") != s.columns.end())
+          db_.ansiWarnings_ = !iequals(s.optionValue, "OFF");
         break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS ...: nothing to do here
       case StmtKind::Print:
         runPrint(s, frame);

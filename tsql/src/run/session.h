@@ -77,6 +77,7 @@ struct Database::Impl : detail::FunctionHost {
   detail::StatementLogFile log;
   std::function<void(const std::string&)> messages;
   detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
+  bool ansiWarnings_ = true;  // SET ANSI_WARNINGS, ON as an ODBC login sets it
   int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
   std::string
       identityInsert;    // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
@@ -102,6 +103,7 @@ struct Database::Impl : detail::FunctionHost {
   ~Impl() override;
 
   detail::DateOrder dateOrder() const override { return dateOrder_; }
+  bool ansiWarnings() const override { return ansiWarnings_; }
   Value callUserFunction(const std::string& name, const std::vector<Value>& args) override;
 
   void open(const std::string& file, Database::OpenMode mode);

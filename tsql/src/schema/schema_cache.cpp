@@ -120,6 +120,8 @@ const TableInfo* SchemaCache::table(std::string_view name) {
       c.pk = sqlite3_column_int(st, 4);
       c.identity = autoincrement && c.pk == 1 && iequals(c.declType, "INTEGER");
       c.rowversion = iequals(c.declType, "ROWVERSION");
+      c.table = (info->temp ? "tempdb." : "main.") +
+                (info->name.find('.') == std::string::npos ? "dbo." + info->name : info->name);
       info->columns.push_back(std::move(c));
     }
   }

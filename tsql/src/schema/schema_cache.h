@@ -27,6 +27,7 @@ int textScaleOfDeclType(std::string_view declType);
 
 struct ColumnInfo {
   std::string name;
+  std::string table;  // its table as SQL Server names it in messages: main.dbo.T, tempdb.dbo.#t
   std::string declType;
   VType type = VType::Unknown;
   bool notNull = false;

@@ -63,7 +63,7 @@ StmtPtr Parser::parseSet() {
     s->table = parseObjectName();
   } else {
     // several options may share one value: SET ANSI_NULLS, QUOTED_IDENTIFIER ON
-    while (acceptOp(",")) parseIdent();
+    while (acceptOp(",")) s->columns.push_back(toUpperAscii(parseIdent()));
   }
   const Token& v = next();
   if (v.kind == Tok::End) fail();

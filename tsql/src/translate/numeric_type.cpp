@@ -158,6 +158,16 @@ int textLengthOfType(const TypeName& t) {
   return t.hasArgs ? t.length : 1;
 }
 
+int binaryLengthOfDeclType(std::string_view declType) {
+  std::string t = toUpperAscii(declType);
+  size_t open = t.find('(');
+  if (open == std::string::npos) return -1;
+  std::string base = t.substr(0, open);
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (base != "VARBINARY" && base != "BINARY") return -1;
+  return std::atoi(t.c_str() + open + 1);
+}
+
 int textLengthOfDeclType(std::string_view declType) {
   std::string t = toUpperAscii(declType);
   size_t open = t.find('(');

@@ -49,5 +49,7 @@ bool nationalType(std::string_view upperName);
 // T-SQL type name or a declared type the layer wrote; 0 for texts, binaries and unknown types.
 int fixedStorageBytes(std::string_view typeName, int precision);
 int fixedStorageBytesOfDeclType(std::string_view declType);
+// bytes of VARBINARY(n) and BINARY(n), -1 for other types and MAX
+int binaryLengthOfDeclType(std::string_view declType);
 
 }  // namespace tsql::detail

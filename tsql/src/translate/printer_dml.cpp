@@ -78,7 +78,21 @@ bool exactNonInteger(const ColumnInfo& c) {
 
 // A DECIMAL or MONEY column keeps its values at its scale, rounded half away from zero, and
 // refuses what exceeds its precision (8115).
-std::string Printer::convertForColumn(const Printed& value, const ColumnInfo& column) {
+std::string Printer::convertForColumn(const Printed& given, const ColumnInfo& column) {
+  Printed value = given;
+  if (value.type != VType::Null) {
+    // a text or binary column of a length: a value that cannot be longer goes in as it is
+    int length = textLengthOfDeclType(column.declType);
+    bool binary = length < 0 && (length = binaryLengthOfDeclType(column.declType)) >= 0;
+    bool fits = value.isLiteral && !binary && value.type == VType::Text &&
+                utf8Length(value.literal) <= size_t(length);
+    if (length >= 0 && !fits && !(value.length >= 0 && value.length <= length)) {
+      value.sql = "tsql_fit(" + convertForColumn(given, column.type) + ", " + std::to_string(length) +
+                  ", " + (binary ? "1" : "0") + ", " + stringLiteral(column.table) + ", " +
+                  stringLiteral(column.name) + ")";
+      value.isLiteral = false;
+    }
+  }
   NumericType n = numericTypeOfDeclType(column.declType);
   // a text into a whole-number or FLOAT column is converted as SQL Server does (245, 8114)
   if (value.type == VType::Text && (n.integer() || n.kind == NumericType::Kind::Float))
@@ -180,7 +194,8 @@ std::string Printer::insert(const Statement& s) {
       if ((targets[i]->type == VType::Date && types[i] != VType::Date && types[i] != VType::Null) ||
           (targets[i]->type == VType::Bit && types[i] != VType::Bit) ||
           exactNonInteger(*targets[i]) || fixedTextLength(targets[i]->declType) > 0 ||
-          (types[i] == VType::Text && isNumeric(targets[i]->type)))
+          (types[i] == VType::Text && isNumeric(targets[i]->type)) ||
+          textLengthOfDeclType(targets[i]->declType) >= 0 || binaryLengthOfDeclType(targets[i]->declType) >= 0)
         needsConversion = true;
     if (needsConversion) {
       // convert through a select over the query, whose columns a CTE names c1..cn
