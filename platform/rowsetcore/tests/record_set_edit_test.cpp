@@ -129,8 +129,8 @@ TEST_F(RecordSetEditTest, DatesAreWrittenInTheStoredFormAndTheZeroDateAsNull) {
 
 TEST_F(RecordSetEditTest, TextsWithQuotesCommentsAndBatchWordsAreStoredUnchanged) {
   open(kStates);
-  const std::string odd =
-      "O'Brien -- kein Kommentar /* auch keiner */ GO dbo.Land ''; DROP TABLE Bundesland";
+  // within the 50 characters of Bul_Name (a longer text is refused with 2628)
+  const std::string odd = "O'Brien --x /* y */ GO dbo.Land ''; DROP TABLE t";
   set(1, 1, com::Variant(odd));
   updateRow(1);
   EXPECT_EQ(text("SELECT Bul_Name FROM Bundesland WHERE Bul_Id = 2"), odd);
