@@ -20,6 +20,9 @@ class FunctionHost {
   virtual DateOrder dateOrder() const = 0;
   // SET ANSI_WARNINGS: ON refuses a value too long for its column (2628), OFF cuts it
   virtual bool ansiWarnings() const { return true; }
+  // APPLOCK_MODE and APPLOCK_TEST: the mode this session holds, whether a mode could be granted
+  virtual std::string appLockMode(const std::string& resource, bool session) { return "NoLock"; }
+  virtual bool appLockTest(const std::string& resource, const std::string& mode) { return true; }
   // a scalar function stored in the database (CREATE FUNCTION)
   virtual Value callUserFunction(const std::string& name, const std::vector<Value>& args) = 0;
 };
@@ -33,6 +36,7 @@ void registerCatalogFunctions(sqlite3* db);
 void registerUserFunctionBridge(sqlite3* db, FunctionHost* host);
 void registerConstructFunctions(sqlite3* db);  // recursion levels, STRING_AGG, FOR XML
 void registerColumnLengthFunctions(sqlite3* db, FunctionHost* host);  // tsql_fit
+void registerAppLockFunctions(sqlite3* db, FunctionHost* host);       // APPLOCK_MODE, APPLOCK_TEST
 
 // --- helpers shared by the function files ---
 // Reports a T-SQL error from inside a function; sqliteError() recovers number and text.

@@ -173,6 +173,7 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   detail::registerCatalogFunctions(db);
   detail::registerUserFunctionBridge(db, this);
   detail::registerColumnLengthFunctions(db, this);
+  detail::registerAppLockFunctions(db, this);
   exec("PRAGMA foreign_keys = ON");
   // the kept -wal is emptied when the last writer closes and when it starts again from the
   // beginning beyond this size
@@ -290,6 +291,7 @@ void Database::Impl::dropStatements() {
 
 void Database::Impl::syncTransactionState() {
   if (!sqlite3_get_autocommit(db)) return;
+  if (tranCount > 0) transactionEnded();
   tranCount = 0;  // SQLite rolled back on its own (or nothing was open)
   if (enclosing) enclosingLost = true;
 }
@@ -326,7 +328,7 @@ void Database::Impl::commit() {
                      "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   if (tranCount == 1)
     exec(enclosing ? std::string("RELEASE ") + kInnerTransaction : std::string("COMMIT"));
-  --tranCount;
+  if (--tranCount == 0) transactionEnded();
 }
 
 void Database::Impl::rollback() {
@@ -336,6 +338,7 @@ void Database::Impl::rollback() {
     detail::throwSql(3903,
                      "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   tranCount = 0;
+  transactionEnded();
   if (enclosing) {
     exec(std::string("ROLLBACK TO ") + kInnerTransaction);
     exec(std::string("RELEASE ") + kInnerTransaction);
@@ -380,6 +383,7 @@ void Database::Impl::commitEnclosing() {
     throw;
   }
   enclosing = false;
+  transactionEnded();
 }
 
 void Database::Impl::rollbackEnclosing() {
@@ -387,6 +391,7 @@ void Database::Impl::rollbackEnclosing() {
   enclosing = enclosingLost = false;
   tranCount = 0;
   if (!open) return;
+  transactionEnded();
   if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
   invalidateSchema();
 }

@@ -98,6 +98,8 @@ class Interpreter {
   void runDdl(const Statement& s, Frame& frame);
   void runCheckIdent(const Statement& s, Frame& frame);
   void runUse(const Statement& s);            // database_options.cpp
+  // sp_getapplock / sp_releaseapplock (interpreter_applock.cpp); false for other procedures
+  bool runAppLockProcedure(const std::string& lower, const Statement& s, Frame& frame);
   void runAlterDatabase(const Statement& s);  // database_options.cpp
   // cursors (interpreter_cursor.cpp)
   void runCursor(const Statement& s, Frame& frame, std::vector<ResultSet>* results);

@@ -131,6 +131,7 @@ void Interpreter::runExec(const Statement& s, Frame& frame, std::vector<ResultSe
     executeSql(*this, db_, s, frame, results);
     return;
   }
+  if (runAppLockProcedure(lower, s, frame)) return;
   if (lower == "sp_addextendedproperty" || lower == "sp_updateextendedproperty" ||
       lower == "sp_dropextendedproperty" || lower == "sp_recompile" || lower == "sp_refreshview" ||
       lower == "sp_updatestats")

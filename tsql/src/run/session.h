@@ -14,6 +14,7 @@
 
 #include "functions/builtins.h"
 #include "functions/dates.h"
+#include "run/app_locks.h"
 #include "run/statement_log_file.h"
 #include "schema/schema_cache.h"
 #include "support/errors.h"
@@ -98,12 +99,29 @@ struct Database::Impl : detail::FunctionHost {
   bool deadlineSet = false;
   ResultSink* sink = nullptr;  // the receiver of the running batch's results, when it streams
   std::unique_ptr<detail::Interpreter> interpreter;
+  std::unique_ptr<detail::AppLocks> appLocks_;
 
   Impl();
   ~Impl() override;
 
   detail::DateOrder dateOrder() const override { return dateOrder_; }
   bool ansiWarnings() const override { return ansiWarnings_; }
+  // sp_getapplock's locks of this session, made at the first use (app_locks.h)
+  detail::AppLocks& appLocks() {
+    if (!appLocks_) appLocks_ = std::make_unique<detail::AppLocks>(path);
+    return *appLocks_;
+  }
+  // the outermost transaction ended: the application locks it owned go
+  void transactionEnded() {
+    if (appLocks_) appLocks_->endTransaction();
+  }
+  std::string appLockMode(const std::string& resource, bool session) override {
+    return appLocks().mode(resource, session ? detail::AppLocks::Owner::Session
+                                             : detail::AppLocks::Owner::Transaction);
+  }
+  bool appLockTest(const std::string& resource, const std::string& mode) override {
+    return appLocks().test(resource, mode);
+  }
   Value callUserFunction(const std::string& name, const std::vector<Value>& args) override;
 
   void open(const std::string& file, Database::OpenMode mode);

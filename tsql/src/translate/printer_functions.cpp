@@ -78,6 +78,8 @@ const std::map<std::string, Simple>& simpleFunctions() {
       {"SCHEMA_NAME", {"tsql_schema_name", VType::Text, 0, 1}},
       {"SCHEMA_ID", {"tsql_schema_id", VType::Int, 0, 1}},
       {"OBJECT_SCHEMA_NAME", {"tsql_object_schema_name", VType::Text, 1, 2}},
+      {"APPLOCK_MODE", {"tsql_applock_mode", VType::Text, 3, 3}},
+      {"APPLOCK_TEST", {"tsql_applock_test", VType::Int, 4, 4}},
       {"LTRIM", {"ltrim", VType::Text, 1, 1}},
       {"RTRIM", {"rtrim", VType::Text, 1, 1}},
       {"TRIM", {"trim", VType::Text, 1, 1}},
