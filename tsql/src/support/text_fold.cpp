@@ -135,7 +135,47 @@ std::string toUpper(std::string_view s) {
   return out;
 }
 
+const char* expansion(char32_t lower) {
+  switch (lower) {
+    case 0xDF:
+      return "ss";  // ß (and ẞ, folded to it)
+    case 0xE6:
+      return "ae";  // æ
+    case 0x153:
+      return "oe";  // œ
+    case 0x133:
+      return "ij";  // ĳ
+    case 0xFB00:
+      return "ff";
+    case 0xFB01:
+      return "fi";
+    case 0xFB02:
+      return "fl";
+    case 0xFB03:
+      return "ffi";
+    case 0xFB04:
+      return "ffl";
+    case 0xFB05:
+    case 0xFB06:
+      return "st";
+    default:
+      return nullptr;
+  }
+}
+
 namespace {
+
+// Case folded, the letters SQL Server's Windows collations expand written out (ß as "ss").
+void expanded(std::string_view s, std::vector<char32_t>& out) {
+  out.clear();
+  for (char32_t c : decodeUtf8(s)) {
+    c = foldCase(c);
+    if (const char* e = expansion(c))
+      for (; *e; ++e) out.push_back(static_cast<char32_t>(*e));
+    else
+      out.push_back(c);
+  }
+}
 
 // The base letter of a lower-case Latin letter with a diacritic (0 when it has none).
 char32_t baseLetter(char32_t c) {
@@ -147,19 +187,11 @@ char32_t baseLetter(char32_t c) {
   return 0;
 }
 
-// Primary weights: case folded, diacritics removed, sharp s as "ss".
+// Primary weights: case folded, expansions written out, diacritics removed.
 void primary(std::string_view s, std::vector<char32_t>& out) {
-  out.clear();
-  for (char32_t c : decodeUtf8(s)) {
-    c = foldCase(c);
-    if (c == 0xDF) {
-      out.push_back('s');
-      out.push_back('s');
-      continue;
-    }
+  expanded(s, out);
+  for (auto& c : out)
     if (char32_t b = baseLetter(c)) c = b;
-    out.push_back(c);
-  }
 }
 
 std::string_view trimTrailingBlanks(std::string_view s) {
@@ -190,12 +222,11 @@ int compareCi(std::string_view a, std::string_view b) {
   thread_local std::vector<char32_t> pa, pb;
   primary(a, pa);
   primary(b, pb);
-  if (pa != pb)
-    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
-  // same base letters: the accents decide, case never does
-  std::vector<char32_t> fa = decodeUtf8(a), fb = decodeUtf8(b);
-  for (auto& c : fa) c = foldCase(c);
-  for (auto& c : fb) c = foldCase(c);
+  if (pa != pb) return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
+  // same base letters: the accents decide, case and expansions never do (Straße = STRASSE)
+  thread_local std::vector<char32_t> fa, fb;
+  expanded(a, fa);
+  expanded(b, fb);
   if (fa == fb) return 0;
   return std::lexicographical_compare(fa.begin(), fa.end(), fb.begin(), fb.end()) ? -1 : 1;
 }
@@ -253,9 +284,34 @@ bool likeAt(const std::vector<char32_t>& p, size_t pi, const std::vector<char32_
         continue;
       }
     }
-    if (foldCase(c) != foldCase(t[ti])) return false;
-    ++pi;
-    ++ti;
+    char32_t pc = foldCase(c), tc = foldCase(t[ti]);
+    if (pc == tc) {
+      ++pi;
+      ++ti;
+      continue;
+    }
+    // ß in the text against "ss" in the pattern, or the other way round
+    if (const char* e = expansion(tc)) {
+      size_t k = 0;
+      while (e[k] && pi + k < p.size() && foldCase(p[pi + k]) == static_cast<char32_t>(e[k]) &&
+             !(esc && p[pi + k] == esc))
+        ++k;
+      if (!e[k]) {
+        pi += k;
+        ++ti;
+        continue;
+      }
+    }
+    if (const char* e = expansion(pc)) {
+      size_t k = 0;
+      while (e[k] && ti + k < t.size() && foldCase(t[ti + k]) == static_cast<char32_t>(e[k])) ++k;
+      if (!e[k]) {
+        ++pi;
+        ti += k;
+        continue;
+      }
+    }
+    return false;
   }
   return ti == t.size();
 }

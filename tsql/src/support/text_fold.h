@@ -14,6 +14,10 @@ void appendUtf8(std::string& out, char32_t cp);
 size_t utf8Length(std::string_view s);
 
 char32_t foldCase(char32_t c);  // lower case
+// The letters a lower-case letter stands for in SQL Server's Windows collations, which compare
+// it equal to them: ß "ss", æ "ae", œ "oe", ĳ "ij", the ligatures ﬀ ﬁ ﬂ ﬃ ﬄ ﬅ ﬆ; nullptr for
+// others.
+const char* expansion(char32_t lower);
 char32_t upperCase(char32_t c);
 std::string toLower(std::string_view s);
 std::string toUpper(std::string_view s);
