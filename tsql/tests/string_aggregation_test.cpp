@@ -83,7 +83,7 @@ TEST_F(StringAggregationTest, ForXmlPath) {
   auto r = db->execute("SELECT Kurz FROM Land WHERE Id = 1 FOR XML PATH('')");
   EXPECT_EQ(r[0].columns[0].name, "XML_F52E2B61-18A1-11d1-B105-00805F49916B");
   EXPECT_EQ(errorOf(*db, "SELECT * FROM Land FOR XML PATH('')").number(), 102);
-  EXPECT_EQ(errorOf(*db, "SELECT Id FROM Land FOR XML AUTO").number(), 102);
+  EXPECT_EQ(errorOf(*db, "SELECT Id FROM Land FOR XML EXPLICIT").number(), 102);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // common table expression reaches (530 past MAXRECURSION, 0 = none); and the aggregate
 // tsql_string_agg(value, separator, key1, desc1, ...) of STRING_AGG, which orders the values by
 // the keys (NULL first, text by the default collation) and leaves NULL values out;
-// tsql_xml_row(element, name, isDate, value, ...) and tsql_xml_value(xml, path) of FOR XML PATH.
+// tsql_xml_row(element, name, isDate, value, ...) and tsql_xml_value(xml, path) of FOR XML PATH,
+// tsql_xml_attributes(element, name, isDate, value, ...) of FOR XML RAW and AUTO.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -148,6 +149,31 @@ void xmlRowFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// One row of FOR XML RAW or AUTO: <element name="value" .../>, NULLs left out; in an attribute
+// SQL Server also escapes the quote, line feed and tab.
+void xmlAttributesFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::string out = "<" + textOf(argv[0]);
+  for (int i = 1; i + 2 < argc; i += 3) {
+    if (sqlite3_value_type(argv[i + 2]) == SQLITE_NULL) continue;
+    std::string text = textOf(argv[i + 2]);
+    if (sqlite3_value_int(argv[i + 1]) != 0 && text.size() > 10 && text[10] == ' ') text[10] = 'T';
+    std::string value;
+    for (char c : xmlEscaped(text)) {
+      if (c == '"')
+        value += "&quot;";
+      else if (c == '\n')
+        value += "&#x0A;";
+      else if (c == '\t')
+        value += "&#x09;";
+      else
+        value += c;
+    }
+    out += " " + textOf(argv[i]) + "=\"" + value + "\"";
+  }
+  out += "/>";
+  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 // The text of an XML value: the tags left out, the escapes read back.
 void xmlValueFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
@@ -182,6 +208,7 @@ void xmlValueFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 const FunctionDef kFunctions[] = {
     {"tsql_recursion", 2, recursionFn, false},
     {"tsql_xml_row", -1, xmlRowFn, true},
+    {"tsql_xml_attributes", -1, xmlAttributesFn, true},
     {"tsql_xml_value", 2, xmlValueFn, true},
 };
 

@@ -30,6 +30,8 @@ struct Window {
 
 // FOR XML PATH[('element')] [, TYPE] [, ROOT[('root')]]
 struct ForXml {
+  enum class Mode { Path, Raw, Auto } mode = Mode::Path;
+  bool elements = false;  // RAW and AUTO: columns as elements instead of attributes
   std::string element = "row";
   bool type = false;
   std::string root;  // empty: none

@@ -8,10 +8,14 @@ namespace tsql::detail {
 std::unique_ptr<ForXml> Parser::parseForXml() {
   expect("FOR");
   expect("XML");
-  if (!accept("PATH"))
-    throwSql(102, "FOR XML RAW, AUTO and EXPLICIT are not supported; FOR XML PATH is.");
   auto x = std::make_unique<ForXml>();
-  if (acceptOp("(")) {
+  if (accept("RAW"))
+    x->mode = ForXml::Mode::Raw;
+  else if (accept("AUTO"))
+    x->mode = ForXml::Mode::Auto;
+  else if (!accept("PATH"))
+    throwSql(102, "FOR XML EXPLICIT is not supported; FOR XML PATH, RAW and AUTO are.");
+  if (x->mode != ForXml::Mode::Auto && acceptOp("(")) {
     const Token& t = next();
     if (t.kind != Tok::String && t.kind != Tok::NString) fail();
     x->element = t.text;
@@ -28,10 +32,12 @@ std::unique_ptr<ForXml> Parser::parseForXml() {
         x->root = t.text;
         expectOp(")");
       }
+    } else if (x->mode != ForXml::Mode::Path && accept("ELEMENTS")) {
+      x->elements = true;
     } else {
       throwSql(102,
-               "FOR XML PATH takes TYPE and ROOT here; ELEMENTS, BINARY BASE64 and XMLSCHEMA are "
-               "not supported.");
+               "FOR XML takes TYPE, ROOT and (RAW and AUTO) ELEMENTS here; BINARY BASE64, XMLDATA "
+               "and XMLSCHEMA are not supported.");
     }
   }
   return x;

@@ -2,7 +2,9 @@
 // (tsql_xml_row: a column without a name gives its text, a named one <name>text</name>, NULLs
 // are left out, & < > and carriage returns escaped as SQL Server escapes them; the element of
 // PATH('x') around each row, none for PATH('')), and the fragments are joined in the order of
-// the query. `.value('.', type)` reads the text of such a value back, unescaped.
+// the query. `.value('.', type)` reads the text of such a value back, unescaped. FOR XML RAW
+// makes each row <row col="…"/> (RAW('x'): <x …/>), FOR XML AUTO names it by its one table, and
+// with ELEMENTS both give the columns as elements.
 #include "support/ascii_case.h"
 #include "support/errors.h"
 #include "translate/printer.h"
@@ -26,12 +28,30 @@ std::string Printer::forXmlQuery(const Query& q) {
 }
 
 std::string Printer::xmlRow(const SelectCore& c, const ForXml& xml) {
-  std::string out = "tsql_xml_row(" + stringLiteral(xml.element);
+  // RAW names each row by its element (row), AUTO by the alias or name of its one table; their
+  // columns are attributes unless ELEMENTS
+  std::string element = xml.element;
+  if (xml.mode == ForXml::Mode::Auto) {
+    if (c.from.size() != 1 || c.from[0]->kind != TableRef::Kind::Named)
+      throwSql(102,
+               "FOR XML AUTO over a join, a derived table or no table is not supported; name one "
+               "table or use "
+               "FOR XML RAW.");
+    element = c.from[0]->alias.empty() ? c.from[0]->name.last() : c.from[0]->alias;
+  }
+  bool attributes = xml.mode != ForXml::Mode::Path && !xml.elements;
+  std::string out =
+      (attributes ? "tsql_xml_attributes(" : "tsql_xml_row(") + stringLiteral(element);
   for (const auto& item : c.items) {
     if (item.expr->kind == ExprKind::Star)
-      throwSql(102, "FOR XML PATH over * is not supported: name the columns.");
+      throwSql(102, "FOR XML over * is not supported: name the columns.");
     std::string name = item.alias;
     if (name.empty() && item.expr->kind == ExprKind::Column) name = item.expr->name.last();
+    if (xml.mode != ForXml::Mode::Path && name.empty())
+      throwSql(6850,
+               "Column name '' contains an invalid XML identifier as required by FOR XML; FOR XML "
+               "RAW and "
+               "AUTO need a name for each column.");
     if (iequals(name, "text()") || iequals(name, "data()")) name.clear();
     Printed p = expr(*item.expr);
     out += ", " + stringLiteral(name) + (p.type == VType::Date ? ", 1, " : ", 0, ") + p.sql;
