@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/errors.h"
 #include "support/ascii_case.h"
+#include "support/errors.h"
 
 namespace tsql::detail {
 

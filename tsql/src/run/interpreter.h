@@ -97,7 +97,7 @@ class Interpreter {
   void runTransaction(const Statement& s, Frame& frame);
   void runDdl(const Statement& s, Frame& frame);
   void runCheckIdent(const Statement& s, Frame& frame);
-  void runUse(const Statement& s);            // database_options.cpp
+  void runUse(const Statement& s);  // database_options.cpp
   // sp_getapplock / sp_releaseapplock (interpreter_applock.cpp); false for other procedures
   bool runAppLockProcedure(const std::string& lower, const Statement& s, Frame& frame);
   void runAlterDatabase(const Statement& s);  // database_options.cpp

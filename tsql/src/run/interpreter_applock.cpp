@@ -5,9 +5,9 @@
 #include <string>
 
 #include "run/app_locks.h"
-#include "support/errors.h"
 #include "run/interpreter.h"
 #include "support/ascii_case.h"
+#include "support/errors.h"
 
 namespace tsql::detail {
 

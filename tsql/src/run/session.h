@@ -79,7 +79,7 @@ struct Database::Impl : detail::FunctionHost {
   std::function<void(const std::string&)> messages;
   detail::DateOrder dateOrder_ = detail::DateOrder::DMY;
   bool ansiWarnings_ = true;  // SET ANSI_WARNINGS, ON as an ODBC login sets it
-  int64_t identity = 0;  // SCOPE_IDENTITY / @@IDENTITY
+  int64_t identity = 0;       // SCOPE_IDENTITY / @@IDENTITY
   std::string
       identityInsert;    // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
   int64_t rowCount = 0;  // @@ROWCOUNT

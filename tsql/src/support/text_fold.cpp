@@ -222,7 +222,8 @@ int compareCi(std::string_view a, std::string_view b) {
   thread_local std::vector<char32_t> pa, pb;
   primary(a, pa);
   primary(b, pb);
-  if (pa != pb) return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
+  if (pa != pb)
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end()) ? -1 : 1;
   // same base letters: the accents decide, case and expansions never do (Straße = STRASSE)
   thread_local std::vector<char32_t> fa, fb;
   expanded(a, fa);

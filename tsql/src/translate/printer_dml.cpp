@@ -87,9 +87,9 @@ std::string Printer::convertForColumn(const Printed& given, const ColumnInfo& co
     bool fits = value.isLiteral && !binary && value.type == VType::Text &&
                 utf8Length(value.literal) <= size_t(length);
     if (length >= 0 && !fits && !(value.length >= 0 && value.length <= length)) {
-      value.sql = "tsql_fit(" + convertForColumn(given, column.type) + ", " + std::to_string(length) +
-                  ", " + (binary ? "1" : "0") + ", " + stringLiteral(column.table) + ", " +
-                  stringLiteral(column.name) + ")";
+      value.sql = "tsql_fit(" + convertForColumn(given, column.type) + ", " +
+                  std::to_string(length) + ", " + (binary ? "1" : "0") + ", " +
+                  stringLiteral(column.table) + ", " + stringLiteral(column.name) + ")";
       value.isLiteral = false;
     }
   }
@@ -195,7 +195,8 @@ std::string Printer::insert(const Statement& s) {
           (targets[i]->type == VType::Bit && types[i] != VType::Bit) ||
           exactNonInteger(*targets[i]) || fixedTextLength(targets[i]->declType) > 0 ||
           (types[i] == VType::Text && isNumeric(targets[i]->type)) ||
-          textLengthOfDeclType(targets[i]->declType) >= 0 || binaryLengthOfDeclType(targets[i]->declType) >= 0)
+          textLengthOfDeclType(targets[i]->declType) >= 0 ||
+          binaryLengthOfDeclType(targets[i]->declType) >= 0)
         needsConversion = true;
     if (needsConversion) {
       // convert through a select over the query, whose columns a CTE names c1..cn
