@@ -11,56 +11,24 @@
 #include "rowsetcore/oiinterface.h"
 #include "rowsetcore/recordset.h"
 #include "session/testing.h"
+#include "taxkey_object.h"
 
 namespace rowsetcore {
 namespace {
 
 using V = std::vector<int32_t>;
 
-class TaxKeyEndToEnd : public session::testing::FreshDemoDatabase {
+class TaxKeyEndToEnd : public session::testing::FreshDemoDatabase, protected test::TaxKeyObject {
  protected:
   void SetUp() override {
     FreshDemoDatabase::SetUp();
     session::setBlockSize(4);
-    object = com::createObject("taxkeydata.OIStSchlClass");
-    keys = com::query<OIInterfaceClass>(object);
+    createKeys();
   }
   void TearDown() override {
-    keys.reset();
-    object.reset();
+    releaseKeys();
     FreshDemoDatabase::TearDown();
   }
-  void let(const char* name, com::Variant v) { com::letProperty(*object, name, v); }
-  com::Variant get(const char* name) { return com::getProperty(*object, name); }
-  int32_t id() { return com::toLong(get("plID")); }
-  void select(int32_t mode, int32_t kr, int32_t system = 0, const char* chart = "") {
-    let("weModus", com::Variant(mode));
-    let("wlKr_ID", com::Variant(kr));
-    let("weSystem", com::Variant(system));
-    let("wsKontenrahmen", com::Variant(chart));
-  }
-  void openSet() {
-    bool read = true;
-    keys->gOpenSet(read);
-  }
-  void move(int32_t action) {
-    bool read = true;
-    keys->gMove(action, read);
-  }
-  // Opens and walks forward: the ids, and the column given by name of every row.
-  V walk(const char* property = "plID") {
-    openSet();
-    V out;
-    while (!keys->pbEOF()) {
-      out.push_back(com::toLong(get(property)));
-      move(action::Next);
-    }
-    return out;
-  }
-  void transaction(int32_t action) { keys->gTransaction(action); }
-
-  com::ObjectPtr object;
-  std::shared_ptr<OIInterfaceClass> keys;
 };
 
 TEST_F(TaxKeyEndToEnd, DefaultModeListsTheKeysOfAChartAndType) {

@@ -43,6 +43,9 @@ std::string demoDatabasePath() {
 
 std::shared_ptr<tsql::Database> createDatabase(const std::string& path, bool withDemoData,
                                                Creation how) {
+  if (tsql::inspectDatabaseFile(path) == tsql::DatabaseFileKind::OnServer)
+    com::raise(com::err::InvalidCall, kSource,
+               "Eine Datenbank auf einem Server legt dessen Verwalter an, nicht dieses Programm.");
   if (path != ":memory:" && fs::exists(path))
     com::raise(com::err::InvalidCall, kSource, "Die Datenbank " + path + " besteht bereits.");
   if (path != ":memory:") {
@@ -75,6 +78,9 @@ std::shared_ptr<tsql::Database> openOrCreate(const std::string& path, bool withD
       return createDatabase(path, withDemoData, how);
     case tsql::DatabaseFileKind::LayerDatabase:
       return tsql::Database::open(path);
+    case tsql::DatabaseFileKind::OnServer:
+      // A server's database exists before any program names it; it is opened as it is.
+      return tsql::Database::open(path, tsql::Database::OpenMode::Existing);
     case tsql::DatabaseFileKind::Empty:
       com::raise(
           kNoSuiteDatabase, kSource,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "server_database.h"
 #include "session/session.h"
 #include "version_text.h"
 #include "versions.h"
@@ -32,9 +33,13 @@ HostPaths resolvePaths(const Options& options) {
   HostPaths paths;
   fs::path named = databaseOf(options);
   paths.demoDatabase = named.empty();
-  paths.database = fs::absolute(
-      paths.demoDatabase ? fs::path(session::demoDatabasePath()).parent_path() / kUpdateDemoDatabase
-                         : named);
+  paths.onServer = !named.empty() && onServer(named.string());
+  paths.database =
+      paths.onServer
+          ? named
+          : fs::absolute(paths.demoDatabase ? fs::path(session::demoDatabasePath()).parent_path() /
+                                                  kUpdateDemoDatabase
+                                            : named);
   if (!options.modulesDir.empty()) {
     if (!fs::is_directory(options.modulesDir))
       throw HostError("no such folder of update modules: " + options.modulesDir);

@@ -30,9 +30,10 @@ class UsageError : public std::runtime_error {
 };
 
 struct HostPaths {
-  std::filesystem::path database;                    // absolute
+  std::filesystem::path database;                    // absolute; for a server its name as given
   bool demoDatabase = false;                         // no database named: the host's demo database
   std::vector<std::filesystem::path> moduleFolders;  // where update modules are looked for
+  bool onServer = false;  // the database is on a server (server_database.h)
 };
 
 HostPaths resolvePaths(const Options& options);

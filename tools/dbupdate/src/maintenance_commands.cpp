@@ -7,6 +7,7 @@
 #include "database_state.h"
 #include "exit_codes.h"
 #include "host_lock.h"
+#include "server_database.h"
 #include "session/session.h"
 #include "versions.h"
 
@@ -16,6 +17,10 @@ namespace fs = std::filesystem;
 
 int createCommand(const Options& options, const HostPaths& paths, std::FILE* out) {
   if (paths.demoDatabase) throw UsageError("dbupdate create needs --database FILE");
+  if (paths.onServer)
+    throw HostError(
+        "a database on a server is created by the server's administrator; dbupdate "
+        "creates database files only; nothing was changed");
   if (fs::exists(paths.database))
     throw HostError("the database " + paths.database.string() +
                     " exists already; nothing was changed");
@@ -29,6 +34,10 @@ int createCommand(const Options& options, const HostPaths& paths, std::FILE* out
 
 int restoreCommand(const Options& options, const HostPaths& paths, std::FILE* out) {
   if (paths.demoDatabase) throw UsageError("dbupdate restore needs --database FILE");
+  if (paths.onServer)
+    throw HostError(
+        "a database on a server is restored by the server from its own backup "
+        "(RESTORE DATABASE); nothing was changed");
   const fs::path backup = fs::absolute(options.from);
   if (!fs::is_regular_file(backup))
     throw HostError("the backup " + backup.string() + " does not exist; nothing was changed");
@@ -45,10 +54,13 @@ int restoreCommand(const Options& options, const HostPaths& paths, std::FILE* ou
 }
 
 int historyCommand(const HostPaths& paths, std::FILE* out) {
-  requireExistingDatabase(paths);
-  requireDatabaseFile(paths.database, false);
-  requireSuiteDatabase(paths.database, paths.database);
-  const auto builds = recordedBuilds(paths.database);
+  if (!paths.onServer) {
+    requireExistingDatabase(paths);
+    requireDatabaseFile(paths.database, false);
+    requireSuiteDatabase(paths.database, paths.database);
+  }
+  const auto builds =
+      paths.onServer ? serverBuilds(paths.database.string()) : recordedBuilds(paths.database);
   fmt::print(out, "Database:  {}\n", paths.database.string());
   if (builds.empty()) fmt::print(out, "No build is recorded.\n");
   for (const auto& b : builds) fmt::print(out, "  {:<10} {:<5} {}\n", b.version, b.tag, b.date);

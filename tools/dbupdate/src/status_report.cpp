@@ -6,6 +6,7 @@
 #include "database_state.h"
 #include "exit_codes.h"
 #include "host_lock.h"
+#include "server_database.h"
 #include "update_modules.h"
 #include "versions.h"
 
@@ -49,16 +50,22 @@ struct ModuleDue {
 int reportStatus(const Options& options, const HostPaths& paths, std::FILE* out) {
   const auto loaded = loadModules(findModules(paths.moduleFolders));
   if (options.target) requireReachableTarget(*options.target, loaded);
-  requireDatabaseFolder(paths);
-  requireExistingDatabase(paths);
-  requireDatabaseFile(paths.database, false);
-  requireSuiteDatabase(paths.database, paths.database);
-  const bool exists = std::filesystem::exists(paths.database);
+  if (!paths.onServer) {
+    requireDatabaseFolder(paths);
+    requireExistingDatabase(paths);
+    requireDatabaseFile(paths.database, false);
+    requireSuiteDatabase(paths.database, paths.database);
+  }
+  const bool exists = paths.onServer || std::filesystem::exists(paths.database);
   DatabaseState state;
   state.version = kSchemaVersion;
   state.dottedVersion = dottedVersion(kSchemaVersion);
-  if (exists) state = readDatabaseState(paths.database);
-  const pid_t holder = exists ? HostLock::holder(paths.database) : 0;
+  if (exists)
+    state = paths.onServer ? readServerState(paths.database.string())
+                           : readDatabaseState(paths.database);
+  const pid_t holder = !exists          ? 0
+                       : paths.onServer ? ServerLock::holder(paths.database.string())
+                                        : HostLock::holder(paths.database);
 
   // The modules are only asked for their build counts, which needs no database.
   std::vector<ModuleDue> modules;

@@ -15,6 +15,7 @@
 #include "exit_codes.h"
 #include "host_lock.h"
 #include "host_status.h"
+#include "server_database.h"
 #include "session/session.h"
 #include "tsql/catalogue.h"
 #include "update_log.h"
@@ -100,6 +101,18 @@ std::vector<std::string> foreignKeyFindings() {
   return out;
 }
 
+// What a run on a database server cannot do is refused before anything is touched.
+void requireServerRun(const Options& options) {
+  if (options.dryRun)
+    throw UsageError(
+        "a dry run works on a copy of the database file; a database on a server has none");
+  if (!options.noBackup)
+    throw HostError(
+        "dbupdate makes no backup of a database on a server: the server backs it up itself "
+        "(BACKUP DATABASE). Back it up there, then run again with --no-backup; nothing was "
+        "changed");
+}
+
 }  // namespace
 
 int runUpdate(const Options& options, const HostPaths& paths, Display& display, std::FILE* err) {
@@ -107,19 +120,25 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   const auto modules = loadModules(findModules(paths.moduleFolders));
   if (modules.empty()) throw HostError("no update modules found in the module folder(s)");
   if (options.target) requireReachableTarget(*options.target, modules);
-  requireDatabaseFolder(paths);
-  requireExistingDatabase(paths);
-  // the demo database's folder belongs to the build; it is made when missing
-  if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
-  requireDatabaseFile(paths.database, !options.dryRun);
   fs::path logFile = options.logFile;
-  if (logFile.empty() && !options.dryRun) logFile = defaultLogPathFor(paths.database);
-  if (!logFile.empty()) requireSeparateLog(logFile, paths.database);
-  requireSuiteDatabase(paths.database, paths.database);
-  requireIntactDatabase(paths.database, paths.database);
-  const bool exists = fs::exists(paths.database);
+  if (paths.onServer) {
+    requireServerRun(options);
+  } else {
+    requireDatabaseFolder(paths);
+    requireExistingDatabase(paths);
+    // the demo database's folder belongs to the build; it is made when missing
+    if (paths.demoDatabase) fs::create_directories(paths.database.parent_path());
+    requireDatabaseFile(paths.database, !options.dryRun);
+    if (logFile.empty() && !options.dryRun) logFile = defaultLogPathFor(paths.database);
+    if (!logFile.empty()) requireSeparateLog(logFile, paths.database);
+    requireSuiteDatabase(paths.database, paths.database);
+    requireIntactDatabase(paths.database, paths.database);
+  }
+  const bool exists = paths.onServer || fs::exists(paths.database);
   const std::optional<DatabaseState> found =
-      exists ? std::optional(readDatabaseState(paths.database)) : std::nullopt;
+      !exists          ? std::nullopt
+      : paths.onServer ? std::optional(readServerState(paths.database.string()))
+                       : std::optional(readDatabaseState(paths.database));
 
   // The log comes first: a log that cannot be written ends the run before anything changes.
   std::optional<UpdateLog> log;
@@ -143,8 +162,13 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
   try {
     // A dry run takes no lock: it works on its own copy (of what is committed).
     std::optional<HostLock> lock;
-    if (!options.dryRun) lock.emplace(paths.database);
-    if (!options.dryRun) removeUnfinishedBackups(paths.database);
+    std::optional<ServerLock> serverLock;
+    if (paths.onServer) {
+      serverLock.emplace(paths.database.string());
+    } else if (!options.dryRun) {
+      lock.emplace(paths.database);
+      removeUnfinishedBackups(paths.database);
+    }
     std::optional<DryRunCopy> copy;
     fs::path work = paths.database;
     if (options.dryRun) {
@@ -155,12 +179,13 @@ int runUpdate(const Options& options, const HostPaths& paths, Display& display, 
     }
     if (options.installationType) session::setInstallationType(*options.installationType);
 
-    const bool created = !fs::exists(work);
+    const bool created = !paths.onServer && !fs::exists(work);
     RunDatabase database(work);
     if (created)
       display.message(fmt::format("Created {} from the schema with the demo data at {}.",
                                   work.string(), dottedVersion(kSchemaVersion)));
-    const DatabaseState before = readDatabaseState(work);
+    const DatabaseState before =
+        paths.onServer ? readServerState(work.string()) : readDatabaseState(work);
 
     std::vector<std::unique_ptr<PlannedModule>> plan;
     int32_t last = 0;

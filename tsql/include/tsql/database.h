@@ -15,7 +15,9 @@ namespace tsql {
 
 namespace detail {
 struct DatabaseAccess;  // the layer's own files and its reference benchmarks reach the engine
-}
+class ServerDatabase;   // a database on a server (see Database::open)
+class ServerCursor;
+}  // namespace detail
 
 // One value as SQLite holds it. Blob bytes are kept in `text` too.
 struct Value {
@@ -101,6 +103,7 @@ class Cursor {
  public:
   struct Impl;
   explicit Cursor(std::unique_ptr<Impl> impl);
+  Cursor(std::unique_ptr<detail::ServerCursor> server, std::shared_ptr<Database> owner);
   ~Cursor();
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
@@ -135,6 +138,8 @@ class Cursor {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::shared_ptr<Database> serverOwner_;  // keeps the server's connection while the cursor lives
+  std::unique_ptr<detail::ServerCursor> server_;
 };
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -152,6 +157,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // may not write (or whose folder it may not write, without those files there to use) is
   // opened for reading only, in either mode, and nothing is made beside it: writes fail with
   // 3906. A file that cannot be opened throws com::Error 4060.
+  //
+  // A name "odbc:KEY=value;…" is an ODBC connection string of a database on a server (see the
+  // README): its batches reach the server as they are, and the server keeps its own catalogue
+  // and transactions. The mode does not apply (a server's database is not created here). The
+  // password is never part of the name: PWDFILE=path names a file only its owner may read,
+  // PWDENV=NAME an environment variable. A server that cannot be reached throws com::Error 4060.
   static std::shared_ptr<Database> open(const std::string& path, OpenMode mode = OpenMode::Create);
   // An in-memory database holding a copy of the database file `file`, which is only read;
   // throws com::Error 4060 when the file cannot be read as a database.
@@ -206,7 +217,16 @@ class Database : public std::enable_shared_from_this<Database> {
   // Appends every statement text handed to the database, one per line (line breaks inside a
   // statement become blanks), as the caller composed it. An empty path switches it off.
   void setStatementLog(const std::string& path);
+  // The name the database was opened by (a connection string without its password).
   const std::string& path() const;
+
+  // The database is on a server (opened by a connection string), not in a file.
+  bool onServer() const { return server_ != nullptr; }
+  // Holds `resource` for this connection exclusively until unlock() or the connection's end,
+  // through the server's application locks; false when another connection holds it. REQUIRES:
+  // onServer() (a file is held by a lock on a file beside it; com::Error 5 otherwise).
+  bool tryLockExclusively(const std::string& resource);
+  void unlock(const std::string& resource);
 
   // Receives the texts of PRINT and of RAISERROR with a severity below 11.
   void setMessageHandler(std::function<void(const std::string&)> handler);
@@ -227,13 +247,16 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Bounds on the work of what runs from now on: a text or blob value longer than
   // `maxValueBytes` fails, and a statement fails once the database has done about `maxSteps`
-  // steps of work since the call (0: no bound). For callers that run untrusted input.
+  // steps of work since the call (0: no bound). For callers that run untrusted input. A
+  // database on a server governs its own work: there the call does nothing.
   void limitWork(int maxValueBytes, int64_t maxSteps);
 
  private:
   friend struct detail::DatabaseAccess;
   explicit Database(std::unique_ptr<Impl> impl);
+  explicit Database(std::unique_ptr<detail::ServerDatabase> server);
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<detail::ServerDatabase> server_;  // set instead of impl_ for a server
 };
 
 // Copies the database file `source` into `destination` (created or overwritten), consistent

@@ -11,6 +11,7 @@ enum class DatabaseFileKind {
   NotADatabase,     // no SQLite database (another kind of file), or one whose schema cannot be read
   ForeignDatabase,  // an SQLite database without the layer's catalogue (another program's)
   LayerDatabase,    // a database the layer made: it holds the layer's catalogue
+  OnServer,         // no file: a connection string ("odbc:…") of a database on a server
 };
 
 // Looks at `path` without writing to it or creating a file beside it: the header first, and only

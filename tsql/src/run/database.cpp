@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "com/error.h"
+#include "odbc/server_database.h"
 #include "run/file_uri.h"
 #include "run/interpreter.h"
 #include "run/kill_point_hook.h"
@@ -399,9 +401,12 @@ void Database::Impl::rollbackEnclosing() {
 // ---------------------------------------------------------------------------------------------
 
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Database::Database(std::unique_ptr<detail::ServerDatabase> server) : server_(std::move(server)) {}
 Database::~Database() = default;
 
 std::shared_ptr<Database> Database::open(const std::string& path, OpenMode mode) {
+  if (detail::isServerName(path))
+    return std::shared_ptr<Database>(new Database(detail::openServerDatabase(path)));
   auto impl = std::make_unique<Impl>();
   try {
     impl->open(path, mode);
@@ -510,6 +515,7 @@ void runText(Database::Impl& db, std::string_view text, std::vector<ResultSet>* 
 }  // namespace
 
 std::vector<ResultSet> Database::execute(std::string_view batch) {
+  if (server_) return server_->execute(batch);
   return logged(impl_->log, batch, [&] {
     std::vector<ResultSet> results;
     runText(*impl_, batch, &results);
@@ -518,6 +524,7 @@ std::vector<ResultSet> Database::execute(std::string_view batch) {
 }
 
 void Database::execute(std::string_view batch, ResultSink& sink) {
+  if (server_) return server_->execute(batch, sink);
   logged(impl_->log, batch, [&] {
     ResultSink* outer = impl_->sink;
     impl_->sink = &sink;
@@ -533,6 +540,7 @@ void Database::execute(std::string_view batch, ResultSink& sink) {
 }
 
 int64_t Database::executeNonQuery(std::string_view batch) {
+  if (server_) return server_->executeNonQuery(batch);
   return logged(impl_->log, batch, [&] {
     impl_->lastChanges = 0;
     runText(*impl_, batch, nullptr);
@@ -541,6 +549,7 @@ int64_t Database::executeNonQuery(std::string_view batch) {
 }
 
 std::string Database::translate(std::string_view statement) {
+  if (server_) return std::string(statement);  // the server reads T-SQL itself
   return guarded(statement, [&] {
     impl_->schema->refreshIfChanged();
     detail::Parser parser(statement);
@@ -569,11 +578,46 @@ struct Cursor::Impl {
 };
 
 Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Cursor::Cursor(std::unique_ptr<detail::ServerCursor> server, std::shared_ptr<Database> owner)
+    : serverOwner_(std::move(owner)), server_(std::move(server)) {}
 Cursor::~Cursor() = default;
-const std::vector<Column>& Cursor::columns() const { return impl_->columns; }
-int Cursor::columnCount() const { return static_cast<int>(impl_->columns.size()); }
+const std::vector<Column>& Cursor::columns() const {
+  return server_ ? server_->columns() : impl_->columns;
+}
+int Cursor::columnCount() const { return static_cast<int>(columns().size()); }
+
+namespace {
+
+int64_t integerOf(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::Integer:
+      return v.i;
+    case Value::Kind::Real:
+      return static_cast<int64_t>(v.r);
+    case Value::Kind::Text:
+      return std::strtoll(v.text.c_str(), nullptr, 10);
+    default:
+      return 0;
+  }
+}
+
+double realOf(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::Integer:
+      return static_cast<double>(v.i);
+    case Value::Kind::Real:
+      return v.r;
+    case Value::Kind::Text:
+      return std::strtod(v.text.c_str(), nullptr);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
 
 bool Cursor::step() {
+  if (server_) return server_->step();
   sqlite3_stmt* st = impl_->st.get();
   int rc = sqlite3_step(st);
   impl_->onRow = rc == SQLITE_ROW;
@@ -585,6 +629,7 @@ bool Cursor::step() {
 }
 
 Value::Kind Cursor::kind(int col) const {
+  if (server_) return server_->cell(col).kind;
   switch (sqlite3_column_type(impl_->row(col), col)) {
     case SQLITE_INTEGER:
       return Value::Kind::Integer;
@@ -599,10 +644,17 @@ Value::Kind Cursor::kind(int col) const {
   }
 }
 
-int64_t Cursor::integer(int col) const { return sqlite3_column_int64(impl_->row(col), col); }
-double Cursor::real(int col) const { return sqlite3_column_double(impl_->row(col), col); }
+int64_t Cursor::integer(int col) const {
+  if (server_) return integerOf(server_->cell(col));
+  return sqlite3_column_int64(impl_->row(col), col);
+}
+double Cursor::real(int col) const {
+  if (server_) return realOf(server_->cell(col));
+  return sqlite3_column_double(impl_->row(col), col);
+}
 
 std::string_view Cursor::text(int col) const {
+  if (server_) return server_->cell(col).text;
   sqlite3_stmt* st = impl_->row(col);
   const char* p = sqlite3_column_type(st, col) == SQLITE_BLOB
                       ? static_cast<const char*>(sqlite3_column_blob(st, col))
@@ -612,6 +664,10 @@ std::string_view Cursor::text(int col) const {
 }
 
 CellView Cursor::cell(int col) const {
+  if (server_) {
+    const Value& v = server_->cell(col);
+    return CellView{v.kind, v.i, v.r, v.text};
+  }
   // One call that takes the connection's lock; the value's own accessors take none.
   sqlite3_value* v = sqlite3_column_value(impl_->row(col), col);
   CellView c;
@@ -642,14 +698,19 @@ CellView Cursor::cell(int col) const {
   return c;
 }
 
-Value Cursor::value(int col) const { return detail::columnValue(impl_->row(col), col); }
+Value Cursor::value(int col) const {
+  if (server_) return server_->cell(col);
+  return detail::columnValue(impl_->row(col), col);
+}
 
 void Cursor::rewind() {
+  if (server_) return server_->rewind();
   sqlite3_reset(impl_->st.get());
   impl_->onRow = false;
 }
 
 int64_t Cursor::count() {
+  if (server_) return server_->count();
   if (impl_->count >= 0) return impl_->count;
   auto& db = detail::DatabaseAccess::impl(*impl_->owner);
   return guarded(impl_->text, [&] {
@@ -695,6 +756,7 @@ const detail::CursorPlan& Database::Impl::cursorPlan(std::string_view select) {
 }
 
 std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
+  if (server_) return std::make_unique<Cursor>(server_->openCursor(select), shared_from_this());
   return logged(impl_->log, select, [&] {
     impl_->requireEnclosingAlive();
     impl_->requireSnapshotCurrent();
@@ -715,39 +777,58 @@ std::unique_ptr<Cursor> Database::openCursor(std::string_view select) {
 }
 
 void Database::beginTransaction() {
+  if (server_) return server_->beginTransaction();
   guarded("BEGIN TRANSACTION", [&] { impl_->begin(); });
 }
 void Database::commit() {
+  if (server_) return server_->commit();
   guarded("COMMIT TRANSACTION", [&] { impl_->commit(); });
 }
 void Database::rollback() {
+  if (server_) return server_->rollback();
   guarded("ROLLBACK TRANSACTION", [&] { impl_->rollback(); });
 }
 void Database::beginEnclosing() {
+  if (server_) return server_->beginEnclosing();
   guarded("BEGIN TRANSACTION", [&] { impl_->beginEnclosing(); });
 }
 void Database::commitEnclosing() {
+  if (server_) return server_->commitEnclosing();
   guarded("COMMIT TRANSACTION", [&] { impl_->commitEnclosing(); });
 }
 void Database::rollbackEnclosing() {
+  if (server_) return server_->rollbackEnclosing();
   guarded("ROLLBACK TRANSACTION", [&] { impl_->rollbackEnclosing(); });
 }
-bool Database::inEnclosing() const { return impl_->enclosing; }
+bool Database::inEnclosing() const { return server_ ? server_->inEnclosing() : impl_->enclosing; }
 
-bool Database::inTransaction() const {
-  impl_->syncTransactionState();
-  return impl_->tranCount > 0;
-}
+bool Database::inTransaction() const { return transactionDepth() > 0; }
 
 int Database::transactionDepth() const {
+  if (server_) return server_->transactionDepth();
   impl_->syncTransactionState();
   return impl_->tranCount;
 }
 
-int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(impl_->db); }
-int64_t Database::changes() const { return impl_->lastChanges; }
+int64_t Database::lastInsertId() const {
+  if (server_) return integerOf(server_->lastInsertedValue("", ""));
+  return sqlite3_last_insert_rowid(impl_->db);
+}
+int64_t Database::changes() const { return server_ ? server_->changes() : impl_->lastChanges; }
+
+bool Database::tryLockExclusively(const std::string& resource) {
+  if (!server_)
+    throw com::Error(5, std::string(kErrorSource),
+                     "A database in a file has no application locks; lock a file beside it.");
+  return server_->tryLock(resource);
+}
+
+void Database::unlock(const std::string& resource) {
+  if (server_) server_->unlock(resource);
+}
 
 Value Database::lastInsertedValue(const std::string& table, const std::string& column) {
+  if (server_) return server_->lastInsertedValue(table, column);
   const std::string sql = "SELECT " + enclosed(column, '"', '"') + " FROM " +
                           enclosed(table, '"', '"') + " WHERE rowid = last_insert_rowid()";
   return guarded(sql, [&] {
@@ -760,19 +841,22 @@ Value Database::lastInsertedValue(const std::string& table, const std::string& c
 }
 
 void Database::limitWork(int maxValueBytes, int64_t maxSteps) {
+  if (server_) return;  // a server governs its own work
   sqlite3_limit(impl_->db, SQLITE_LIMIT_LENGTH, maxValueBytes > 0 ? maxValueBytes : 1000000000);
   impl_->workLimited = maxSteps > 0;
   impl_->workLeft = maxSteps / kStepsPerCheck;
 }
 
-bool Database::readOnly() const { return impl_->readOnly; }
+bool Database::readOnly() const { return server_ ? false : impl_->readOnly; }
 
 void Database::stop(Stop why) {
+  if (server_) return server_->stop(why == Stop::TimeOut);
   // an atomic store alone: safe in a signal handler
   impl_->stopRequest.store(static_cast<int>(why) + 1, std::memory_order_relaxed);
 }
 
 void Database::setTimeLimit(double seconds) {
+  if (server_) return server_->setTimeLimit(seconds);
   impl_->timeLimitMs = seconds > 0 ? static_cast<int64_t>(seconds * 1000.0 + 0.5) : 0;
 }
 
@@ -808,6 +892,7 @@ void backupDatabase(const std::string& source, const std::string& destination) {
 }
 
 void Database::setStatementLog(const std::string& path) {
+  if (server_) return server_->setStatementLog(path);
   impl_->log.close();
   impl_->logPath = path;
   if (path.empty()) return;
@@ -816,9 +901,10 @@ void Database::setStatementLog(const std::string& path) {
                      "Cannot open the statement log \"" + path + "\".");
 }
 
-const std::string& Database::path() const { return impl_->path; }
+const std::string& Database::path() const { return server_ ? server_->name() : impl_->path; }
 
 void Database::setMessageHandler(std::function<void(const std::string&)> handler) {
+  if (server_) return server_->setMessageHandler(std::move(handler));
   impl_->messages = std::move(handler);
 }
 

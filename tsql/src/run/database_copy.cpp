@@ -52,6 +52,10 @@ std::shared_ptr<Database> Database::openInMemoryCopy(const std::string& file) {
 }
 
 void Database::copyTo(const std::string& file) {
+  if (server_)
+    throw com::Error(com::err::InvalidCall, std::string(kErrorSource),
+                     "A database on a server is copied by the server's own backup (BACKUP "
+                     "DATABASE), not by the layer.");
   Connection target = openFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (const std::string why = copyPages(target.get(), impl_->db); !why.empty()) {
     target.reset();

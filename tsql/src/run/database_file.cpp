@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "odbc/server_database.h"
 #include "run/file_uri.h"
 #include "schema/catalog.h"
 
@@ -52,6 +53,7 @@ std::optional<bool> hasObjectTable(const std::string& path) {
 }  // namespace
 
 DatabaseFileKind inspectDatabaseFile(const std::string& path) {
+  if (detail::isServerName(path)) return DatabaseFileKind::OnServer;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return DatabaseFileKind::Missing;
   if (!S_ISREG(st.st_mode)) return DatabaseFileKind::NotADatabase;

@@ -158,6 +158,8 @@ namespace detail {
 // The engine behind a Database, for the layer's own files.
 struct DatabaseAccess {
   static Database::Impl& impl(Database& db) { return *db.impl_; }
+  // The database on a server, or null for the embedded engine.
+  static ServerDatabase* server(Database& db) { return db.server_.get(); }
 };
 }  // namespace detail
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "com/error.h"
+#include "odbc/server_database.h"
 #include "run/session.h"
 #include "support/ascii_case.h"
 #include "tsql/catalogue.h"
@@ -19,6 +20,9 @@ std::string textAt(sqlite3_stmt* s, int col) {
   const unsigned char* t = sqlite3_column_text(s, col);
   return t ? reinterpret_cast<const char*>(t) : "";
 }
+
+// The server's own catalogue when the database is on one.
+detail::ServerDatabase* server(Database& db) { return detail::DatabaseAccess::server(db); }
 
 // Runs a catalogue query with text parameters and hands each row to `row`.
 void query(Database& db, const std::string& sql, const std::vector<std::string>& params,
@@ -40,6 +44,7 @@ void query(Database& db, const std::string& sql, const std::vector<std::string>&
 }  // namespace
 
 std::optional<std::string> Catalogue::tableName(const std::string& table) const {
+  if (auto* s = server(db_)) return s->tableName(table);
   std::optional<std::string> found;
   query(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
         {table}, [&](sqlite3_stmt* s) { found = textAt(s, 0); });
@@ -47,6 +52,7 @@ std::optional<std::string> Catalogue::tableName(const std::string& table) const 
 }
 
 std::vector<CatalogueColumn> Catalogue::columns(const std::string& table) const {
+  if (auto* s = server(db_)) return s->tableColumns(table);
   std::vector<CatalogueColumn> out;
   query(db_, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)", {table},
         [&](sqlite3_stmt* s) {
@@ -78,6 +84,7 @@ std::vector<std::string> Catalogue::primaryKey(const std::string& table) const {
 }
 
 std::vector<CatalogueIndex> Catalogue::indexes(const std::string& table) const {
+  if (auto* s = server(db_)) return s->indexes(table);
   std::vector<CatalogueIndex> out;
   query(db_, "SELECT name, \"unique\", origin FROM pragma_index_list(?1)", {table},
         [&](sqlite3_stmt* s) {
@@ -94,6 +101,7 @@ std::vector<CatalogueIndex> Catalogue::indexes(const std::string& table) const {
 }
 
 std::vector<CatalogueForeignKey> Catalogue::foreignKeys(const std::string& detailTable) const {
+  if (auto* s = server(db_)) return s->foreignKeys(detailTable);
   std::map<int, CatalogueForeignKey> byId;
   query(db_,
         "SELECT id, \"table\", \"from\", \"to\", on_delete FROM pragma_foreign_key_list(?1) ORDER "
@@ -116,6 +124,7 @@ std::vector<CatalogueForeignKey> Catalogue::foreignKeys(const std::string& detai
 }
 
 CatalogueKey Catalogue::key(const std::string& table, const std::string& column) const {
+  if (auto* s = server(db_)) return s->key(table, column);
   CatalogueKey k;
   int keyColumns = 0;
   bool integerType = false;
@@ -147,6 +156,7 @@ CatalogueKey Catalogue::key(const std::string& table, const std::string& column)
 }
 
 std::vector<CatalogueKeyViolation> Catalogue::foreignKeyViolations() const {
+  if (server(db_)) return {};  // a server refuses every row that would break a key
   std::vector<CatalogueKeyViolation> out;
   query(db_,
         "SELECT \"table\", \"parent\", COUNT(*) FROM pragma_foreign_key_check GROUP BY 1, 2 ORDER "
