@@ -99,5 +99,56 @@ TEST_F(DatabaseFile, ALayerDatabaseWhoseCatalogueIsStillInTheLogIsKnown) {
   EXPECT_EQ(inspectDatabaseFile(file), DatabaseFileKind::LayerDatabase);
 }
 
+// The reader runs SQLite's own SQL on a layer database (its indexes use the layer's collation),
+// checks the pages and copies the file, and nothing beside the original changes.
+TEST_F(DatabaseFile, TheReaderQueriesChecksAndCopiesAFileAndAddsNothingBesideIt) {
+  const std::string file = (dir_ / "layer.db").string();
+  {
+    auto db = Database::open(file);
+    db->execute(
+        "CREATE TABLE Land (La_Id INT PRIMARY KEY, La_Name VARCHAR(40));"
+        "CREATE INDEX ixName ON Land (La_Name);"
+        "INSERT INTO Land VALUES (1, 'Österreich'), (2, 'Deutschland')");
+  }
+  const std::string before = bytesOf(file);
+  // the layer's writer keeps its -wal and -shm beside the file; the reader adds nothing to them
+  std::map<std::string, bool> besideBefore;
+  for (const char* beside : {"-wal", "-shm", "-journal"})
+    besideBefore[beside] = fs::exists(file + beside);
+  const std::string copy = (dir_ / "copy.db").string();
+  {
+    DatabaseFileReader reader(file);
+    const auto rows = reader.rows("SELECT La_Id, La_Name FROM Land WHERE La_Name = 'ÖSTERREICH'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], Value::integer(1));
+    EXPECT_EQ(rows[0][1], Value::str("Österreich"));
+    EXPECT_EQ(errorOfCall([&] { reader.rows("SELECT La_Nr FROM Land"); }).description(),
+              "no such column: La_Nr");
+    EXPECT_EQ(reader.damage(), "");
+    reader.copyInto(copy, DatabaseFileReader::CopyJournal::Own);
+  }
+  EXPECT_EQ(bytesOf(file), before);
+  for (const auto& [beside, was] : besideBefore) {
+    EXPECT_EQ(fs::exists(file + beside), was) << beside;
+    EXPECT_FALSE(fs::exists(copy + beside)) << beside;  // a file of its own
+  }
+  EXPECT_EQ(DatabaseFileReader(copy).rows("SELECT COUNT(*) FROM Land")[0][0], Value::integer(2));
+  EXPECT_EQ(errorOfCall([&] { DatabaseFileReader((dir_ / "none.db").string()); }).number(), 4060);
+  EXPECT_FALSE(fs::exists(dir_ / "none.db"));
+
+  // a page of the index overwritten: the check names what it found
+  const int64_t page = DatabaseFileReader(copy)
+                           .rows("SELECT rootpage FROM sqlite_schema WHERE name = 'ixName'")[0][0]
+                           .i;
+  const int64_t size = DatabaseFileReader(copy).rows("PRAGMA page_size")[0][0].i;
+  {
+    std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * size);
+    const std::string junk(static_cast<size_t>(size), '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  EXPECT_NE(DatabaseFileReader(copy).damage(), "");
+}
+
 }  // namespace
 }  // namespace tsql::testing

@@ -1,22 +1,22 @@
+// The files around a database: backup and restore through SQLite's online backup, the dry run's
+// copy with its clean-up on signals, and where the update log goes by default.
 #include "database_files.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "database_reader.h"
+#include "com/error.h"
 #include "database_state.h"
-#include "tsql/database.h"
+#include "tsql/database_file.h"
 
 namespace dbupdate {
 
@@ -24,35 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SqliteCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
-
-SqliteHandle openSqlite(const fs::path& file, int flags) {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-  SqliteHandle db(raw);
-  if (rc != SQLITE_OK)
-    throw std::runtime_error("cannot open " + file.string() + ": " +
-                             (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-  sqlite3_busy_timeout(raw, 10000);
-  tsql::registerCollation(raw);
-  return db;
-}
-
-// Copies every page of `from` into `to` through SQLite's online backup: one transaction of the
-// destination, so a copy that does not finish leaves the destination as it was.
-void copyPages(sqlite3* from, sqlite3* to, const std::string& what) {
-  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-  int rc = SQLITE_ERROR;
-  if (backup) {
-    rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
+// Copies every page of `from` into `to` in one transaction of `to` (see DatabaseFileReader);
+// `what` says what was being done when it fails.
+void copyPages(const fs::path& from, const fs::path& to, const std::string& what,
+               tsql::DatabaseFileReader::CopyJournal journal =
+                   tsql::DatabaseFileReader::CopyJournal::AsSource) {
+  try {
+    tsql::DatabaseFileReader(from.string()).copyInto(to.string(), journal);
+  } catch (const com::Error& e) {
+    throw std::runtime_error(what + ": " + e.description());
   }
-  if (rc != SQLITE_DONE)
-    throw std::runtime_error(what + ": " + sqlite3_errmsg(to) +
-                             (sqlite3_errcode(to) == SQLITE_FULL ? " (the disk is full)" : ""));
 }
 
 void syncPath(const fs::path& path) {
@@ -91,14 +72,9 @@ void backupDatabase(const fs::path& database, const fs::path& destination) {
   const fs::path partial = partialPathOf(destination);
   removeQuietly(partial);
   try {
-    {
-      DatabaseReader source(database);
-      auto target = openSqlite(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-      copyPages(source.get(), target.get(),
-                "cannot back up " + database.string() + " to " + partial.string());
-      // a file of its own, without a journal beside it
-      sqlite3_exec(target.get(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    }
+    // a file of its own, without a journal beside it
+    copyPages(database, partial, "cannot back up " + database.string() + " to " + partial.string(),
+              tsql::DatabaseFileReader::CopyJournal::Own);
     if (std::string damage = damageOf(partial); !damage.empty())
       throw std::runtime_error("the backup " + partial.string() + " does not read back: " + damage);
     syncPath(partial);
@@ -125,10 +101,7 @@ void removeUnfinishedBackups(const fs::path& database) {
 }
 
 void restoreDatabase(const fs::path& backup, const fs::path& database) {
-  DatabaseReader source(backup);
-  auto target = openSqlite(database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  copyPages(source.get(), target.get(),
-            "cannot restore " + database.string() + " from " + backup.string());
+  copyPages(backup, database, "cannot restore " + database.string() + " from " + backup.string());
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -184,9 +157,7 @@ DryRunCopy::DryRunCopy(const fs::path& database) {
   try {
     // through SQLite, so that the copy is consistent even while another program writes, and
     // writable whatever the original's permissions
-    DatabaseReader source(database);
-    auto target = openSqlite(copy_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    copyPages(source.get(), target.get(), "cannot copy " + database.string() + " for the dry run");
+    copyPages(database, copy_, "cannot copy " + database.string() + " for the dry run");
   } catch (...) {
     release();
     throw;

@@ -1,11 +1,12 @@
+// The version, the recorded builds and the damage of a database, read as another program would.
 #include "database_state.h"
 
-#include <sqlite3.h>
-
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
-#include "database_reader.h"
+#include "com/error.h"
+#include "tsql/database_file.h"
 
 namespace dbupdate {
 
@@ -13,72 +14,74 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Closer {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
+std::unique_ptr<tsql::DatabaseFileReader> openReader(const fs::path& database) {
+  try {
+    return std::make_unique<tsql::DatabaseFileReader>(database.string());
+  } catch (const com::Error& e) {
+    throw std::runtime_error("cannot open " + database.string() + ": " + e.description());
+  }
+}
 
-std::string text(sqlite3_stmt* s, int col) {
-  const unsigned char* t = sqlite3_column_text(s, col);
-  return t ? reinterpret_cast<const char*>(t) : "";
+// The rows of a query of the suite's tables; `what` names what the database lacks when the
+// query cannot run.
+std::vector<std::vector<tsql::Value>> rowsOf(tsql::DatabaseFileReader& reader,
+                                             const fs::path& database, const char* sql,
+                                             const char* what) {
+  try {
+    return reader.rows(sql);
+  } catch (const com::Error& e) {
+    throw std::runtime_error(database.string() + " is no suite database with " + what + " (" +
+                             e.description() + ")");
+  }
+}
+
+// A cell as the suite's tables hold it (a number may have been stored as its text).
+std::string text(const tsql::Value& v) {
+  return v.kind == tsql::Value::Kind::Integer ? std::to_string(v.i) : v.text;
+}
+int32_t number(const tsql::Value& v) {
+  if (v.kind == tsql::Value::Kind::Integer) return static_cast<int32_t>(v.i);
+  if (v.kind == tsql::Value::Kind::Real) return static_cast<int32_t>(v.r);
+  return static_cast<int32_t>(std::strtol(v.text.c_str(), nullptr, 10));
 }
 
 }  // namespace
 
 DatabaseState readDatabaseState(const fs::path& database) {
-  DatabaseReader reader(database);
-  sqlite3* raw = reader.get();
-  auto query = [&](const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(database.string() + " is no suite database with a version (" +
-                               sqlite3_errmsg(raw) + ")");
-    return std::unique_ptr<sqlite3_stmt, Closer>(s);
-  };
   DatabaseState state;
-  auto version = query("SELECT dlVersion, dcVersion FROM tSysDBVersion WHERE idDBVersion = 1");
-  if (sqlite3_step(version.get()) != SQLITE_ROW)
-    throw std::runtime_error(database.string() + " holds no version");
-  state.version = sqlite3_column_int(version.get(), 0);
-  state.dottedVersion = text(version.get(), 1);
-  auto builds = query(
-      "SELECT COUNT(*), (SELECT dcVersion FROM tSysDBBuilds ORDER BY idDBBuild DESC LIMIT 1) FROM "
-      "tSysDBBuilds");
-  if (sqlite3_step(builds.get()) == SQLITE_ROW) {
-    state.recordedBuilds = sqlite3_column_int(builds.get(), 0);
-    state.lastRecordedBuild = text(builds.get(), 1);
+  auto reader = openReader(database);
+  const auto version =
+      rowsOf(*reader, database,
+             "SELECT dlVersion, dcVersion FROM tSysDBVersion WHERE idDBVersion = 1", "a version");
+  if (version.empty()) throw std::runtime_error(database.string() + " holds no version");
+  state.version = number(version[0][0]);
+  state.dottedVersion = text(version[0][1]);
+  const auto builds = rowsOf(*reader, database,
+                             "SELECT COUNT(*), (SELECT dcVersion FROM tSysDBBuilds ORDER BY "
+                             "idDBBuild DESC LIMIT 1) FROM tSysDBBuilds",
+                             "a version");
+  if (!builds.empty()) {
+    state.recordedBuilds = number(builds[0][0]);
+    state.lastRecordedBuild = text(builds[0][1]);
   }
   return state;
 }
 
 std::string damageOf(const fs::path& database) {
   try {
-    DatabaseReader reader(database);
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(reader.get(), "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK)
-      return sqlite3_errmsg(reader.get());
-    std::unique_ptr<sqlite3_stmt, Closer> s(raw);
-    const int rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return sqlite3_errmsg(reader.get());
-    const std::string first = text(raw, 0);
-    return first == "ok" ? std::string() : first;
+    return openReader(database)->damage();
   } catch (const std::runtime_error& e) {
     return e.what();
   }
 }
 
 std::vector<RecordedBuild> recordedBuilds(const fs::path& database) {
-  DatabaseReader reader(database);
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(reader.get(),
-                         "SELECT dcVersion, dcTag, ddtAm FROM tSysDBBuilds ORDER BY idDBBuild", -1,
-                         &raw, nullptr) != SQLITE_OK)
-    throw std::runtime_error(database.string() + " is no suite database with recorded builds (" +
-                             sqlite3_errmsg(reader.get()) + ")");
-  std::unique_ptr<sqlite3_stmt, Closer> s(raw);
   std::vector<RecordedBuild> out;
-  while (sqlite3_step(raw) == SQLITE_ROW)
-    out.push_back(RecordedBuild{text(raw, 0), text(raw, 1), text(raw, 2)});
+  auto reader = openReader(database);
+  for (const auto& row : rowsOf(
+           *reader, database, "SELECT dcVersion, dcTag, ddtAm FROM tSysDBBuilds ORDER BY idDBBuild",
+           "recorded builds"))
+    out.push_back(RecordedBuild{text(row[0]), text(row[1]), text(row[2])});
   return out;
 }
 

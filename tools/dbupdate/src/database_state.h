@@ -1,7 +1,6 @@
 #pragma once
-// The version and the recorded builds of a database, read through a connection of its own that
-// only reads. It may write (unless the file is read-only), so that closing it removes the
-// journal files SQLite makes beside a database that it opens: reading leaves no file behind.
+// The version, the recorded builds and the damage of a database, each read through a connection
+// of its own that only reads and leaves no file behind (tsql::DatabaseFileReader).
 #include <cstdint>
 #include <filesystem>
 #include <string>

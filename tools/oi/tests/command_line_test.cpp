@@ -1,6 +1,5 @@
 // The oi program as a user runs it: exit statuses, standard input, and the database options.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "tsql/statement_log.h"
+#include "tsql/testing/sqlite_file.h"
 
 namespace {
 
@@ -122,16 +122,9 @@ TEST_F(CommandLine, CreatesAMissingDatabaseWithOrWithoutDemoData) {
 // programs keep theirs).
 TEST_F(CommandLine, RefusesAFileThatIsNoSuiteDatabaseAndLeavesItAsItWas) {
   const fs::path foreign = dir_ / "foreign.db";
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
-                           "INSERT INTO notes (text) VALUES ('kept as it is')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  tsql::testing::SqliteFile(foreign).exec(
+      "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT);"
+      "INSERT INTO notes (text) VALUES ('kept as it is')");
   const struct {
     fs::path file;
     std::string says;

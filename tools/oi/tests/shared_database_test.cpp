@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,8 +18,11 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tsql/testing/sqlite_file.h"
 
 extern char** environ;
 
@@ -255,19 +257,15 @@ TEST_F(SharedDatabase, AUserWhoMayOnlyReadReadsWhatAWriterStillHoldsInItsLog) {
   ASSERT_GT(owner.pid, 0);
   // the owner's row is committed once a reader of the test sees it (a count needs none of the
   // layer's collations)
-  const std::string uri = "file:" + database().string() + "?mode=ro";
   bool logged = false;
   for (int i = 0; i < 6000 && !logged; ++i) {  // bounded only so that a fault cannot hang
-    sqlite3* look = nullptr;
-    if (sqlite3_open_v2(uri.c_str(), &look, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(look, "SELECT COUNT(*) FROM Notiz", -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        logged = sqlite3_column_int(st, 0) == 2;  // the template's row and the owner's
-      sqlite3_finalize(st);
+    try {
+      // the template's row and the owner's
+      logged =
+          tsql::testing::SqliteFile(database(), true).number("SELECT COUNT(*) FROM Notiz") == 2;
+    } catch (const std::runtime_error&) {
+      // not readable yet
     }
-    sqlite3_close(look);
     if (!logged) ::usleep(10000);
   }
   ASSERT_TRUE(logged) << "the owner's row was committed";

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;  // for registerCollation only
-
 namespace tsql {
 
 namespace detail {
@@ -267,11 +265,6 @@ void backupDatabase(const std::string& source, const std::string& destination);
 // "2021-07-01T13:45:00") date text -> "YYYY-MM-DD HH:MM:SS". Throws com::Error 241 when the
 // text is no date.
 std::string normaliseDateText(std::string_view text);
-
-// Registers the layer's text collation (tsql_ci) on a connection that another part of the
-// program opened itself, so that it can read and check the layer's indexes (a check of the
-// database file before it is handed to the layer).
-void registerCollation(sqlite3* db);
 
 // The error source of every error the layer raises.
 inline constexpr std::string_view kErrorSource = "tsql";

@@ -19,6 +19,7 @@
 #include "run/session.h"
 #include "schema/catalog.h"
 #include "syntax/parser.h"
+#include "tsql/database_file.h"
 #include "tsql/quote.h"
 
 namespace tsql::detail {
@@ -861,33 +862,12 @@ void Database::setTimeLimit(double seconds) {
 }
 
 void backupDatabase(const std::string& source, const std::string& destination) {
-  struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-  };
-  auto openFile = [](const std::string& file, int flags) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-    std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK)
-      throw com::Error(4060, std::string(kErrorSource),
-                       "Cannot open database \"" + file +
-                           "\": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-    sqlite3_busy_timeout(raw, static_cast<int>(std::chrono::milliseconds(kBusyTimeout).count()));
-    return db;
-  };
-  auto from = openFile(source, SQLITE_OPEN_READONLY);
-  auto to = openFile(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-  int rc = SQLITE_ERROR;
-  if (backup) {
-    rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-  }
-  if (rc != SQLITE_DONE) {
-    std::string why = sqlite3_errmsg(to.get());
-    to.reset();
+  DatabaseFileReader from(source);
+  try {
+    from.copyInto(destination);
+  } catch (...) {
     std::remove(destination.c_str());
-    throw com::Error(-2147467259, std::string(kErrorSource), why);
+    throw;
   }
 }
 
@@ -907,7 +887,5 @@ void Database::setMessageHandler(std::function<void(const std::string&)> handler
   if (server_) return server_->setMessageHandler(std::move(handler));
   impl_->messages = std::move(handler);
 }
-
-void registerCollation(sqlite3* db) { detail::registerCollation(db); }
 
 }  // namespace tsql
