@@ -1,5 +1,5 @@
 // SQL Server's number and wording for the failures scripts and callers test for, with the
-// failing statement in the description; a failing statement ends its batch, what ran before stays.
+// failing statement in the description; the batches after a failing batch do not run.
 #include "test_support.h"
 
 namespace tsql::testing {
@@ -83,22 +83,18 @@ TEST_P(Errors, CarrySqlServersNumberWordingAndTheStatement) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, Errors, ::testing::ValuesIn(kFailures));
 
-TEST(ErrorsInBatches, AFailingStatementEndsTheBatchAndWhatRanBeforeStays) {
+TEST(ErrorsInBatches, ADuplicateKeyEndsItsStatementAndTheBatchesAfterItDoNotRun) {
   auto db = Database::open(":memory:");
   db->execute(kSchema);
-  auto e = errorOf(*db,
-                   "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Österreich')\n"
-                   "UPDATE Satz SET Prozent = 20\n"
-                   "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')\n"
-                   "INSERT INTO Land (La_Id, La_Name) VALUES (3, 'nicht erreicht')");
+  auto e = errorOf(*db, "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Österreich')\n"
+                        "UPDATE Satz SET Prozent = 20\n"
+                        "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')\n"
+                        "INSERT INTO Land (La_Id, La_Name) VALUES (3, 'danach')");
   EXPECT_EQ(e.number(), 2627);
-  EXPECT_NE(
-      e.description().find("Statement: INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')"),
-      std::string::npos);
-  // SQL Server would run the statement after a duplicate key too; here no statement runs after a
-  // failure, so that an update script never goes on from a state it did not expect
+  EXPECT_NE(e.description().find("Statement: INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')"), std::string::npos);
+  // as in SQL Server the statement after a duplicate key runs; the caller is told of the error
   EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"),
-            (Rows{{"1", "Deutschland"}, {"2", "Österreich"}}));
+            (Rows{{"1", "Deutschland"}, {"2", "Österreich"}, {"3", "danach"}}));
   EXPECT_EQ(query(*db, "SELECT Prozent FROM Satz"), (Rows{{"20"}}));
   // the error of a procedure names it, and the batches after a GO do not run either
   db->execute(

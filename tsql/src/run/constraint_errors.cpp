@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "run/interpreter.h"
+#include "schema/ddl.h"
 #include "support/ascii_case.h"
 #include "support/errors.h"
+#include "translate/numeric_type.h"
 
 namespace tsql::detail {
 
@@ -81,6 +83,82 @@ SqlError duplicateKeyError(sqlite3* db, const std::string& detail, bool primaryK
                               "'. Cannot insert duplicate key in object 'dbo." + table + "'.");
   return SqlError(2601, "Cannot insert duplicate key row in object 'dbo." + table +
                             "' with unique index on (" + detail + ").");
+}
+
+namespace {
+
+void noteKey(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* sink = static_cast<std::vector<Value>*>(sqlite3_user_data(ctx));
+  sink->clear();
+  for (int i = 0; i < argc; ++i) sink->push_back(valueOf(argv[i]));
+  sqlite3_result_null(ctx);
+}
+
+// A key value as SQL Server lists it: texts as they are, NULL as <NULL>, exact numbers at the
+// scale of their column.
+std::string keyValueText(const Value& v, const ColumnInfo* column) {
+  if (v.isNull()) return "<NULL>";
+  if (column && column->type == VType::Decimal && v.kind != Value::Kind::Text) {
+    NumericType t = numericTypeOfDeclType(column->declType);
+    if (t.known() && !t.integer() && t.kind != NumericType::Kind::Float) {
+      std::string digits = numberText(v.kind == Value::Kind::Integer ? v : Value::real(v.r));
+      size_t dot = digits.find('.');
+      int have = dot == std::string::npos ? 0 : static_cast<int>(digits.size() - dot - 1);
+      if (dot == std::string::npos && t.scale > 0) digits += '.';
+      for (; have < t.scale; ++have) digits += '0';
+      return digits;
+    }
+  }
+  return numberText(v);
+}
+
+}  // namespace
+
+void registerKeyNote(sqlite3* db, std::vector<Value>* sink) {
+  sqlite3_create_function(db, "tsql_note_key", -1, SQLITE_UTF8, sink, noteKey, nullptr, nullptr);
+}
+
+void addDuplicateKeyValue(Database::Impl& db, sqlite3_stmt* st, SqlError& e) {
+  // "UNIQUE constraint failed: t.a, t.b"
+  const std::string prefix = "UNIQUE constraint failed: ";
+  if (e.native.rfind(prefix, 0) != 0) return;
+  std::string table;
+  std::vector<std::string> columns;
+  for (size_t p = prefix.size(); p < e.native.size();) {
+    size_t comma = std::min(e.native.find(", ", p), e.native.size());
+    std::string one = e.native.substr(p, comma - p);
+    size_t dot = one.find('.');
+    if (dot == std::string::npos) return;  // an index over expressions
+    table = one.substr(0, dot);
+    columns.push_back(one.substr(dot + 1));
+    p = comma + 2;
+  }
+  const TableInfo* info = db.schema->table(table);
+  if (!info || columns.empty()) return;
+  std::vector<ColumnInfo> keyColumns;  // copied: the search changes the schema, which the cache lets go
+  for (const auto& c : columns) keyColumns.push_back(info->find(c) ? *info->find(c) : ColumnInfo{});
+  std::string target = std::string(info->temp ? "temp." : "main.") + Printer::quote(info->name);
+  std::string args;
+  for (const auto& c : columns) args += (args.empty() ? "NEW." : ", NEW.") + Printer::quote(c);
+  // the statement runs again up to the row the key refuses, noting the key of every row it
+  // writes; nothing of it stays
+  db.notedKey.clear();
+  sqlite3_reset(st);
+  try {
+    Savepoint sp(db, "tsql_duplicate_key");
+    for (const char* when : {"INSERT", "UPDATE"})
+      db.exec(std::string("CREATE TEMP TRIGGER tsql_duplicate_key_") + when + " BEFORE " + when + " ON " + target +
+              " BEGIN SELECT tsql_note_key(" + args + "); END");
+    (void)sqlite3_step(st);
+    sqlite3_reset(st);
+  } catch (const SqlError&) {
+    db.notedKey.clear();  // no value rather than a wrong one
+  }
+  if (db.notedKey.size() != columns.size()) return;
+  std::string list;
+  for (size_t i = 0; i < columns.size(); ++i)
+    list += (i ? ", " : "") + keyValueText(db.notedKey[i], &keyColumns[i]);
+  e.message += " The duplicate key value is (" + list + ").";
 }
 
 void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e) {

@@ -177,6 +177,7 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   detail::registerUserFunctionBridge(db, this);
   detail::registerColumnLengthFunctions(db, this);
   detail::registerAppLockFunctions(db, this);
+  detail::registerKeyNote(db, &notedKey);
   exec("PRAGMA foreign_keys = ON");
   // the kept -wal is emptied when the last writer closes and when it starts again from the
   // beginning beyond this size
@@ -296,6 +297,7 @@ void Database::Impl::syncTransactionState() {
   if (!sqlite3_get_autocommit(db)) return;
   if (tranCount > 0) transactionEnded();
   tranCount = 0;  // SQLite rolled back on its own (or nothing was open)
+  doomed = false;
   if (enclosing) enclosingLost = true;
 }
 
@@ -326,9 +328,8 @@ void Database::Impl::begin() {
 void Database::Impl::commit() {
   requireEnclosingAlive();
   syncTransactionState();
-  if (tranCount == 0)
-    detail::throwSql(3902,
-                     "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (tranCount == 0) detail::throwSql(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (doomed) detail::throwUncommittable();
   if (tranCount == 1)
     exec(enclosing ? std::string("RELEASE ") + kInnerTransaction : std::string("COMMIT"));
   if (--tranCount == 0) transactionEnded();
@@ -342,6 +343,7 @@ void Database::Impl::rollback() {
                      "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   tranCount = 0;
   transactionEnded();
+  doomed = false;
   if (enclosing) {
     exec(std::string("ROLLBACK TO ") + kInnerTransaction);
     exec(std::string("RELEASE ") + kInnerTransaction);
@@ -393,6 +395,7 @@ void Database::Impl::rollbackEnclosing() {
   const bool open = enclosing;
   enclosing = enclosingLost = false;
   tranCount = 0;
+  doomed = false;
   if (!open) return;
   transactionEnded();
   if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
@@ -504,8 +507,7 @@ void runText(Database::Impl& db, std::string_view text, std::vector<ResultSet>* 
     db.requireSnapshotCurrent();
     db.schema->refreshIfChanged();
     detail::Parser parser(text);
-    auto batches = parser.parseScript();
-    for (const auto& b : batches) db.interpreter->runBatch(b, results);
+    db.interpreter->runScript(parser.parseScript(), results);
     db.requireSnapshotCurrent();  // a snapshot read while another program began to write
   } catch (SqlError& e) {
     scope.failed(e);

@@ -126,7 +126,7 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
       return db_.identity ? Value::integer(db_.identity) : Value::null();
     if (name == "xact_state()") {
       db_.syncTransactionState();
-      return Value::integer(db_.tranCount > 0 ? 1 : 0);
+      return Value::integer(db_.tranCount == 0 ? 0 : db_.doomed ? -1 : 1);
     }
     if (name == "db_name()") return Value::str(kDatabaseName);
     if (name == "db_id()") return Value::integer(5);
@@ -228,6 +228,7 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     int ext = sqlite3_extended_errcode(db_.db);
     SqlError e = sqliteError(db_.db, rc, s.sourceText);
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) nameForeignKeyConflict(db_.db, s, e);
+    if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE) addDuplicateKeyValue(db_, st, e);
     throw e;
   }
   if (s.kind == StmtKind::Select) {

@@ -34,6 +34,7 @@ class Frame : public VariableTypes {
   // the error a CATCH block is handling: ERROR_NUMBER(), ERROR_MESSAGE() ...
   const SqlError* caught = nullptr;
   std::string procedure;  // name of the running procedure, empty in a batch
+  bool function = false;  // a scalar function's body: every error ends the calling statement
   Value returnValue;
   std::map<std::string, std::shared_ptr<SqlCursor>> cursors;  // its LOCAL cursors
   std::vector<std::string> tableVariables;                    // its table variables (@t)
@@ -61,6 +62,11 @@ class Interpreter {
  public:
   explicit Interpreter(Database::Impl& db) : db_(db) {}
 
+  // The batches of a caller's text with SQL Server's flow of errors: a statement-ending error
+  // is kept and the batch goes on, a batch-ending one ends it (rolling back as SQL Server
+  // does); the batches after one with an error do not run. Throws the first error with the
+  // further ones attached when there was any.
+  void runScript(const std::vector<std::vector<StmtPtr>>& batches, std::vector<ResultSet>* results);
   void runBatch(const std::vector<StmtPtr>& batch, std::vector<ResultSet>* results);
   // one query or DML statement with the variables of `frame`
   void runQuery(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
@@ -81,7 +87,14 @@ class Interpreter {
 
  private:
   friend class DdlRunner;
+  Flow runStatement(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
   Flow runTryCatch(const Statement& s, Frame& frame, std::vector<ResultSet>* results);
+  // whether the statement after one that failed with `e` runs (no TRY takes the error)
+  bool goesOn(const SqlError& e, const Frame& frame);
+  // the transaction a batch-ending error leaves: rolled back; one still uncommittable at the
+  // end of a batch is rolled back with 3998
+  void rollBackAfter(const SqlError& e);
+  void endBatch();
   void runDeclare(const Statement& s, Frame& frame);
   // SET IDENTITY_INSERT t ON/OFF, and the check of an INSERT that names an identity column
   void setIdentityInsert(const Statement& s);
@@ -126,6 +139,7 @@ class Interpreter {
   std::map<std::string, int> liveTableVariables_;  // declared by a frame that is still running
 
   std::map<std::string, std::shared_ptr<SqlCursor>> globalCursors_;
+  int tryDepth_ = 0;        // TRY blocks running, in this frame and its callers
   int fetchStatus_ = -1;    // @@FETCH_STATUS
   int64_t cursorRows_ = 0;  // @@CURSOR_ROWS
 
@@ -190,6 +204,12 @@ class CurrentOfBinding {
 // A foreign-key conflict of an INSERT, UPDATE or DELETE: the message names the constraint, its
 // table and column when only one key can have failed.
 void nameForeignKeyConflict(sqlite3* db, const Statement& s, SqlError& e);
+
+// Adds " The duplicate key value is (…)." to a duplicate key error of the prepared statement
+// `st`, which is run again to find the row; `registerKeyNote` gives the connection the function
+// that notes the key into `sink`.
+void addDuplicateKeyValue(Database::Impl& db, sqlite3_stmt* st, SqlError& e);
+void registerKeyNote(sqlite3* db, std::vector<Value>* sink);
 
 // Reads a result column description and a row value from a stepped statement.
 std::vector<Column> columnsOf(sqlite3_stmt* st);

@@ -8,6 +8,62 @@
 
 namespace tsql::detail {
 
+void Interpreter::runScript(const std::vector<std::vector<StmtPtr>>& batches, std::vector<ResultSet>* results) {
+  db_.errors.clear();
+  tryDepth_ = 0;
+  for (const auto& batch : batches) {
+    try {
+      runBatch(batch, results);
+    } catch (SqlError& e) {
+      rollBackAfter(e);
+      db_.errors.push_back(std::move(e));
+    }
+    endBatch();
+    if (!db_.errors.empty()) break;  // as a client stops at a failed batch of a script
+  }
+  if (db_.errors.empty()) return;
+  SqlError first = std::move(db_.errors.front());
+  first.further.assign(std::make_move_iterator(db_.errors.begin() + 1), std::make_move_iterator(db_.errors.end()));
+  db_.errors.clear();
+  throw first;
+}
+
+void Interpreter::rollBackAfter(const SqlError& e) {
+  if (!dooms(e, db_.xactAbort)) return;
+  db_.syncTransactionState();
+  if (db_.tranCount == 0 || db_.enclosingLost) return;
+  try {
+    db_.rollback();
+  } catch (const SqlError&) {
+    // the database ended it already; the error that said so is the one reported
+  }
+}
+
+void Interpreter::endBatch() {
+  db_.syncTransactionState();
+  if (!db_.doomed) return;
+  db_.doomed = false;
+  if (db_.tranCount == 0 || db_.enclosingLost) return;
+  try {
+    db_.rollback();
+  } catch (const SqlError&) {
+  }
+  SqlError e(3998, "Uncommittable transaction is detected at the end of the batch. The transaction is rolled back.");
+  db_.errors.push_back(std::move(e));
+}
+
+bool Interpreter::goesOn(const SqlError& e, const Frame& frame) {
+  if (tryDepth_ > 0 || frame.function || db_.stopReason() != 0) return false;
+  db_.syncTransactionState();
+  if (db_.enclosingLost) return false;  // nothing may run outside the enclosing transaction
+  switch (reachOf(e, db_.xactAbort)) {
+    case ErrorReach::Statement: return true;
+    case ErrorReach::Scope: return e.nesting > db_.nesting;  // the procedure ended, its caller goes on
+    case ErrorReach::Batch: return false;
+  }
+  return false;
+}
+
 void Interpreter::runBatch(const std::vector<StmtPtr>& batch, std::vector<ResultSet>* results) {
   resolveBatchNames(db_, batch);
   Frame frame;
@@ -213,14 +269,18 @@ void Interpreter::runRaiserror(const Statement& s, Frame& frame) {
   e.severity = severity;
   e.state = state;
   e.procedure = frame.procedure;
+  e.raised = true;
   throw e;
 }
 
 void Interpreter::runThrow(const Statement& s, Frame& frame) {
   if (s.args.empty()) {
-    if (!frame.caught)
-      throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
-    throw SqlError(*frame.caught);
+    if (!frame.caught) throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
+    SqlError again(*frame.caught);
+    again.thrown = true;
+    again.raised = false;
+    again.nesting = -1;
+    throw again;
   }
   Value number = evaluate(*s.args[0], frame);
   Value message = evaluate(*s.args[1], frame);
@@ -233,16 +293,41 @@ void Interpreter::runThrow(const Statement& s, Frame& frame) {
   SqlError e(static_cast<int32_t>(n), message.isNull() ? std::string() : numberText(message));
   e.state = state.kind == Value::Kind::Integer ? static_cast<int>(state.i) : 1;
   e.procedure = frame.procedure;
+  e.thrown = true;
   throw e;
 }
 
+namespace {
+
+[[noreturn]] void throwNoSavepoint() {
+  throwSql(3931, "The current transaction cannot be committed and cannot be rolled back to a savepoint. Roll back the entire transaction.");
+}
+
+// Counts a running TRY block for as long as it lives.
+class TryBlock {
+ public:
+  explicit TryBlock(int& depth) : depth_(depth) { ++depth_; }
+  ~TryBlock() { --depth_; }
+  TryBlock(const TryBlock&) = delete;
+  TryBlock& operator=(const TryBlock&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
 Flow Interpreter::runTryCatch(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
-  size_t resultCount = results ? results->size() : 0;
   try {
+    TryBlock block(tryDepth_);
     return runList(s.body, frame, results);
   } catch (const SqlError& e) {
-    (void)resultCount;
+    // a name its own batch or procedure cannot resolve passes by the TRY of that scope, and a
+    // batch the caller stopped ends whatever TRY it is in
+    if (reachOf(e, false) == ErrorReach::Scope && e.nesting == db_.nesting) throw;
+    if (db_.stopReason() != 0) throw;
     db_.syncTransactionState();
+    if (db_.tranCount > 0 && dooms(e, db_.xactAbort)) db_.doomed = true;
     db_.lastError = e.number;
     SqlError caught = e;
     const SqlError* outer = frame.caught;
@@ -272,6 +357,7 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
         // ROLLBACK TRAN savepoint: back to the savepoint, the transaction goes on
         db_.syncTransactionState();
         if (db_.tranCount > 0) {
+          if (db_.doomed) throwNoSavepoint();
           std::string sp = Printer::quote("tsql_sp_" + toLowerAscii(s.option));
           try {
             db_.exec("ROLLBACK TO " + sp);
@@ -285,8 +371,8 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
       break;
     case StmtKind::SaveTran:
       db_.syncTransactionState();
-      if (db_.tranCount == 0)
-        throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+      if (db_.tranCount == 0) throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+      if (db_.doomed) throwNoSavepoint();
       db_.exec("SAVEPOINT " + Printer::quote("tsql_sp_" + toLowerAscii(s.option)));
       break;
     default:
@@ -294,9 +380,64 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
   }
 }
 
+namespace {
+
+// Statements that write to the database, refused in an uncommittable transaction.
+bool writes(const Statement& s) {
+  switch (s.kind) {
+    case StmtKind::Insert:
+    case StmtKind::Update:
+    case StmtKind::Delete:
+    case StmtKind::Merge:
+    case StmtKind::CheckIdent:
+    case StmtKind::Truncate:
+    case StmtKind::CreateTable:
+    case StmtKind::CreateIndex:
+    case StmtKind::DropTable:
+    case StmtKind::DropIndex:
+    case StmtKind::AlterTable:
+    case StmtKind::CreateView:
+    case StmtKind::DropView:
+    case StmtKind::CreateProcedure:
+    case StmtKind::DropProcedure:
+    case StmtKind::CreateFunction:
+    case StmtKind::DropFunction: return true;
+    case StmtKind::Select: return s.query && !s.query->cores[0].into.empty();
+    default: return false;
+  }
+}
+
+// Statements made of others, whose errors their inner statements have dealt with.
+bool compound(StmtKind k) {
+  return k == StmtKind::If || k == StmtKind::While || k == StmtKind::Block || k == StmtKind::TryCatch;
+}
+
+}  // namespace
+
 Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   try {
     db_.checkStop();  // a stopped batch ends between its statements too (a loop without SQL)
+    if (db_.doomed && writes(s)) {
+      db_.syncTransactionState();
+      if (db_.doomed) throwUncommittable();
+    }
+    Flow f = runStatement(s, frame, results);
+    if (!compound(s.kind) && s.kind != StmtKind::Raiserror) db_.lastError = 0;
+    return f;
+  } catch (SqlError& e) {
+    if (e.statement.empty()) e.statement = s.sourceText;
+    if (e.line == 0) e.line = s.line;  // the innermost statement, set first, names the line
+    if (e.procedure.empty()) e.procedure = frame.procedure;
+    if (e.nesting < 0) e.nesting = db_.nesting;
+    db_.lastError = e.number;
+    if (!goesOn(e, frame)) throw;
+    db_.errors.push_back(e);  // reported to the caller with the batch's other errors
+    return Flow::Normal;
+  }
+}
+
+Flow Interpreter::runStatement(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
+  {
     switch (s.kind) {
       case StmtKind::Select:
       case StmtKind::Insert:
@@ -322,7 +463,10 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         if (s.option == "ANSI_WARNINGS" ||
             std::find(s.columns.begin(), s.columns.end(), "ANSI_WARNINGS") != s.columns.end())
           db_.ansiWarnings_ = !iequals(s.optionValue, "OFF");
-        break;  // NOCOUNT, XACT_ABORT, ANSI_NULLS ...: nothing to do here
+        if (s.option == "XACT_ABORT" ||
+            std::find(s.columns.begin(), s.columns.end(), "XACT_ABORT") != s.columns.end())
+          db_.xactAbort = toUpperAscii(s.optionValue) == "ON";
+        break;  // NOCOUNT, ANSI_NULLS ...: nothing to do here
       case StmtKind::Print:
         runPrint(s, frame);
         db_.rowCount = 0;
@@ -407,12 +551,6 @@ Flow Interpreter::run(const Statement& s, Frame& frame, std::vector<ResultSet>* 
         }
         break;
     }
-  } catch (SqlError& e) {
-    if (e.statement.empty()) e.statement = s.sourceText;
-    if (e.line == 0) e.line = s.line;  // the innermost statement, set first, names the line
-    if (e.procedure.empty()) e.procedure = frame.procedure;
-    db_.lastError = e.number;
-    throw;
   }
   if (db_.sink && results && !results->empty()) streamResults(*results);
   return Flow::Normal;

@@ -164,6 +164,7 @@ Value Interpreter::callFunction(const std::string& name, const std::vector<Value
   NestingGuard guard(db_);
   Frame frame;
   frame.procedure = name;
+  frame.function = true;
   for (size_t i = 0; i < args.size(); ++i) {
     frame.declare(fn.params[i].name, fn.params[i].type);
     Variable& v = *frame.find(fn.params[i].name);

@@ -85,6 +85,11 @@ struct Database::Impl : detail::FunctionHost {
   int64_t rowCount = 0;  // @@ROWCOUNT
   int64_t lastChanges = 0;
   int32_t lastError = 0;  // @@ERROR
+  bool xactAbort = false;  // SET XACT_ABORT ON: every error ends the batch and its transaction
+  bool doomed = false;     // an error left the open transaction uncommittable (XACT_STATE() -1)
+  // errors of the running text that ended only their statement or procedure, in order
+  std::vector<detail::SqlError> errors;
+  std::vector<Value> notedKey;  // the key of the last row the search for a duplicate key saw
   int nesting = 0;        // procedure and function calls in progress
   int64_t workLeft = 0;   // progress checks left before a statement fails (limitWork)
   bool workLimited = false;

@@ -14,6 +14,10 @@ namespace tsql::detail {
 
 void throwSql(int32_t number, std::string message) { throw SqlError(number, std::move(message)); }
 
+void throwUncommittable() {
+  throwSql(3930, "The current transaction cannot be committed and cannot support operations that write to the log file. Roll back the transaction.");
+}
+
 void throwSyntax(int32_t number, std::string message, std::string_view near) {
   SqlError e(number, std::move(message));
   e.severity = 15;
@@ -94,24 +98,31 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
   switch (ext) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE: {
-      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "),
-                                       ext == SQLITE_CONSTRAINT_PRIMARYKEY);
-      return make(key.number, key.message);
+      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "), ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+      SqlError e = make(key.number, key.message);
+      e.severity = 14;  // SQL Server's level of a duplicate key
+      return e;
     }
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-      return make(547, "The " + verb + " statement conflicted with the FOREIGN KEY constraint.");
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+      SqlError e = make(547, "The " + verb + " statement conflicted with the FOREIGN KEY constraint.");
+      e.state = 0;
+      return e;
+    }
     case SQLITE_CONSTRAINT_NOTNULL: {
       std::string col = after(msg, "NOT NULL constraint failed: ");
       std::string table = col.substr(0, col.find('.'));
       std::string c = col.find('.') == std::string::npos ? col : col.substr(col.find('.') + 1);
       std::string v = verb == "UPDATE" ? "UPDATE" : "INSERT";
-      return make(515, "Cannot insert the value NULL into column '" + c + "', table 'dbo." + table +
-                           "'; column does not allow nulls. " + v + " fails.");
+      SqlError e = make(515, "Cannot insert the value NULL into column '" + c + "', table 'dbo." + table +
+                                 "'; column does not allow nulls. " + v + " fails.");
+      e.state = 2;
+      return e;
     }
     case SQLITE_CONSTRAINT_CHECK: {
       std::string name = after(msg, "CHECK constraint failed: ");
-      return make(
-          547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
+      SqlError e = make(547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
+      e.state = 0;
+      return e;
     }
     default:
       break;
@@ -141,13 +152,25 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
   return make(-2147467259, msg);
 }
 
-com::Error toComError(const SqlError& e) {
+namespace {
+
+std::string describe(const SqlError& e) {
   std::string d = e.message;
   if (!e.native.empty() && e.native != e.message && e.number != 102 && e.number != 105)
     d += " (SQLite: " + e.native + ")";
   if (!e.procedure.empty())
     d += " Procedure: " + e.procedure + ", line " + std::to_string(e.line) + ".";
   if (!e.statement.empty()) d += "\r\nStatement: " + e.statement;
+  return d;
+}
+
+}  // namespace
+
+com::Error toComError(const SqlError& e) {
+  std::string d = describe(e);
+  for (const SqlError& f : e.further)
+    d += "\r\nMsg " + std::to_string(f.number) + ", Level " + std::to_string(f.severity) + ", State " +
+         std::to_string(f.state) + ", Line " + std::to_string(f.line) + "\r\n" + describe(f);
   return com::Error(e.number, std::string(kErrorSource), d);
 }
 
