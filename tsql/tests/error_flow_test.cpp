@@ -72,6 +72,12 @@ const Flow kFlows[] = {
     // a name that does not resolve ends the batch, or only the procedure its caller called
     {"INSERT t (id, v) VALUES (1, 1); SELECT * FROM Nirgends; INSERT t (id, v) VALUES (2, 2)", {208}, kRowsOfT, {{"1", "1"}}},
     {"EXEC dbo.OhneTabelle; INSERT t (id, v) VALUES (3, 3)", {208}, kRowsOfT, {{"1", "1"}, {"3", "3"}}},
+    // errors SQL Server finds when it compiles the batch: nothing after them runs
+    {"SET @nirgends = 1; INSERT t (id, v) VALUES (2, 2)", {137}, kRowsOfT, {}},
+    {"INSERT t (id, v) VALUES (1, 1); DECLARE @i INT = 1; WHILE @i BREAK", {4145}, kRowsOfT, {}},
+    // ... a syntax error in dynamic SQL is the dynamic SQL's: the caller goes on
+    {"EXEC ('SELECT FROM WHERE'); INSERT t (id, v) VALUES (2, 2)", {102}, kRowsOfT, {{"2", "2"}}},
+    {"EXEC sp_executesql N'SELECT * FROM Nirgends'; INSERT t (id, v) VALUES (2, 2)", {208}, kRowsOfT, {{"2", "2"}}},
     // ... which the TRY of the same batch does not catch, a TRY around the call does
     {"BEGIN TRY SELECT * FROM Nirgends END TRY BEGIN CATCH INSERT log VALUES ('gefangen') END CATCH; "
      "INSERT t (id, v) VALUES (1, 1)",

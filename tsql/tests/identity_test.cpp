@@ -44,5 +44,42 @@ TEST(Identity, ExplicitValuesNeedIdentityInsert) {
   }
 }
 
+// The seed and increment stay with the table: DELETE keeps counting, TRUNCATE starts at the seed
+// again, a change of the table keeps both; IDENT_SEED and IDENT_INCR read them.
+TEST(Identity, SeedAndIncrementStayWithTheTable) {
+  auto db = Database::open(":memory:");
+  db->execute(
+      "CREATE TABLE Konto (id INT IDENTITY(100,1) PRIMARY KEY, name VARCHAR(20));"
+      "CREATE TABLE Eins (id INT IDENTITY PRIMARY KEY, name VARCHAR(20));"
+      "CREATE TABLE #Temp (id INT IDENTITY(50,1) PRIMARY KEY, name VARCHAR(20));"
+      "CREATE TABLE Ohne (id INT PRIMARY KEY)");
+  const std::vector<Case> cases = {
+      {"SELECT IDENT_SEED('Konto')", "100"},
+      {"SELECT IDENT_INCR('dbo.Konto')", "1"},
+      {"SELECT IDENT_SEED('Eins')", "1"},
+      {"SELECT ISNULL(CAST(IDENT_SEED('Ohne') AS VARCHAR(10)), 'NULL')", "NULL"},
+      {"INSERT INTO Konto (name) VALUES ('a'), ('b'); DELETE FROM Konto; INSERT INTO Konto (name) VALUES ('c'); "
+       "SELECT MAX(id) FROM Konto",
+       "102"},
+      {"TRUNCATE TABLE Konto; INSERT INTO Konto (name) VALUES ('d'); SELECT MAX(id) FROM Konto", "100"},
+      {"ALTER TABLE Konto ADD CONSTRAINT UQ_Konto_Name UNIQUE (name); SELECT IDENT_SEED('Konto')", "100"},
+      {"ALTER TABLE Konto ADD betrag MONEY NULL; TRUNCATE TABLE Konto; INSERT INTO Konto (name) VALUES ('e'); "
+       "SELECT MAX(id) FROM Konto",
+       "100"},
+      {"INSERT INTO Eins (name) VALUES ('a'), ('b'); TRUNCATE TABLE Eins; INSERT INTO Eins (name) VALUES ('c'); "
+       "SELECT MAX(id) FROM Eins",
+       "1"},
+      {"INSERT INTO #Temp (name) VALUES ('a'); TRUNCATE TABLE #Temp; INSERT INTO #Temp (name) VALUES ('b'); "
+       "SELECT MAX(id) FROM #Temp",
+       "50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.batch);
+    Rows rows = query(*db, c.batch);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], c.answer);
+  }
+}
+
 }  // namespace
 }  // namespace tsql::testing

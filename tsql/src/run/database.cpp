@@ -19,6 +19,7 @@
 #include "run/session.h"
 #include "schema/catalog.h"
 #include "syntax/parser.h"
+#include "schema/row_versions.h"
 #include "tsql/database_file.h"
 #include "tsql/quote.h"
 
@@ -178,6 +179,7 @@ void Database::Impl::open(const std::string& file, Database::OpenMode mode) {
   detail::registerColumnLengthFunctions(db, this);
   detail::registerAppLockFunctions(db, this);
   detail::registerKeyNote(db, &notedKey);
+  detail::registerRowVersionFunction(db);
   exec("PRAGMA foreign_keys = ON");
   // the kept -wal is emptied when the last writer closes and when it starts again from the
   // beginning beyond this size

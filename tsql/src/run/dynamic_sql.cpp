@@ -5,14 +5,29 @@
 
 namespace tsql::detail {
 
+namespace {
+
+// The batches of dynamic SQL; a syntax error in it is one of its own scope (`deeper` levels below
+// the running one), so that the caller goes on after it as in SQL Server.
+std::vector<std::vector<StmtPtr>> parseInScope(Database::Impl& db, std::string_view text, int deeper = 0) {
+  try {
+    Parser parser(text);
+    return parser.parseScript();
+  } catch (SqlError& e) {
+    e.nesting = db.nesting + deeper;
+    throw;
+  }
+}
+
+}  // namespace
+
 // EXEC (@sql): the text runs as batches of its own, one nesting level below the caller.
 void executeText(Interpreter& in, Database::Impl& db, const Statement& s, Frame& caller,
                  std::vector<ResultSet>* results) {
   Value text = in.evaluate(*s.execName, caller);
   NestingGuard guard(db);
   std::string sql = text.isNull() ? std::string() : text.text;  // the parser reads it in place
-  Parser parser(sql);
-  for (const auto& b : parser.parseScript()) in.runBatch(b, results);
+  for (const auto& b : parseInScope(db, sql)) in.runBatch(b, results);
 }
 
 // sp_executesql @stmt [, N'@a INT, @b NVARCHAR(10) OUTPUT' [, @a = 1, ...]]
@@ -32,8 +47,7 @@ void executeSql(Interpreter& in, Database::Impl& db, const Statement& s, Frame& 
     auto st = p.parseSingle();
     proc.params = std::move(st->params);
   }
-  Parser parser(text.text);
-  auto batches = parser.parseScript();
+  auto batches = parseInScope(db, text.text, 1);
   for (auto& b : batches)
     for (auto& stmt : b) proc.body.push_back(std::move(stmt));
   std::vector<ExecArg> args;

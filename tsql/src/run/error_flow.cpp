@@ -27,13 +27,33 @@ bool abortsBatch(const SqlError& e) {
 // layer notices, but nothing should run on from a state nobody knows).
 bool endsBatchByItself(const SqlError& e) { return abortsBatch(e) || e.thrown || e.number == -2147467259; }
 
+// Errors SQL Server finds when it compiles a batch or procedure (or a statement whose names
+// resolve only when it runs), which the layer finds when the statement runs: the batch or
+// procedure does not go on.
+bool compileError(const SqlError& e) {
+  switch (e.number) {
+    case 102:   // syntax
+    case 105:   // an unclosed quote
+    case 156:   // syntax near a keyword
+    case 134:   // a variable declared twice
+    case 137:   // an undeclared variable
+    case 174:   // a built-in function with the wrong number of arguments
+    case 195:   // no such built-in function
+    case 207:   // no such column
+    case 208:   // no such table
+    case 1087:  // an undeclared table variable
+    case 4104:  // a multi-part name that does not bind
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 ErrorReach reachOf(const SqlError& e, bool xactAbort) {
   if (xactAbort && !e.raised) return ErrorReach::Batch;
   if (endsBatchByItself(e)) return ErrorReach::Batch;
-  // deferred name resolution: the statement cannot be compiled when it runs
-  if (e.number == 207 || e.number == 208) return ErrorReach::Scope;
+  if (compileError(e)) return ErrorReach::Scope;
   return ErrorReach::Statement;
 }
 

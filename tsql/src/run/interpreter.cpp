@@ -3,6 +3,7 @@
 
 #include "schema/catalog.h"
 #include "support/ascii_case.h"
+#include "schema/row_versions.h"
 
 namespace tsql::detail {
 
@@ -97,6 +98,7 @@ Value Interpreter::parameterValue(const std::string& name, Frame& frame) {
     if (name == "@@rowcount") return Value::integer(db_.rowCount);
     if (name == "@@error") return Value::integer(db_.lastError);
     if (name == "@@identity") return db_.identity ? Value::integer(db_.identity) : Value::null();
+    if (name == "@@dbts") return databaseTimestamp(db_);
     if (name == "@@trancount") {
       db_.syncTransactionState();
       return Value::integer(db_.tranCount);
@@ -168,6 +170,8 @@ void Interpreter::bind(sqlite3_stmt* st, const std::vector<std::string>& params,
 
 void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   if (s.kind == StmtKind::Insert) checkIdentityInsert(s);
+  if (s.kind == StmtKind::Insert || s.kind == StmtKind::Update)
+    if (const TableInfo* t = db_.schema->table(Printer::dmlTarget(s))) refuseRowVersionWrites(*t, s);
   if (s.kind == StmtKind::Select && !s.query->cores[0].into.empty()) {
     runSelectInto(s, frame);
     return;

@@ -89,6 +89,7 @@ struct Database::Impl : detail::FunctionHost {
   bool doomed = false;     // an error left the open transaction uncommittable (XACT_STATE() -1)
   // errors of the running text that ended only their statement or procedure, in order
   std::vector<detail::SqlError> errors;
+  std::map<std::string, std::pair<int64_t, int64_t>> tempIdentities;  // seed and increment by temp table
   std::vector<Value> notedKey;  // the key of the last row the search for a duplicate key saw
   int nesting = 0;        // procedure and function calls in progress
   int64_t workLeft = 0;   // progress checks left before a statement fails (limitWork)

@@ -2,6 +2,9 @@
 // their constraints kept in step with the schema, routines stored by name.
 #include "schema/catalog.h"
 
+#include <cstdio>
+#include <tuple>
+
 #include "schema/table_model.h"
 #include "support/ascii_case.h"
 #include "syntax/ast.h"
@@ -165,6 +168,33 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
         f.onDelete.empty() ? "NO ACTION" : f.onDelete,
         f.onUpdate.empty() ? "NO ACTION" : f.onUpdate);
   for (const auto& c : model.checks) add(c.name, "C", {}, "(" + c.sql + ")");
+}
+
+void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed, int64_t step) {
+  if (temp) {
+    db.tempIdentities[toLowerAscii(table)] = {seed, step};
+    return;
+  }
+  int64_t id = tableObjectId(db, table, false);
+  if (!id) return;
+  std::string definition = "IDENTITY(" + std::to_string(seed) + "," + std::to_string(step) + ")";
+  rows(db, "UPDATE tsql_objects SET definition = ?2 WHERE object_id = ?1", {Value::integer(id), Value::str(definition)});
+}
+
+void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed, int64_t& step) {
+  seed = step = 1;
+  if (temp) {
+    auto it = db.tempIdentities.find(toLowerAscii(table));
+    if (it != db.tempIdentities.end()) std::tie(seed, step) = it->second;
+    return;
+  }
+  auto d = rows(db, "SELECT definition FROM tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE", {Value::str(table)});
+  if (d.empty() || d[0].kind != Value::Kind::Text) return;
+  long long a = 1, b = 1;
+  if (std::sscanf(d[0].text.c_str(), "IDENTITY(%lld,%lld)", &a, &b) == 2) {
+    seed = a;
+    step = b;
+  }
 }
 
 void dropTableObjects(Database::Impl& db, const std::string& table) {

@@ -23,6 +23,10 @@ std::string compatibilityViewsSql();
 void syncTableObjects(Database::Impl& db, const std::string& table);
 // Removes a table (or a view) and its constraints from the object table.
 void dropTableObjects(Database::Impl& db, const std::string& table);
+// The seed and increment of a table's identity, kept in the definition of its object
+// ("IDENTITY(100,1)"; of a temporary table in the session); 1 and 1 when none was kept.
+void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed, int64_t step);
+void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed, int64_t& step);
 // Procedures ('P'), functions ('FN') and views ('V') with their CREATE text.
 void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type,
                   const std::string& definition);

@@ -2,6 +2,7 @@
 // declared types the layer writes.
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 
 #include "functions/builtins.h"
@@ -314,6 +315,21 @@ void identCurrent(sqlite3_context* ctx, int, sqlite3_value** argv) {
                      {objectNamePart(textOf(argv[0]))}));
 }
 
+// IDENT_SEED and IDENT_INCR: the seed and increment kept with the table ("IDENTITY(100,1)"),
+// 1 for an identity from before they were kept, NULL for a table without identity.
+void identityPart(sqlite3_context* ctx, sqlite3_value** argv, int part) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+  std::string name = objectNamePart(textOf(argv[0]));
+  Value sql = lookup(ctx, "SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", {name});
+  if (sql.isNull() || toUpperAscii(sql.text).find("AUTOINCREMENT") == std::string::npos) return;
+  Value d = lookup(ctx, "SELECT definition FROM main.tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE", {name});
+  long long seed = 1, step = 1;
+  if (d.kind == Value::Kind::Text) std::sscanf(d.text.c_str(), "IDENTITY(%lld,%lld)", &seed, &step);
+  sqlite3_result_int64(ctx, part == 0 ? seed : step);
+}
+void identSeed(sqlite3_context* ctx, int, sqlite3_value** argv) { identityPart(ctx, argv, 0); }
+void identIncr(sqlite3_context* ctx, int, sqlite3_value** argv) { identityPart(ctx, argv, 1); }
+
 // The rows of the table of an object id (sysindexes.rows).
 void rowCount(sqlite3_context* ctx, int, sqlite3_value** argv) {
   Value t = lookup(ctx, "SELECT name FROM main.tsql_objects WHERE object_id = ?1 AND type = 'U'",
@@ -381,6 +397,8 @@ void registerCatalogFunctions(sqlite3* db) {
       {"tsql_objectproperty", 2, objectProperty, reads},
       {"tsql_indexproperty", 3, indexProperty, reads},
       {"tsql_ident_current", 1, identCurrent, reads},
+      {"tsql_ident_seed", 1, identSeed, reads},
+      {"tsql_ident_incr", 1, identIncr, reads},
       {"tsql_row_count", 1, rowCount, reads},
       {"tsql_schema_name", -1, schemaName, reads},
       {"tsql_schema_id", -1, schemaId, reads},

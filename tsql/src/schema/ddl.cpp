@@ -5,6 +5,7 @@
 #include "schema/catalog.h"
 #include "support/ascii_case.h"
 #include "translate/printer.h"
+#include "schema/row_versions.h"
 
 namespace tsql::detail {
 
@@ -106,12 +107,16 @@ void createTable(Database::Impl& db, const Statement& s) {
       throwSql(1767, "Foreign key '" + f.name + "' references invalid table '" + f.refTable + "'.");
   Savepoint sp(db, "tsql_create");
   db.exec(model.createSql());
-  for (const auto& def : s.columnDefs)
-    if (def.identity && def.identitySeed != 1)
-      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") +
-              ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(name) + ", " +
-              std::to_string(def.identitySeed - 1) + ")");
+  keepRowVersions(db, model);
   if (!model.temp) syncTableObjects(db, name);
+  if (model.temp) db.tempIdentities.erase(toLowerAscii(name));
+  for (const auto& def : s.columnDefs) {
+    if (!def.identity) continue;
+    storeIdentity(db, name, model.temp, def.identitySeed, def.identityStep);
+    if (def.identitySeed != 1)
+      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") + ".sqlite_sequence (name, seq) VALUES (" +
+              Printer::stringLiteral(name) + ", " + std::to_string(def.identitySeed - 1) + ")");
+  }
   sp.release();
   db.invalidateSchema();
 }
@@ -218,11 +223,14 @@ void truncateTable(Database::Impl& db, const Statement& s) {
   Savepoint sp(db, "tsql_truncate");
   db.exec("DELETE FROM " + schema + "." + Printer::quote(table));
   // TRUNCATE starts the identity again at its seed
-  if (exists(db,
-             ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(),
-             ""))
-    db.exec("DELETE FROM " + schema +
-            ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
+  if (exists(db, ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(), "")) {
+    int64_t seed = 1, step = 1;
+    identityOf(db, table, schema == "temp", seed, step);
+    db.exec("DELETE FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
+    if (seed != 1)
+      db.exec("INSERT INTO " + schema + ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(table) + ", " +
+              std::to_string(seed - 1) + ")");
+  }
   sp.release();
 }
 

@@ -4,6 +4,7 @@
 #include "schema/ddl.h"
 #include "support/ascii_case.h"
 #include "translate/printer.h"
+#include "schema/row_versions.h"
 
 namespace tsql::detail {
 
@@ -94,6 +95,18 @@ std::string columnDefinition(const TableModel& table, const ColumnModel& c) {
   return def;
 }
 
+// A row version column added to a table with rows: every row takes its own value, as in SQL
+// Server (the update fires the column's trigger).
+void newRowVersions(Database::Impl& db, const TableModel& old, const TableModel& model) {
+  for (size_t i = old.columns.size(); i < model.columns.size(); ++i) {
+    if (model.columns[i].declType != "ROWVERSION") continue;
+    db.invalidateSchema();
+    keepRowVersions(db, model);
+    std::string column = Printer::quote(model.columns[i].name);
+    db.exec("UPDATE " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) + " SET " + column + " = " + column);
+  }
+}
+
 void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
   const TableModel old = model;
   Printer printer(*db.schema, nullptr, db.dateOrder_);
@@ -146,6 +159,9 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
       checks.assign(model.checks.begin() + static_cast<std::ptrdiff_t>(old.checks.size()),
                     model.checks.end());
     rebuildTable(db, model, copy, s.withCheck, checks);
+    newRowVersions(db, old, model);
+    for (const auto& def : s.columnDefs)
+      if (def.identity) storeIdentity(db, model.name, model.temp, def.identitySeed, def.identityStep);
     return;
   }
   // The rows keep their format: SQLite adds each column with a constant default or none,
@@ -178,6 +194,7 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     withCheck = s.withCheck && model.foreignKeys.size() != old.foreignKeys.size();
     replaceDefinition(db, model, withCheck, checks);
   }
+  newRowVersions(db, old, model);
   syncTableObjects(db, model.name);
   sp.release();
   db.invalidateSchema();

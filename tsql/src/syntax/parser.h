@@ -94,6 +94,8 @@ class Parser {
   std::vector<IndexColumn> parseIndexColumns();
   StmtPtr parseDeclare();
   StmtPtr parseSet();
+  // an expression that must be a condition (IF, WHILE): 4145 otherwise
+  ExprPtr parseCondition();
   StmtPtr parseIf();
   StmtPtr parseWhile();
   StmtPtr parseBegin();

@@ -78,10 +78,45 @@ StmtPtr Parser::parsePrint() {
   return s;
 }
 
+namespace {
+
+// Whether an expression is a condition (a comparison, EXISTS, IN, LIKE ...), as IF and WHILE
+// need: SQL Server refuses a value there when it compiles the batch.
+bool isCondition(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Exists:
+    case ExprKind::InList:
+    case ExprKind::InQuery:
+    case ExprKind::Between:
+    case ExprKind::Like:
+    case ExprKind::IsNull: return true;
+    case ExprKind::Unary: return e.op == "NOT" && !e.args.empty() && isCondition(*e.args[0]);
+    case ExprKind::Binary_: {
+      static constexpr std::string_view comparisons[] = {"=", "<>", "<", ">", "<=", ">="};
+      if (e.op == "AND" || e.op == "OR") return isCondition(*e.args[0]) && isCondition(*e.args[1]);
+      for (auto c : comparisons)
+        if (e.op == c) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+ExprPtr Parser::parseCondition() {
+  ExprPtr e = parseExpr();
+  if (!isCondition(*e))
+    throwSyntax(4145, "An expression of non-boolean type specified in a context where a condition is expected, near '" +
+                          peek().text + "'.",
+                peek().text);
+  return e;
+}
+
 StmtPtr Parser::parseIf() {
   expect("IF");
   auto s = makeStmt(StmtKind::If);
-  s->expr = parseExpr();
+  s->expr = parseCondition();
   while (acceptOp(";")) {
   }
   s->thenStmt = parseStatement();
@@ -94,7 +129,7 @@ StmtPtr Parser::parseIf() {
 StmtPtr Parser::parseWhile() {
   expect("WHILE");
   auto s = makeStmt(StmtKind::While);
-  s->expr = parseExpr();
+  s->expr = parseCondition();
   s->thenStmt = parseStatement();
   return s;
 }

@@ -75,6 +75,8 @@ const std::map<std::string, Simple>& simpleFunctions() {
       {"INDEXPROPERTY", {"tsql_indexproperty", VType::Int, 3, 3}},
       {"TYPE_NAME", {"tsql_typeid_name", VType::Text, 1, 1}},
       {"IDENT_CURRENT", {"tsql_ident_current", VType::Int, 1, 1}},
+      {"IDENT_SEED", {"tsql_ident_seed", VType::Int, 1, 1}},
+      {"IDENT_INCR", {"tsql_ident_incr", VType::Int, 1, 1}},
       {"SCHEMA_NAME", {"tsql_schema_name", VType::Text, 0, 1}},
       {"SCHEMA_ID", {"tsql_schema_id", VType::Int, 0, 1}},
       {"OBJECT_SCHEMA_NAME", {"tsql_object_schema_name", VType::Text, 1, 2}},
