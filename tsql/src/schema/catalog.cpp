@@ -52,13 +52,22 @@ std::vector<Value> rows(Database::Impl& db, const std::string& sql,
 }
 
 const char* kCreateObjects =
-    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name "
-    "TEXT NOT NULL, "
-    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, "
-    "definition TEXT, "
-    "ref_table TEXT, on_delete TEXT, on_update TEXT, create_date TEXT, modify_date TEXT);"
+    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, definition TEXT, "
+    "ref_table TEXT, on_delete TEXT, on_update TEXT, create_date TEXT, modify_date TEXT, "
+    "is_not_trusted INTEGER NOT NULL DEFAULT 0, is_disabled INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_name ON tsql_objects (name COLLATE NOCASE);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_parent ON tsql_objects (parent_object_id)";
+
+void setConstraintState(Database::Impl& db, int64_t table, const std::string& name, const char* column, bool on) {
+  rows(db, std::string("UPDATE tsql_objects SET ") + column + " = ?3 WHERE parent_object_id = ?1 AND name = ?2 COLLATE NOCASE "
+       "AND type IN ('F','C')", {Value::integer(table), Value::str(name), Value::integer(on ? 1 : 0)});
+}
+
+// Whether the object table keeps the state of constraints (is_not_trusted, is_disabled).
+bool hasTrustColumns(Database::Impl& db) {
+  return !rows(db, "SELECT 1 FROM pragma_table_info('tsql_objects') WHERE name = 'is_not_trusted'", {}).empty();
+}
 
 int64_t tableObjectId(Database::Impl& db, const std::string& table, bool create) {
   auto ids = rows(
@@ -115,9 +124,13 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
        "UPDATE tsql_objects SET modify_date = datetime('now','localtime'), name = ?2 WHERE "
        "object_id = ?1",
        {Value::integer(id), Value::str(table)});
-  rows(db,
-       "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')",
-       {Value::integer(id)});
+  // the state of the checks and foreign keys stays with their names
+  std::vector<Value> untrusted, disabled;
+  if (hasTrustColumns(db)) {
+    untrusted = rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_not_trusted", {Value::integer(id)});
+    disabled = rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_disabled", {Value::integer(id)});
+  }
+  rows(db, "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')", {Value::integer(id)});
   TableModel model;
   try {
     model = modelFromSql(sql[0].text);
@@ -154,7 +167,7 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
   };
   for (const auto& c : model.columns) {
     if (c.identity) add(c.identityName, "PK", c.name, {});
-    if (!c.defaultSql.empty()) add(c.defaultName, "D", c.name, "(" + c.defaultSql + ")");
+    if (!c.defaultSql.empty()) add(c.defaultName, "D", c.name, sqlServerDefinition(c.defaultSql));
   }
   auto join = [](const std::vector<std::string>& v) {
     std::string s;
@@ -167,7 +180,9 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
     add(f.name, "F", join(f.columns), join(f.refColumns), f.refTable,
         f.onDelete.empty() ? "NO ACTION" : f.onDelete,
         f.onUpdate.empty() ? "NO ACTION" : f.onUpdate);
-  for (const auto& c : model.checks) add(c.name, "C", {}, "(" + c.sql + ")");
+  for (const auto& c : model.checks) add(c.name, "C", {}, sqlServerDefinition(c.sql));
+  for (const auto& n : untrusted) setConstraintState(db, id, n.text, "is_not_trusted", true);
+  for (const auto& n : disabled) setConstraintState(db, id, n.text, "is_disabled", true);
 }
 
 void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed, int64_t step) {
@@ -194,6 +209,22 @@ void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t
   if (std::sscanf(d[0].text.c_str(), "IDENTITY(%lld,%lld)", &a, &b) == 2) {
     seed = a;
     step = b;
+  }
+}
+
+void setConstraintTrust(Database::Impl& db, const std::string& table, const std::vector<std::string>& names,
+                        std::optional<bool> trusted, std::optional<bool> enabled) {
+  int64_t id = tableObjectId(db, table, false);
+  if (!id || !hasTrustColumns(db)) return;
+  std::vector<std::string> all = names;
+  if (names.size() == 1 && iequals(names[0], "ALL")) {
+    all.clear();
+    for (const auto& n : rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('F','C')", {Value::integer(id)}))
+      all.push_back(n.text);
+  }
+  for (const auto& n : all) {
+    if (trusted) setConstraintState(db, id, n, "is_not_trusted", !*trusted);
+    if (enabled) setConstraintState(db, id, n, "is_disabled", !*enabled);
   }
 }
 
@@ -254,7 +285,9 @@ const char* kTypeDesc =
     "WHEN 'F' THEN 'FOREIGN_KEY_CONSTRAINT' WHEN 'D' THEN 'DEFAULT_CONSTRAINT' WHEN 'C' THEN "
     "'CHECK_CONSTRAINT' END";
 
-std::string views() {
+std::string views(bool trustColumns) {
+  const std::string untrusted = trustColumns ? "o.is_not_trusted" : "0";
+  const std::string disabled = trustColumns ? "o.is_disabled" : "0";
   std::string v;
   auto view = [&](const std::string& name, const std::string& body) {
     v += "CREATE TEMP VIEW IF NOT EXISTS " + name + " AS " + body + ";\n";
@@ -361,11 +394,9 @@ std::string views() {
        "o.parent_object_id AS parent_object_id, 'F' AS type, 'FOREIGN_KEY_CONSTRAINT' AS "
        "type_desc, o.create_date AS create_date, "
        "o.modify_date AS modify_date, 0 AS is_ms_shipped, "
-       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table "
-       "COLLATE NOCASE) AS referenced_object_id, "
-       "1 AS key_index_id, 0 AS is_disabled, 0 AS is_not_for_replication, 0 AS is_not_trusted, "
-       "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 "
-       "ELSE 0 END AS delete_referential_action, "
+       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table COLLATE NOCASE) AS referenced_object_id, "
+       "1 AS key_index_id, " + disabled + " AS is_disabled, 0 AS is_not_for_replication, " + untrusted + " AS is_not_trusted, "
+       "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 ELSE 0 END AS delete_referential_action, "
        "replace(ifnull(o.on_delete, 'NO ACTION'), ' ', '_') AS delete_referential_action_desc, "
        "CASE o.on_update WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 "
        "ELSE 0 END AS update_referential_action, "
@@ -380,9 +411,9 @@ std::string views() {
        "AND c.name = o.parent_column COLLATE NOCASE) AS parent_column_id, 0 AS is_system_named "
        "FROM main.tsql_objects o WHERE o.type = 'D'");
   view("tsql_sys_check_constraints",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
-       "parent_object_id, 'C' AS type, "
-       "o.definition AS definition, 0 AS is_disabled FROM main.tsql_objects o WHERE o.type = 'C'");
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS parent_object_id, 'C' AS type, "
+       "o.definition AS definition, " + disabled + " AS is_disabled, " + untrusted + " AS is_not_trusted "
+       "FROM main.tsql_objects o WHERE o.type = 'C'");
   view("tsql_sys_key_constraints",
        "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
        "parent_object_id, "
@@ -435,6 +466,9 @@ void installCatalog(Database::Impl& db) {
   // The statements below take the write lock even when they find nothing to change, so that a
   // program that holds the database is met here, at the open, as before.
   db.exec(kCreateObjects);
+  if (!hasTrustColumns(db))  // an object table from before constraints kept their state
+    db.exec("ALTER TABLE tsql_objects ADD COLUMN is_not_trusted INTEGER NOT NULL DEFAULT 0; "
+            "ALTER TABLE tsql_objects ADD COLUMN is_disabled INTEGER NOT NULL DEFAULT 0");
   // tables created or dropped behind the layer's back are taken in
   db.exec(
       "DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM "
@@ -460,7 +494,7 @@ void installCatalog(Database::Impl& db) {
 void installCatalogueViews(Database::Impl& db) {
   auto made = rows(
       db, "SELECT 1 FROM temp.sqlite_schema WHERE type = 'view' AND name = 'tsql_sys_objects'");
-  if (made.empty()) db.exec(views());
+  if (made.empty()) db.exec(views(hasTrustColumns(db)));
 }
 
 }  // namespace tsql::detail

@@ -4,7 +4,9 @@
 // sys.objects, sysobjects, syscolumns, ... as temporary views of each connection; and
 // OBJECT_ID, COL_LENGTH and the other catalogue functions.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "run/session.h"
 
@@ -21,6 +23,14 @@ void installCatalogueViews(Database::Impl& db);
 std::string compatibilityViewsSql();
 // Re-reads one table's constraints into the object table (after CREATE or ALTER TABLE).
 void syncTableObjects(Database::Impl& db, const std::string& table);
+// A default's or check's SQLite expression in the form SQL Server's catalogue shows:
+// `((0))`, `(getdate())`, `([v]>=(0))` (catalog_definitions.cpp).
+std::string sqlServerDefinition(const std::string& sqliteExpression);
+// Marks checks and foreign keys of `table` (`names`, or "ALL") as not trusted (added WITH
+// NOCHECK, switched off) or trusted (switched on WITH CHECK), and as disabled (NOCHECK
+// CONSTRAINT) or enabled; what is not given stays.
+void setConstraintTrust(Database::Impl& db, const std::string& table, const std::vector<std::string>& names,
+                        std::optional<bool> trusted, std::optional<bool> enabled);
 // Removes a table (or a view) and its constraints from the object table.
 void dropTableObjects(Database::Impl& db, const std::string& table);
 // The seed and increment of a table's identity, kept in the definition of its object

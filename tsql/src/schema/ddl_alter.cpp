@@ -405,27 +405,29 @@ void alterTable(Database::Impl& db, const Statement& s) {
                        "\" because it does not exist or you do not have permissions.");
   TableModel model = loadTable(db, name);
   switch (s.alter) {
-    case AlterAction::AddColumns:
-      addColumns(db, s, model);
-      break;
-    case AlterAction::AddConstraint:
+    case AlterAction::AddColumns: addColumns(db, s, model); break;
+    case AlterAction::AddConstraint: {
       addConstraints(db, s, model);
+      std::vector<std::string> added;
+      for (const auto& c : s.constraints)
+        if (c.kind == ConstraintKind::ForeignKey || c.kind == ConstraintKind::Check) added.push_back(c.name);
+      if (!s.withCheck && !added.empty() && !model.temp) setConstraintTrust(db, model.name, added, false, std::nullopt);
       break;
-    case AlterAction::DropConstraint:
-      dropConstraints(db, s, model);
-      break;
-    case AlterAction::DropColumn:
-      dropColumns(db, s, model);
-      break;
-    case AlterAction::AlterColumn:
-      alterColumn(db, s, model);
-      break;
+    }
+    case AlterAction::DropConstraint: dropConstraints(db, s, model); break;
+    case AlterAction::DropColumn: dropColumns(db, s, model); break;
+    case AlterAction::AlterColumn: alterColumn(db, s, model); break;
     case AlterAction::CheckConstraint:
-    case AlterAction::NoCheckConstraint:
-      // SQLite cannot switch single constraints off; they stay enforced
+    case AlterAction::NoCheckConstraint: {
+      // SQLite cannot switch single constraints off; they stay enforced, the catalogue shows
+      // the state SQL Server would have
+      bool on = s.alter == AlterAction::CheckConstraint;
+      // switched on again WITH CHECK it is trusted, without it keeps what it was
+      std::optional<bool> trusted = on ? (s.withCheck ? std::optional<bool>(true) : std::nullopt) : std::optional<bool>(false);
+      if (!model.temp) setConstraintTrust(db, model.name, s.columns, trusted, on);
       break;
-    case AlterAction::Rename:
-      break;
+    }
+    case AlterAction::Rename: break;
   }
   db.invalidateSchema();
 }

@@ -49,9 +49,12 @@ std::string defaultConstraintName(const std::string& table, const std::string& c
 
 std::string declTypeFor(const TypeName& t) {
   const std::string& n = t.name;
-  if (n == "DATETIME" || n == "SMALLDATETIME" || n == "DATETIME2" || n == "DATE" ||
-      n == "DATETIMEOFFSET")
-    return "DATETEXT";
+  // every date type is text to SQLite; the name after DATETEXT keeps which one it was
+  if (n == "DATETIME") return "DATETEXT";
+  if (n == "DATE") return "DATETEXT_DATE";
+  if (n == "SMALLDATETIME") return "DATETEXT_SMALL";
+  if (n == "DATETIME2") return "DATETEXT2";
+  if (n == "DATETIMEOFFSET") return "DATETEXT_OFFSET";
   if (n == "TIME") return "TIMETEXT";
   if (n == "TIMESTAMP" || n == "ROWVERSION") return "ROWVERSION";
   if (n == "SYSNAME") return "NVARCHAR(128)";

@@ -410,11 +410,10 @@ StmtPtr Parser::parseCreate() {
 StmtPtr Parser::parseAlterTable() {
   auto s = makeStmt(StmtKind::AlterTable);
   s->table = parseObjectName();
+  bool checkWritten = false;
   if (accept("WITH")) {
-    if (accept("CHECK"))
-      s->withCheck = true;
-    else
-      expect("NOCHECK");
+    if (accept("CHECK")) s->withCheck = checkWritten = true;
+    else expect("NOCHECK");
   } else {
     s->withCheck = true;  // a new constraint is checked against the rows unless WITH NOCHECK
   }
@@ -451,6 +450,7 @@ StmtPtr Parser::parseAlterTable() {
   if (accept("CHECK") || accept("NOCHECK")) {
     bool check = toks_[pos_ - 1].is("CHECK");
     s->alter = check ? AlterAction::CheckConstraint : AlterAction::NoCheckConstraint;
+    s->withCheck = checkWritten;  // a constraint switched on again is trusted only WITH CHECK
     expect("CONSTRAINT");
     if (accept("ALL"))
       s->columns.push_back("ALL");
