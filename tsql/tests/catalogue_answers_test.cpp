@@ -21,22 +21,32 @@ CREATE TABLE Typen (i INT, b BIGINT, s SMALLINT, t TINYINT, x BIT, d DATE, dt DA
 )";
 
 const Case kLengths[] = {
-    {"SELECT COL_LENGTH('Typen', 'i'), COL_LENGTH('Typen', 'b'), COL_LENGTH('Typen', 's'), COL_LENGTH('Typen', 't'), "
+    {"SELECT COL_LENGTH('Typen', 'i'), COL_LENGTH('Typen', 'b'), COL_LENGTH('Typen', 's'), "
+     "COL_LENGTH('Typen', 't'), "
      "COL_LENGTH('Typen', 'x')",
      {{"4", "8", "2", "1", "1"}}},
-    {"SELECT COL_LENGTH('Typen', 'd'), COL_LENGTH('Typen', 'dt'), COL_LENGTH('Typen', 'sd'), COL_LENGTH('Typen', 'd2'), "
+    {"SELECT COL_LENGTH('Typen', 'd'), COL_LENGTH('Typen', 'dt'), COL_LENGTH('Typen', 'sd'), "
+     "COL_LENGTH('Typen', 'd2'), "
      "COL_LENGTH('Typen', 'tm')",
      {{"3", "8", "4", "8", "5"}}},
-    {"SELECT COL_LENGTH('Typen', 'm'), COL_LENGTH('Typen', 'dec'), COL_LENGTH('Typen', 'f'), COL_LENGTH('Typen', 'g')",
+    {"SELECT COL_LENGTH('Typen', 'm'), COL_LENGTH('Typen', 'dec'), COL_LENGTH('Typen', 'f'), "
+     "COL_LENGTH('Typen', 'g')",
      {{"8", "5", "8", "16"}}},
-    {"SELECT COL_LENGTH('Typen', 'nv'), COL_LENGTH('Typen', 'v'), COL_LENGTH('Typen', 'c'), COL_LENGTH('Typen', 'vm'), "
+    {"SELECT COL_LENGTH('Typen', 'nv'), COL_LENGTH('Typen', 'v'), COL_LENGTH('Typen', 'c'), "
+     "COL_LENGTH('Typen', 'vm'), "
      "COL_LENGTH('Typen', 'nm'), COL_LENGTH('Typen', 'vb')",
      {{"40", "30", "3", "-1", "-1", "16"}}},
     {"SELECT ISNULL(CAST(COL_LENGTH('Typen', 'nirgends') AS VARCHAR(5)), 'NULL')", {{"NULL"}}},
-    {"SELECT c.name, TYPE_NAME(c.system_type_id), c.max_length FROM sys.columns c WHERE c.object_id = OBJECT_ID('Typen') "
+    {"SELECT c.name, TYPE_NAME(c.system_type_id), c.max_length FROM sys.columns c WHERE "
+     "c.object_id = OBJECT_ID('Typen') "
      "AND c.name IN ('d', 'dt', 'sd', 'd2') ORDER BY c.column_id",
-     {{"d", "date", "3"}, {"dt", "datetime", "8"}, {"sd", "smalldatetime", "4"}, {"d2", "datetime2", "8"}}},
-    {"SELECT DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'Typen' AND COLUMN_NAME = 'd'", {{"date"}}},
+     {{"d", "date", "3"},
+      {"dt", "datetime", "8"},
+      {"sd", "smalldatetime", "4"},
+      {"d2", "datetime2", "8"}}},
+    {"SELECT DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'Typen' AND COLUMN_NAME "
+     "= 'd'",
+     {{"date"}}},
 };
 
 TEST(CatalogueAnswers, ColumnLengthsAndTypesFollowTheDeclaredType) {
@@ -61,7 +71,8 @@ const char* kState =
 
 // The cases run one after another on one database.
 const Case kStates[] = {
-    {"ALTER TABLE Satz WITH NOCHECK ADD CONSTRAINT FK_Satz_Land FOREIGN KEY (La_Id) REFERENCES Land (La_Id); "
+    {"ALTER TABLE Satz WITH NOCHECK ADD CONSTRAINT FK_Satz_Land FOREIGN KEY (La_Id) REFERENCES "
+     "Land (La_Id); "
      "ALTER TABLE Satz WITH NOCHECK ADD CONSTRAINT CK_Satz_Prozent CHECK (Prozent >= 0); " +
          std::string(kState),
      {{"CK_Satz_Prozent", "1", "0"}, {"FK_Satz_Land", "1", "0"}}},
@@ -75,10 +86,12 @@ const Case kStates[] = {
      {{"CK_Satz_Prozent", "1", "0"}, {"FK_Satz_Land", "1", "0"}}},
     {"ALTER TABLE Satz NOCHECK CONSTRAINT ALL; " + std::string(kState),
      {{"CK_Satz_Prozent", "1", "1"}, {"FK_Satz_Land", "1", "1"}}},
-    {"DELETE FROM Satz WHERE Id = 2; ALTER TABLE Satz WITH CHECK CHECK CONSTRAINT ALL; " + std::string(kState),
+    {"DELETE FROM Satz WHERE Id = 2; ALTER TABLE Satz WITH CHECK CHECK CONSTRAINT ALL; " +
+         std::string(kState),
      {{"CK_Satz_Prozent", "0", "0"}, {"FK_Satz_Land", "0", "0"}}},
     // added with the default WITH CHECK: trusted
-    {"ALTER TABLE Satz DROP CONSTRAINT FK_Satz_Land; ALTER TABLE Satz ADD CONSTRAINT FK_Satz_Land FOREIGN KEY (La_Id) "
+    {"ALTER TABLE Satz DROP CONSTRAINT FK_Satz_Land; ALTER TABLE Satz ADD CONSTRAINT FK_Satz_Land "
+     "FOREIGN KEY (La_Id) "
      "REFERENCES Land (La_Id); SELECT is_not_trusted, is_disabled FROM sys.foreign_keys",
      {{"0", "0"}}},
 };
@@ -125,7 +138,9 @@ TEST(CatalogueAnswers, DefinitionsInSqlServersForm) {
     EXPECT_EQ(query(*db, c.batch), c.rows);
   }
   // the comparison scripts make
-  EXPECT_EQ(query(*db, "SELECT COUNT(*) FROM sys.default_constraints WHERE definition = '(getdate())'"), (Rows{{"1"}}));
+  EXPECT_EQ(
+      query(*db, "SELECT COUNT(*) FROM sys.default_constraints WHERE definition = '(getdate())'"),
+      (Rows{{"1"}}));
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ TEST_F(DdlTest, DeclaredTypesTellTheRecordSetServiceTheKind) {
   auto c = db->openCursor("SELECT * FROM T");
   std::vector<std::string> types;
   for (const auto& col : c->columns()) types.push_back(col.declType);
-  EXPECT_EQ(types, (std::vector<std::string>{"INT", "SMALLINT", "TINYINT", "BIT", "MONEY", "DECIMAL(9,2)", "FLOAT",
-                                             "NVARCHAR(10)", "DATETEXT", "DATETEXT_SMALL", "VARCHAR_MAX", "NTEXT",
-                                             "UNIQUEIDENTIFIER", "ROWVERSION", "REAL", "NUMERIC(5,0)", "DATETEXT_DATE"}));
+  EXPECT_EQ(types, (std::vector<std::string>{
+                       "INT", "SMALLINT", "TINYINT", "BIT", "MONEY", "DECIMAL(9,2)", "FLOAT",
+                       "NVARCHAR(10)", "DATETEXT", "DATETEXT_SMALL", "VARCHAR_MAX", "NTEXT",
+                       "UNIQUEIDENTIFIER", "ROWVERSION", "REAL", "NUMERIC(5,0)", "DATETEXT_DATE"}));
   ASSERT_TRUE(c->step());
   EXPECT_EQ(c->value(12).text.size(), 36u);         // a new GUID
   EXPECT_EQ(c->value(13).kind, Value::Kind::Blob);  // a row version

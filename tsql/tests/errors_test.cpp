@@ -86,12 +86,15 @@ INSTANTIATE_TEST_SUITE_P(Failures, Errors, ::testing::ValuesIn(kFailures));
 TEST(ErrorsInBatches, ADuplicateKeyEndsItsStatementAndTheBatchesAfterItDoNotRun) {
   auto db = Database::open(":memory:");
   db->execute(kSchema);
-  auto e = errorOf(*db, "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Österreich')\n"
-                        "UPDATE Satz SET Prozent = 20\n"
-                        "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')\n"
-                        "INSERT INTO Land (La_Id, La_Name) VALUES (3, 'danach')");
+  auto e = errorOf(*db,
+                   "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Österreich')\n"
+                   "UPDATE Satz SET Prozent = 20\n"
+                   "INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')\n"
+                   "INSERT INTO Land (La_Id, La_Name) VALUES (3, 'danach')");
   EXPECT_EQ(e.number(), 2627);
-  EXPECT_NE(e.description().find("Statement: INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')"), std::string::npos);
+  EXPECT_NE(
+      e.description().find("Statement: INSERT INTO Land (La_Id, La_Name) VALUES (2, 'Doppelt')"),
+      std::string::npos);
   // as in SQL Server the statement after a duplicate key runs; the caller is told of the error
   EXPECT_EQ(query(*db, "SELECT La_Id, La_Name FROM Land ORDER BY La_Id"),
             (Rows{{"1", "Deutschland"}, {"2", "Österreich"}, {"3", "danach"}}));

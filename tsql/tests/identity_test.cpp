@@ -58,18 +58,24 @@ TEST(Identity, SeedAndIncrementStayWithTheTable) {
       {"SELECT IDENT_INCR('dbo.Konto')", "1"},
       {"SELECT IDENT_SEED('Eins')", "1"},
       {"SELECT ISNULL(CAST(IDENT_SEED('Ohne') AS VARCHAR(10)), 'NULL')", "NULL"},
-      {"INSERT INTO Konto (name) VALUES ('a'), ('b'); DELETE FROM Konto; INSERT INTO Konto (name) VALUES ('c'); "
+      {"INSERT INTO Konto (name) VALUES ('a'), ('b'); DELETE FROM Konto; INSERT INTO Konto (name) "
+       "VALUES ('c'); "
        "SELECT MAX(id) FROM Konto",
        "102"},
-      {"TRUNCATE TABLE Konto; INSERT INTO Konto (name) VALUES ('d'); SELECT MAX(id) FROM Konto", "100"},
-      {"ALTER TABLE Konto ADD CONSTRAINT UQ_Konto_Name UNIQUE (name); SELECT IDENT_SEED('Konto')", "100"},
-      {"ALTER TABLE Konto ADD betrag MONEY NULL; TRUNCATE TABLE Konto; INSERT INTO Konto (name) VALUES ('e'); "
+      {"TRUNCATE TABLE Konto; INSERT INTO Konto (name) VALUES ('d'); SELECT MAX(id) FROM Konto",
+       "100"},
+      {"ALTER TABLE Konto ADD CONSTRAINT UQ_Konto_Name UNIQUE (name); SELECT IDENT_SEED('Konto')",
+       "100"},
+      {"ALTER TABLE Konto ADD betrag MONEY NULL; TRUNCATE TABLE Konto; INSERT INTO Konto (name) "
+       "VALUES ('e'); "
        "SELECT MAX(id) FROM Konto",
        "100"},
-      {"INSERT INTO Eins (name) VALUES ('a'), ('b'); TRUNCATE TABLE Eins; INSERT INTO Eins (name) VALUES ('c'); "
+      {"INSERT INTO Eins (name) VALUES ('a'), ('b'); TRUNCATE TABLE Eins; INSERT INTO Eins (name) "
+       "VALUES ('c'); "
        "SELECT MAX(id) FROM Eins",
        "1"},
-      {"INSERT INTO #Temp (name) VALUES ('a'); TRUNCATE TABLE #Temp; INSERT INTO #Temp (name) VALUES ('b'); "
+      {"INSERT INTO #Temp (name) VALUES ('a'); TRUNCATE TABLE #Temp; INSERT INTO #Temp (name) "
+       "VALUES ('b'); "
        "SELECT MAX(id) FROM #Temp",
        "50"},
   };

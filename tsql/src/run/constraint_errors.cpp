@@ -135,7 +135,8 @@ void addDuplicateKeyValue(Database::Impl& db, sqlite3_stmt* st, SqlError& e) {
   }
   const TableInfo* info = db.schema->table(table);
   if (!info || columns.empty()) return;
-  std::vector<ColumnInfo> keyColumns;  // copied: the search changes the schema, which the cache lets go
+  // copied: the search changes the schema, which the cache lets go
+  std::vector<ColumnInfo> keyColumns;
   for (const auto& c : columns) keyColumns.push_back(info->find(c) ? *info->find(c) : ColumnInfo{});
   std::string target = std::string(info->temp ? "temp." : "main.") + Printer::quote(info->name);
   std::string args;
@@ -147,8 +148,8 @@ void addDuplicateKeyValue(Database::Impl& db, sqlite3_stmt* st, SqlError& e) {
   try {
     Savepoint sp(db, "tsql_duplicate_key");
     for (const char* when : {"INSERT", "UPDATE"})
-      db.exec(std::string("CREATE TEMP TRIGGER tsql_duplicate_key_") + when + " BEFORE " + when + " ON " + target +
-              " BEGIN SELECT tsql_note_key(" + args + "); END");
+      db.exec(std::string("CREATE TEMP TRIGGER tsql_duplicate_key_") + when + " BEFORE " + when +
+              " ON " + target + " BEGIN SELECT tsql_note_key(" + args + "); END");
     (void)sqlite3_step(st);
     sqlite3_reset(st);
   } catch (const SqlError&) {

@@ -18,8 +18,8 @@
 #include "run/kill_point_hook.h"
 #include "run/session.h"
 #include "schema/catalog.h"
-#include "syntax/parser.h"
 #include "schema/row_versions.h"
+#include "syntax/parser.h"
 #include "tsql/database_file.h"
 #include "tsql/quote.h"
 
@@ -330,7 +330,9 @@ void Database::Impl::begin() {
 void Database::Impl::commit() {
   requireEnclosingAlive();
   syncTransactionState();
-  if (tranCount == 0) detail::throwSql(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (tranCount == 0)
+    detail::throwSql(3902,
+                     "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
   if (doomed) detail::throwUncommittable();
   if (tranCount == 1)
     exec(enclosing ? std::string("RELEASE ") + kInnerTransaction : std::string("COMMIT"));

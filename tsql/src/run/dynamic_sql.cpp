@@ -9,7 +9,8 @@ namespace {
 
 // The batches of dynamic SQL; a syntax error in it is one of its own scope (`deeper` levels below
 // the running one), so that the caller goes on after it as in SQL Server.
-std::vector<std::vector<StmtPtr>> parseInScope(Database::Impl& db, std::string_view text, int deeper = 0) {
+std::vector<std::vector<StmtPtr>> parseInScope(Database::Impl& db, std::string_view text,
+                                               int deeper = 0) {
   try {
     Parser parser(text);
     return parser.parseScript();

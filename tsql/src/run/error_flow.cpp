@@ -18,14 +18,17 @@ bool abortsBatch(const SqlError& e) {
     case 8169:  // a text that is no uniqueidentifier
     case 217:   // nesting too deep
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 // Errors that end the batch but leave the transaction to the code: THROW, and SQLite's
 // failures without an equivalent (SQLite may have ended the transaction itself, which the
 // layer notices, but nothing should run on from a state nobody knows).
-bool endsBatchByItself(const SqlError& e) { return abortsBatch(e) || e.thrown || e.number == -2147467259; }
+bool endsBatchByItself(const SqlError& e) {
+  return abortsBatch(e) || e.thrown || e.number == -2147467259;
+}
 
 // Errors SQL Server finds when it compiles a batch or procedure (or a statement whose names
 // resolve only when it runs), which the layer finds when the statement runs: the batch or
@@ -44,7 +47,8 @@ bool compileError(const SqlError& e) {
     case 1087:  // an undeclared table variable
     case 4104:  // a multi-part name that does not bind
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

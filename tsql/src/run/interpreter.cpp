@@ -2,8 +2,8 @@
 #include "run/interpreter.h"
 
 #include "schema/catalog.h"
-#include "support/ascii_case.h"
 #include "schema/row_versions.h"
+#include "support/ascii_case.h"
 
 namespace tsql::detail {
 
@@ -171,7 +171,8 @@ void Interpreter::bind(sqlite3_stmt* st, const std::vector<std::string>& params,
 void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultSet>* results) {
   if (s.kind == StmtKind::Insert) checkIdentityInsert(s);
   if (s.kind == StmtKind::Insert || s.kind == StmtKind::Update)
-    if (const TableInfo* t = db_.schema->table(Printer::dmlTarget(s))) refuseRowVersionWrites(*t, s);
+    if (const TableInfo* t = db_.schema->table(Printer::dmlTarget(s)))
+      refuseRowVersionWrites(*t, s);
   if (s.kind == StmtKind::Select && !s.query->cores[0].into.empty()) {
     runSelectInto(s, frame);
     return;
@@ -232,7 +233,8 @@ void Interpreter::runQuery(const Statement& s, Frame& frame, std::vector<ResultS
     int ext = sqlite3_extended_errcode(db_.db);
     SqlError e = sqliteError(db_.db, rc, s.sourceText);
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) nameForeignKeyConflict(db_.db, s, e);
-    if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE) addDuplicateKeyValue(db_, st, e);
+    if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
+      addDuplicateKeyValue(db_, st, e);
     throw e;
   }
   if (s.kind == StmtKind::Select) {

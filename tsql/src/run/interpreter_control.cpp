@@ -8,7 +8,8 @@
 
 namespace tsql::detail {
 
-void Interpreter::runScript(const std::vector<std::vector<StmtPtr>>& batches, std::vector<ResultSet>* results) {
+void Interpreter::runScript(const std::vector<std::vector<StmtPtr>>& batches,
+                            std::vector<ResultSet>* results) {
   db_.errors.clear();
   tryDepth_ = 0;
   for (const auto& batch : batches) {
@@ -23,7 +24,8 @@ void Interpreter::runScript(const std::vector<std::vector<StmtPtr>>& batches, st
   }
   if (db_.errors.empty()) return;
   SqlError first = std::move(db_.errors.front());
-  first.further.assign(std::make_move_iterator(db_.errors.begin() + 1), std::make_move_iterator(db_.errors.end()));
+  first.further.assign(std::make_move_iterator(db_.errors.begin() + 1),
+                       std::make_move_iterator(db_.errors.end()));
   db_.errors.clear();
   throw first;
 }
@@ -48,7 +50,9 @@ void Interpreter::endBatch() {
     db_.rollback();
   } catch (const SqlError&) {
   }
-  SqlError e(3998, "Uncommittable transaction is detected at the end of the batch. The transaction is rolled back.");
+  SqlError e(3998,
+             "Uncommittable transaction is detected at the end of the batch. The transaction is "
+             "rolled back.");
   db_.errors.push_back(std::move(e));
 }
 
@@ -57,9 +61,12 @@ bool Interpreter::goesOn(const SqlError& e, const Frame& frame) {
   db_.syncTransactionState();
   if (db_.enclosingLost) return false;  // nothing may run outside the enclosing transaction
   switch (reachOf(e, db_.xactAbort)) {
-    case ErrorReach::Statement: return true;
-    case ErrorReach::Scope: return e.nesting > db_.nesting;  // the procedure ended, its caller goes on
-    case ErrorReach::Batch: return false;
+    case ErrorReach::Statement:
+      return true;
+    case ErrorReach::Scope:
+      return e.nesting > db_.nesting;  // the procedure ended, its caller goes on
+    case ErrorReach::Batch:
+      return false;
   }
   return false;
 }
@@ -275,7 +282,8 @@ void Interpreter::runRaiserror(const Statement& s, Frame& frame) {
 
 void Interpreter::runThrow(const Statement& s, Frame& frame) {
   if (s.args.empty()) {
-    if (!frame.caught) throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
+    if (!frame.caught)
+      throwSql(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
     SqlError again(*frame.caught);
     again.thrown = true;
     again.raised = false;
@@ -300,7 +308,9 @@ void Interpreter::runThrow(const Statement& s, Frame& frame) {
 namespace {
 
 [[noreturn]] void throwNoSavepoint() {
-  throwSql(3931, "The current transaction cannot be committed and cannot be rolled back to a savepoint. Roll back the entire transaction.");
+  throwSql(3931,
+           "The current transaction cannot be committed and cannot be rolled back to a savepoint. "
+           "Roll back the entire transaction.");
 }
 
 // Counts a running TRY block for as long as it lives.
@@ -371,7 +381,8 @@ void Interpreter::runTransaction(const Statement& s, Frame&) {
       break;
     case StmtKind::SaveTran:
       db_.syncTransactionState();
-      if (db_.tranCount == 0) throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+      if (db_.tranCount == 0)
+        throwSql(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
       if (db_.doomed) throwNoSavepoint();
       db_.exec("SAVEPOINT " + Printer::quote("tsql_sp_" + toLowerAscii(s.option)));
       break;
@@ -401,15 +412,19 @@ bool writes(const Statement& s) {
     case StmtKind::CreateProcedure:
     case StmtKind::DropProcedure:
     case StmtKind::CreateFunction:
-    case StmtKind::DropFunction: return true;
-    case StmtKind::Select: return s.query && !s.query->cores[0].into.empty();
-    default: return false;
+    case StmtKind::DropFunction:
+      return true;
+    case StmtKind::Select:
+      return s.query && !s.query->cores[0].into.empty();
+    default:
+      return false;
   }
 }
 
 // Statements made of others, whose errors their inner statements have dealt with.
 bool compound(StmtKind k) {
-  return k == StmtKind::If || k == StmtKind::While || k == StmtKind::Block || k == StmtKind::TryCatch;
+  return k == StmtKind::If || k == StmtKind::While || k == StmtKind::Block ||
+         k == StmtKind::TryCatch;
 }
 
 }  // namespace

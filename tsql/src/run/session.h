@@ -84,15 +84,16 @@ struct Database::Impl : detail::FunctionHost {
       identityInsert;    // the table SET IDENTITY_INSERT … ON names (lower case), empty when none
   int64_t rowCount = 0;  // @@ROWCOUNT
   int64_t lastChanges = 0;
-  int32_t lastError = 0;  // @@ERROR
+  int32_t lastError = 0;   // @@ERROR
   bool xactAbort = false;  // SET XACT_ABORT ON: every error ends the batch and its transaction
   bool doomed = false;     // an error left the open transaction uncommittable (XACT_STATE() -1)
   // errors of the running text that ended only their statement or procedure, in order
   std::vector<detail::SqlError> errors;
-  std::map<std::string, std::pair<int64_t, int64_t>> tempIdentities;  // seed and increment by temp table
+  std::map<std::string, std::pair<int64_t, int64_t>>
+      tempIdentities;           // seed and increment by temp table
   std::vector<Value> notedKey;  // the key of the last row the search for a duplicate key saw
-  int nesting = 0;        // procedure and function calls in progress
-  int64_t workLeft = 0;   // progress checks left before a statement fails (limitWork)
+  int nesting = 0;              // procedure and function calls in progress
+  int64_t workLeft = 0;         // progress checks left before a statement fails (limitWork)
   bool workLimited = false;
   bool readOnly = false;      // opened for reading only: this process may not write the file
   bool snapshotOnly = false;  // read as the file stood at the open (no -wal beside it then)

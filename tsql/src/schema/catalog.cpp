@@ -52,21 +52,29 @@ std::vector<Value> rows(Database::Impl& db, const std::string& sql,
 }
 
 const char* kCreateObjects =
-    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, definition TEXT, "
+    "CREATE TABLE IF NOT EXISTS tsql_objects (object_id INTEGER PRIMARY KEY AUTOINCREMENT, name "
+    "TEXT NOT NULL, "
+    "type TEXT NOT NULL, parent_object_id INTEGER NOT NULL DEFAULT 0, parent_column TEXT, "
+    "definition TEXT, "
     "ref_table TEXT, on_delete TEXT, on_update TEXT, create_date TEXT, modify_date TEXT, "
     "is_not_trusted INTEGER NOT NULL DEFAULT 0, is_disabled INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_name ON tsql_objects (name COLLATE NOCASE);"
     "CREATE INDEX IF NOT EXISTS tsql_objects_parent ON tsql_objects (parent_object_id)";
 
-void setConstraintState(Database::Impl& db, int64_t table, const std::string& name, const char* column, bool on) {
-  rows(db, std::string("UPDATE tsql_objects SET ") + column + " = ?3 WHERE parent_object_id = ?1 AND name = ?2 COLLATE NOCASE "
-       "AND type IN ('F','C')", {Value::integer(table), Value::str(name), Value::integer(on ? 1 : 0)});
+void setConstraintState(Database::Impl& db, int64_t table, const std::string& name,
+                        const char* column, bool on) {
+  rows(db,
+       std::string("UPDATE tsql_objects SET ") + column +
+           " = ?3 WHERE parent_object_id = ?1 AND name = ?2 COLLATE NOCASE "
+           "AND type IN ('F','C')",
+       {Value::integer(table), Value::str(name), Value::integer(on ? 1 : 0)});
 }
 
 // Whether the object table keeps the state of constraints (is_not_trusted, is_disabled).
 bool hasTrustColumns(Database::Impl& db) {
-  return !rows(db, "SELECT 1 FROM pragma_table_info('tsql_objects') WHERE name = 'is_not_trusted'", {}).empty();
+  return !rows(db, "SELECT 1 FROM pragma_table_info('tsql_objects') WHERE name = 'is_not_trusted'",
+               {})
+              .empty();
 }
 
 int64_t tableObjectId(Database::Impl& db, const std::string& table, bool create) {
@@ -127,10 +135,15 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
   // the state of the checks and foreign keys stays with their names
   std::vector<Value> untrusted, disabled;
   if (hasTrustColumns(db)) {
-    untrusted = rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_not_trusted", {Value::integer(id)});
-    disabled = rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_disabled", {Value::integer(id)});
+    untrusted =
+        rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_not_trusted",
+             {Value::integer(id)});
+    disabled = rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND is_disabled",
+                    {Value::integer(id)});
   }
-  rows(db, "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')", {Value::integer(id)});
+  rows(db,
+       "DELETE FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('PK','UQ','F','C','D')",
+       {Value::integer(id)});
   TableModel model;
   try {
     model = modelFromSql(sql[0].text);
@@ -185,7 +198,8 @@ void syncTableObjects(Database::Impl& db, const std::string& table) {
   for (const auto& n : disabled) setConstraintState(db, id, n.text, "is_disabled", true);
 }
 
-void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed, int64_t step) {
+void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed,
+                   int64_t step) {
   if (temp) {
     db.tempIdentities[toLowerAscii(table)] = {seed, step};
     return;
@@ -193,17 +207,21 @@ void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int6
   int64_t id = tableObjectId(db, table, false);
   if (!id) return;
   std::string definition = "IDENTITY(" + std::to_string(seed) + "," + std::to_string(step) + ")";
-  rows(db, "UPDATE tsql_objects SET definition = ?2 WHERE object_id = ?1", {Value::integer(id), Value::str(definition)});
+  rows(db, "UPDATE tsql_objects SET definition = ?2 WHERE object_id = ?1",
+       {Value::integer(id), Value::str(definition)});
 }
 
-void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed, int64_t& step) {
+void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed,
+                int64_t& step) {
   seed = step = 1;
   if (temp) {
     auto it = db.tempIdentities.find(toLowerAscii(table));
     if (it != db.tempIdentities.end()) std::tie(seed, step) = it->second;
     return;
   }
-  auto d = rows(db, "SELECT definition FROM tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE", {Value::str(table)});
+  auto d =
+      rows(db, "SELECT definition FROM tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE",
+           {Value::str(table)});
   if (d.empty() || d[0].kind != Value::Kind::Text) return;
   long long a = 1, b = 1;
   if (std::sscanf(d[0].text.c_str(), "IDENTITY(%lld,%lld)", &a, &b) == 2) {
@@ -212,14 +230,17 @@ void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t
   }
 }
 
-void setConstraintTrust(Database::Impl& db, const std::string& table, const std::vector<std::string>& names,
-                        std::optional<bool> trusted, std::optional<bool> enabled) {
+void setConstraintTrust(Database::Impl& db, const std::string& table,
+                        const std::vector<std::string>& names, std::optional<bool> trusted,
+                        std::optional<bool> enabled) {
   int64_t id = tableObjectId(db, table, false);
   if (!id || !hasTrustColumns(db)) return;
   std::vector<std::string> all = names;
   if (names.size() == 1 && iequals(names[0], "ALL")) {
     all.clear();
-    for (const auto& n : rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('F','C')", {Value::integer(id)}))
+    for (const auto& n :
+         rows(db, "SELECT name FROM tsql_objects WHERE parent_object_id = ?1 AND type IN ('F','C')",
+              {Value::integer(id)}))
       all.push_back(n.text);
   }
   for (const auto& n : all) {
@@ -394,14 +415,18 @@ std::string views(bool trustColumns) {
        "o.parent_object_id AS parent_object_id, 'F' AS type, 'FOREIGN_KEY_CONSTRAINT' AS "
        "type_desc, o.create_date AS create_date, "
        "o.modify_date AS modify_date, 0 AS is_ms_shipped, "
-       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table COLLATE NOCASE) AS referenced_object_id, "
-       "1 AS key_index_id, " + disabled + " AS is_disabled, 0 AS is_not_for_replication, " + untrusted + " AS is_not_trusted, "
-       "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 ELSE 0 END AS delete_referential_action, "
-       "replace(ifnull(o.on_delete, 'NO ACTION'), ' ', '_') AS delete_referential_action_desc, "
-       "CASE o.on_update WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN 3 "
-       "ELSE 0 END AS update_referential_action, "
-       "replace(ifnull(o.on_update, 'NO ACTION'), ' ', '_') AS update_referential_action_desc "
-       "FROM main.tsql_objects o WHERE o.type = 'F'");
+       "(SELECT r.object_id FROM main.tsql_objects r WHERE r.type = 'U' AND r.name = o.ref_table "
+       "COLLATE NOCASE) AS referenced_object_id, "
+       "1 AS key_index_id, " +
+           disabled + " AS is_disabled, 0 AS is_not_for_replication, " + untrusted +
+           " AS is_not_trusted, "
+           "CASE o.on_delete WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN "
+           "3 ELSE 0 END AS delete_referential_action, "
+           "replace(ifnull(o.on_delete, 'NO ACTION'), ' ', '_') AS delete_referential_action_desc, "
+           "CASE o.on_update WHEN 'CASCADE' THEN 1 WHEN 'SET NULL' THEN 2 WHEN 'SET DEFAULT' THEN "
+           "3 ELSE 0 END AS update_referential_action, "
+           "replace(ifnull(o.on_update, 'NO ACTION'), ' ', '_') AS update_referential_action_desc "
+           "FROM main.tsql_objects o WHERE o.type = 'F'");
   view("tsql_sys_default_constraints",
        "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, 1 AS schema_id, "
        "o.parent_object_id AS parent_object_id, "
@@ -411,9 +436,12 @@ std::string views(bool trustColumns) {
        "AND c.name = o.parent_column COLLATE NOCASE) AS parent_column_id, 0 AS is_system_named "
        "FROM main.tsql_objects o WHERE o.type = 'D'");
   view("tsql_sys_check_constraints",
-       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS parent_object_id, 'C' AS type, "
-       "o.definition AS definition, " + disabled + " AS is_disabled, " + untrusted + " AS is_not_trusted "
-       "FROM main.tsql_objects o WHERE o.type = 'C'");
+       "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
+       "parent_object_id, 'C' AS type, "
+       "o.definition AS definition, " +
+           disabled + " AS is_disabled, " + untrusted +
+           " AS is_not_trusted "
+           "FROM main.tsql_objects o WHERE o.type = 'C'");
   view("tsql_sys_key_constraints",
        "SELECT o.name COLLATE tsql_ci AS name, o.object_id AS object_id, o.parent_object_id AS "
        "parent_object_id, "
@@ -467,8 +495,9 @@ void installCatalog(Database::Impl& db) {
   // program that holds the database is met here, at the open, as before.
   db.exec(kCreateObjects);
   if (!hasTrustColumns(db))  // an object table from before constraints kept their state
-    db.exec("ALTER TABLE tsql_objects ADD COLUMN is_not_trusted INTEGER NOT NULL DEFAULT 0; "
-            "ALTER TABLE tsql_objects ADD COLUMN is_disabled INTEGER NOT NULL DEFAULT 0");
+    db.exec(
+        "ALTER TABLE tsql_objects ADD COLUMN is_not_trusted INTEGER NOT NULL DEFAULT 0; "
+        "ALTER TABLE tsql_objects ADD COLUMN is_disabled INTEGER NOT NULL DEFAULT 0");
   // tables created or dropped behind the layer's back are taken in
   db.exec(
       "DELETE FROM tsql_objects WHERE type = 'U' AND name NOT IN (SELECT name FROM "

@@ -29,14 +29,17 @@ std::string sqlServerDefinition(const std::string& sqliteExpression);
 // Marks checks and foreign keys of `table` (`names`, or "ALL") as not trusted (added WITH
 // NOCHECK, switched off) or trusted (switched on WITH CHECK), and as disabled (NOCHECK
 // CONSTRAINT) or enabled; what is not given stays.
-void setConstraintTrust(Database::Impl& db, const std::string& table, const std::vector<std::string>& names,
-                        std::optional<bool> trusted, std::optional<bool> enabled);
+void setConstraintTrust(Database::Impl& db, const std::string& table,
+                        const std::vector<std::string>& names, std::optional<bool> trusted,
+                        std::optional<bool> enabled);
 // Removes a table (or a view) and its constraints from the object table.
 void dropTableObjects(Database::Impl& db, const std::string& table);
 // The seed and increment of a table's identity, kept in the definition of its object
 // ("IDENTITY(100,1)"; of a temporary table in the session); 1 and 1 when none was kept.
-void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed, int64_t step);
-void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed, int64_t& step);
+void storeIdentity(Database::Impl& db, const std::string& table, bool temp, int64_t seed,
+                   int64_t step);
+void identityOf(Database::Impl& db, const std::string& table, bool temp, int64_t& seed,
+                int64_t& step);
 // Procedures ('P'), functions ('FN') and views ('V') with their CREATE text.
 void storeRoutine(Database::Impl& db, const std::string& name, const std::string& type,
                   const std::string& definition);

@@ -28,7 +28,8 @@ std::string functionName(const std::string& name) {
 }
 
 bool isConversion(const std::string& name) {
-  static const char* wrappers[] = {"tsql_decimal", "tsql_todate", "tsql_int", "tsql_float", "tsql_bit", "tsql_str"};
+  static const char* wrappers[] = {"tsql_decimal", "tsql_todate", "tsql_int",
+                                   "tsql_float",   "tsql_bit",    "tsql_str"};
   std::string lower = toLowerAscii(name);
   for (const char* w : wrappers)
     if (lower == w) return true;
@@ -37,20 +38,28 @@ bool isConversion(const std::string& name) {
 
 std::string print(const Expr& e) {
   switch (e.kind) {
-    case ExprKind::Null: return "NULL";
+    case ExprKind::Null:
+      return "NULL";
     case ExprKind::Integer:
-    case ExprKind::Real: return "(" + e.text + ")";
-    case ExprKind::String: return quoted(e.text);
-    case ExprKind::Binary: return "0x" + toUpperAscii(e.text);
-    case ExprKind::Column: return "[" + e.name.last() + "]";
-    case ExprKind::Collate: return print(*e.args[0]);
+    case ExprKind::Real:
+      return "(" + e.text + ")";
+    case ExprKind::String:
+      return quoted(e.text);
+    case ExprKind::Binary:
+      return "0x" + toUpperAscii(e.text);
+    case ExprKind::Column:
+      return "[" + e.name.last() + "]";
+    case ExprKind::Collate:
+      return print(*e.args[0]);
     case ExprKind::Unary:
-      if (e.op == "-" && (e.args[0]->kind == ExprKind::Integer || e.args[0]->kind == ExprKind::Real))
+      if (e.op == "-" &&
+          (e.args[0]->kind == ExprKind::Integer || e.args[0]->kind == ExprKind::Real))
         return "(-" + e.args[0]->text + ")";
       if (e.op == "NOT") return "NOT " + print(*e.args[0]);
       return e.op + print(*e.args[0]);
     case ExprKind::Binary_:
-      if (e.op == "AND" || e.op == "OR") return print(*e.args[0]) + " " + e.op + " " + print(*e.args[1]);
+      if (e.op == "AND" || e.op == "OR")
+        return print(*e.args[0]) + " " + e.op + " " + print(*e.args[1]);
       return print(*e.args[0]) + (e.op == "||" ? "+" : e.op) + print(*e.args[1]);
     case ExprKind::Function: {
       if (isConversion(e.name.last()) && !e.args.empty()) return print(*e.args[0]);
@@ -58,19 +67,24 @@ std::string print(const Expr& e) {
       for (size_t i = 0; i < e.args.size(); ++i) out += (i ? "," : "") + print(*e.args[i]);
       return out + ")";
     }
-    case ExprKind::IsNull: return print(*e.args[0]) + (e.negated ? " IS NOT NULL" : " IS NULL");
-    case ExprKind::Like: return print(*e.args[0]) + (e.negated ? " not like " : " like ") + print(*e.args[1]);
+    case ExprKind::IsNull:
+      return print(*e.args[0]) + (e.negated ? " IS NOT NULL" : " IS NULL");
+    case ExprKind::Like:
+      return print(*e.args[0]) + (e.negated ? " not like " : " like ") + print(*e.args[1]);
     case ExprKind::Between:
       if (e.negated) throw Unprintable{};
-      return print(*e.args[0]) + ">=" + print(*e.args[1]) + " AND " + print(*e.args[0]) + "<=" + print(*e.args[2]);
+      return print(*e.args[0]) + ">=" + print(*e.args[1]) + " AND " + print(*e.args[0]) +
+             "<=" + print(*e.args[2]);
     case ExprKind::InList: {
       // SQL Server keeps x IN (a, b) as x=b OR x=a
       if (e.negated) throw Unprintable{};
       std::string out;
-      for (size_t i = e.args.size() - 1; i >= 1; --i) out += (out.empty() ? "" : " OR ") + print(*e.args[0]) + "=" + print(*e.args[i]);
+      for (size_t i = e.args.size() - 1; i >= 1; --i)
+        out += (out.empty() ? "" : " OR ") + print(*e.args[0]) + "=" + print(*e.args[i]);
       return out;
     }
-    default: throw Unprintable{};
+    default:
+      throw Unprintable{};
   }
 }
 
@@ -81,7 +95,8 @@ std::string sqlServerDefinition(const std::string& sqliteExpression) {
     const std::string select = "SELECT " + sqliteExpression;  // the parser reads it in place
     Parser parser(select, SourceForm::StoredDefinition);
     StmtPtr s = parser.parseSingle();
-    if (!s->query || s->query->cores.empty() || s->query->cores[0].items.size() != 1) return "(" + sqliteExpression + ")";
+    if (!s->query || s->query->cores.empty() || s->query->cores[0].items.size() != 1)
+      return "(" + sqliteExpression + ")";
     return "(" + print(*s->query->cores[0].items[0].expr) + ")";
   } catch (const Unprintable&) {
   } catch (const SqlError&) {

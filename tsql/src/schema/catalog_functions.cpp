@@ -36,17 +36,28 @@ TypeFacts factsOf(std::string_view declType) {
     int id, length, precision, scale;
   };
   static const std::map<std::string, Fixed> fixed = {
-      {"INT", {"int", 56, 4, 10, 0}},           {"INTEGER", {"int", 56, 4, 10, 0}},
-      {"BIGINT", {"bigint", 127, 8, 19, 0}},    {"SMALLINT", {"smallint", 52, 2, 5, 0}},
-      {"TINYINT", {"tinyint", 48, 1, 3, 0}},    {"BIT", {"bit", 104, 1, 1, 0}},
-      {"MONEY", {"money", 60, 8, 19, 4}},       {"SMALLMONEY", {"smallmoney", 122, 4, 10, 4}},
-      {"FLOAT", {"float", 62, 8, 53, 0}},       {"REAL", {"real", 59, 4, 24, 0}},
-      {"DATETEXT", {"datetime", 61, 8, 23, 3}}, {"TIMETEXT", {"time", 41, 5, 16, 7}},
-      {"DATETEXT_DATE", {"date", 40, 3, 10, 0}}, {"DATETEXT_SMALL", {"smalldatetime", 58, 4, 16, 0}},
-      {"DATETEXT2", {"datetime2", 42, 8, 27, 7}}, {"DATETEXT_OFFSET", {"datetimeoffset", 43, 10, 34, 7}},
-      {"UNIQUEIDENTIFIER", {"uniqueidentifier", 36, 16, 0, 0}}, {"ROWVERSION", {"timestamp", 189, 8, 0, 0}},
-      {"TEXT", {"text", 35, 16, 0, 0}},         {"NTEXT", {"ntext", 99, 16, 0, 0}},
-      {"IMAGE", {"image", 34, 16, 0, 0}},       {"", {"sql_variant", 98, 8016, 0, 0}},
+      {"INT", {"int", 56, 4, 10, 0}},
+      {"INTEGER", {"int", 56, 4, 10, 0}},
+      {"BIGINT", {"bigint", 127, 8, 19, 0}},
+      {"SMALLINT", {"smallint", 52, 2, 5, 0}},
+      {"TINYINT", {"tinyint", 48, 1, 3, 0}},
+      {"BIT", {"bit", 104, 1, 1, 0}},
+      {"MONEY", {"money", 60, 8, 19, 4}},
+      {"SMALLMONEY", {"smallmoney", 122, 4, 10, 4}},
+      {"FLOAT", {"float", 62, 8, 53, 0}},
+      {"REAL", {"real", 59, 4, 24, 0}},
+      {"DATETEXT", {"datetime", 61, 8, 23, 3}},
+      {"TIMETEXT", {"time", 41, 5, 16, 7}},
+      {"DATETEXT_DATE", {"date", 40, 3, 10, 0}},
+      {"DATETEXT_SMALL", {"smalldatetime", 58, 4, 16, 0}},
+      {"DATETEXT2", {"datetime2", 42, 8, 27, 7}},
+      {"DATETEXT_OFFSET", {"datetimeoffset", 43, 10, 34, 7}},
+      {"UNIQUEIDENTIFIER", {"uniqueidentifier", 36, 16, 0, 0}},
+      {"ROWVERSION", {"timestamp", 189, 8, 0, 0}},
+      {"TEXT", {"text", 35, 16, 0, 0}},
+      {"NTEXT", {"ntext", 99, 16, 0, 0}},
+      {"IMAGE", {"image", 34, 16, 0, 0}},
+      {"", {"sql_variant", 98, 8016, 0, 0}},
   };
   if (auto it = fixed.find(base); it != fixed.end())
     return TypeFacts{it->second.name, it->second.id, it->second.length, it->second.precision,
@@ -94,11 +105,14 @@ void typeScale(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void typeIdName(sqlite3_context* ctx, int, sqlite3_value** argv) {
   static const std::map<int, const char*> names = {
-      {56, "int"}, {127, "bigint"}, {52, "smallint"}, {48, "tinyint"}, {104, "bit"}, {60, "money"}, {122, "smallmoney"},
-      {62, "float"}, {59, "real"}, {61, "datetime"}, {41, "time"}, {40, "date"}, {58, "smalldatetime"}, {42, "datetime2"},
-      {43, "datetimeoffset"}, {36, "uniqueidentifier"}, {189, "timestamp"},
-      {35, "text"}, {99, "ntext"}, {34, "image"}, {106, "decimal"}, {108, "numeric"}, {167, "varchar"}, {231, "nvarchar"},
-      {175, "char"}, {239, "nchar"}, {165, "varbinary"}, {173, "binary"}, {98, "sql_variant"}};
+      {56, "int"},           {127, "bigint"},   {52, "smallint"},       {48, "tinyint"},
+      {104, "bit"},          {60, "money"},     {122, "smallmoney"},    {62, "float"},
+      {59, "real"},          {61, "datetime"},  {41, "time"},           {40, "date"},
+      {58, "smalldatetime"}, {42, "datetime2"}, {43, "datetimeoffset"}, {36, "uniqueidentifier"},
+      {189, "timestamp"},    {35, "text"},      {99, "ntext"},          {34, "image"},
+      {106, "decimal"},      {108, "numeric"},  {167, "varchar"},       {231, "nvarchar"},
+      {175, "char"},         {239, "nchar"},    {165, "varbinary"},     {173, "binary"},
+      {98, "sql_variant"}};
   auto it = names.find(sqlite3_value_int(argv[0]));
   if (it != names.end()) resultText(ctx, it->second);
 }
@@ -311,9 +325,13 @@ void identCurrent(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void identityPart(sqlite3_context* ctx, sqlite3_value** argv, int part) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
   std::string name = objectNamePart(textOf(argv[0]));
-  Value sql = lookup(ctx, "SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", {name});
+  Value sql = lookup(
+      ctx, "SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+      {name});
   if (sql.isNull() || toUpperAscii(sql.text).find("AUTOINCREMENT") == std::string::npos) return;
-  Value d = lookup(ctx, "SELECT definition FROM main.tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE", {name});
+  Value d = lookup(
+      ctx, "SELECT definition FROM main.tsql_objects WHERE type = 'U' AND name = ?1 COLLATE NOCASE",
+      {name});
   long long seed = 1, step = 1;
   if (d.kind == Value::Kind::Text) std::sscanf(d.text.c_str(), "IDENTITY(%lld,%lld)", &seed, &step);
   sqlite3_result_int64(ctx, part == 0 ? seed : step);

@@ -3,9 +3,9 @@
 
 #include "run/interpreter.h"
 #include "schema/catalog.h"
+#include "schema/row_versions.h"
 #include "support/ascii_case.h"
 #include "translate/printer.h"
-#include "schema/row_versions.h"
 
 namespace tsql::detail {
 
@@ -114,8 +114,9 @@ void createTable(Database::Impl& db, const Statement& s) {
     if (!def.identity) continue;
     storeIdentity(db, name, model.temp, def.identitySeed, def.identityStep);
     if (def.identitySeed != 1)
-      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") + ".sqlite_sequence (name, seq) VALUES (" +
-              Printer::stringLiteral(name) + ", " + std::to_string(def.identitySeed - 1) + ")");
+      db.exec("INSERT INTO " + std::string(model.temp ? "temp" : "main") +
+              ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(name) + ", " +
+              std::to_string(def.identitySeed - 1) + ")");
   }
   sp.release();
   db.invalidateSchema();
@@ -223,13 +224,16 @@ void truncateTable(Database::Impl& db, const Statement& s) {
   Savepoint sp(db, "tsql_truncate");
   db.exec("DELETE FROM " + schema + "." + Printer::quote(table));
   // TRUNCATE starts the identity again at its seed
-  if (exists(db, ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(), "")) {
+  if (exists(db,
+             ("SELECT 1 FROM " + schema + ".sqlite_schema WHERE name = 'sqlite_sequence'").c_str(),
+             "")) {
     int64_t seed = 1, step = 1;
     identityOf(db, table, schema == "temp", seed, step);
-    db.exec("DELETE FROM " + schema + ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
+    db.exec("DELETE FROM " + schema +
+            ".sqlite_sequence WHERE name = " + Printer::stringLiteral(table));
     if (seed != 1)
-      db.exec("INSERT INTO " + schema + ".sqlite_sequence (name, seq) VALUES (" + Printer::stringLiteral(table) + ", " +
-              std::to_string(seed - 1) + ")");
+      db.exec("INSERT INTO " + schema + ".sqlite_sequence (name, seq) VALUES (" +
+              Printer::stringLiteral(table) + ", " + std::to_string(seed - 1) + ")");
   }
   sp.release();
 }

@@ -2,9 +2,9 @@
 // stored definition in place (constraints and defaults) or by a rebuild (ddl_rebuild.cpp).
 #include "schema/catalog.h"
 #include "schema/ddl.h"
+#include "schema/row_versions.h"
 #include "support/ascii_case.h"
 #include "translate/printer.h"
-#include "schema/row_versions.h"
 
 namespace tsql::detail {
 
@@ -103,7 +103,8 @@ void newRowVersions(Database::Impl& db, const TableModel& old, const TableModel&
     db.invalidateSchema();
     keepRowVersions(db, model);
     std::string column = Printer::quote(model.columns[i].name);
-    db.exec("UPDATE " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) + " SET " + column + " = " + column);
+    db.exec("UPDATE " + std::string(model.temp ? "temp." : "main.") + Printer::quote(model.name) +
+            " SET " + column + " = " + column);
   }
 }
 
@@ -161,7 +162,8 @@ void addColumns(Database::Impl& db, const Statement& s, TableModel& model) {
     rebuildTable(db, model, copy, s.withCheck, checks);
     newRowVersions(db, old, model);
     for (const auto& def : s.columnDefs)
-      if (def.identity) storeIdentity(db, model.name, model.temp, def.identitySeed, def.identityStep);
+      if (def.identity)
+        storeIdentity(db, model.name, model.temp, def.identitySeed, def.identityStep);
     return;
   }
   // The rows keep their format: SQLite adds each column with a constant default or none,
@@ -405,29 +407,41 @@ void alterTable(Database::Impl& db, const Statement& s) {
                        "\" because it does not exist or you do not have permissions.");
   TableModel model = loadTable(db, name);
   switch (s.alter) {
-    case AlterAction::AddColumns: addColumns(db, s, model); break;
+    case AlterAction::AddColumns:
+      addColumns(db, s, model);
+      break;
     case AlterAction::AddConstraint: {
       addConstraints(db, s, model);
       std::vector<std::string> added;
       for (const auto& c : s.constraints)
-        if (c.kind == ConstraintKind::ForeignKey || c.kind == ConstraintKind::Check) added.push_back(c.name);
-      if (!s.withCheck && !added.empty() && !model.temp) setConstraintTrust(db, model.name, added, false, std::nullopt);
+        if (c.kind == ConstraintKind::ForeignKey || c.kind == ConstraintKind::Check)
+          added.push_back(c.name);
+      if (!s.withCheck && !added.empty() && !model.temp)
+        setConstraintTrust(db, model.name, added, false, std::nullopt);
       break;
     }
-    case AlterAction::DropConstraint: dropConstraints(db, s, model); break;
-    case AlterAction::DropColumn: dropColumns(db, s, model); break;
-    case AlterAction::AlterColumn: alterColumn(db, s, model); break;
+    case AlterAction::DropConstraint:
+      dropConstraints(db, s, model);
+      break;
+    case AlterAction::DropColumn:
+      dropColumns(db, s, model);
+      break;
+    case AlterAction::AlterColumn:
+      alterColumn(db, s, model);
+      break;
     case AlterAction::CheckConstraint:
     case AlterAction::NoCheckConstraint: {
       // SQLite cannot switch single constraints off; they stay enforced, the catalogue shows
       // the state SQL Server would have
       bool on = s.alter == AlterAction::CheckConstraint;
       // switched on again WITH CHECK it is trusted, without it keeps what it was
-      std::optional<bool> trusted = on ? (s.withCheck ? std::optional<bool>(true) : std::nullopt) : std::optional<bool>(false);
+      std::optional<bool> trusted = on ? (s.withCheck ? std::optional<bool>(true) : std::nullopt)
+                                       : std::optional<bool>(false);
       if (!model.temp) setConstraintTrust(db, model.name, s.columns, trusted, on);
       break;
     }
-    case AlterAction::Rename: break;
+    case AlterAction::Rename:
+      break;
   }
   db.invalidateSchema();
 }

@@ -35,8 +35,8 @@ std::string triggerName(const std::string& table, const char* event) {
 }  // namespace
 
 void registerRowVersionFunction(sqlite3* db) {
-  sqlite3_create_function(db, "tsql_rowversion", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowVersionBytes, nullptr,
-                          nullptr);
+  sqlite3_create_function(db, "tsql_rowversion", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          rowVersionBytes, nullptr, nullptr);
 }
 
 void keepRowVersions(Database::Impl& db, const TableModel& table) {
@@ -44,22 +44,28 @@ void keepRowVersions(Database::Impl& db, const TableModel& table) {
   for (const auto& c : table.columns)
     if (c.declType == "ROWVERSION") column = &c;
   if (!column) return;
-  db.exec(std::string("CREATE TABLE IF NOT EXISTS main.") + kCounter + " (value INTEGER NOT NULL); INSERT INTO main." + kCounter +
-          " (value) SELECT " + std::to_string(kFirstTimestamp) + " WHERE NOT EXISTS (SELECT 1 FROM main." + kCounter + ")");
-  std::string prefix = table.temp ? "CREATE TEMP TRIGGER IF NOT EXISTS " : "CREATE TRIGGER IF NOT EXISTS main.";
-  std::string body = std::string(" BEGIN UPDATE ") + kCounter + " SET value = value + 1; UPDATE " + Printer::quote(table.name) +
-                     " SET " + Printer::quote(column->name) + " = tsql_rowversion((SELECT value FROM " + kCounter +
+  db.exec(std::string("CREATE TABLE IF NOT EXISTS main.") + kCounter +
+          " (value INTEGER NOT NULL); INSERT INTO main." + kCounter + " (value) SELECT " +
+          std::to_string(kFirstTimestamp) + " WHERE NOT EXISTS (SELECT 1 FROM main." + kCounter +
+          ")");
+  std::string prefix =
+      table.temp ? "CREATE TEMP TRIGGER IF NOT EXISTS " : "CREATE TRIGGER IF NOT EXISTS main.";
+  std::string body = std::string(" BEGIN UPDATE ") + kCounter + " SET value = value + 1; UPDATE " +
+                     Printer::quote(table.name) + " SET " + Printer::quote(column->name) +
+                     " = tsql_rowversion((SELECT value FROM " + kCounter +
                      ")) WHERE rowid = NEW.rowid; END";
   std::string rv = Printer::quote(column->name);
-  db.exec(prefix + triggerName(table.name, "INSERT") + " AFTER INSERT ON " + Printer::quote(table.name) + body);
+  db.exec(prefix + triggerName(table.name, "INSERT") + " AFTER INSERT ON " +
+          Printer::quote(table.name) + body);
   // the insert trigger's own update sets the column: that is no further change of the row
-  db.exec(prefix + triggerName(table.name, "UPDATE") + " AFTER UPDATE ON " + Printer::quote(table.name) + " WHEN NEW." + rv +
-          " IS OLD." + rv + body);
+  db.exec(prefix + triggerName(table.name, "UPDATE") + " AFTER UPDATE ON " +
+          Printer::quote(table.name) + " WHEN NEW." + rv + " IS OLD." + rv + body);
 }
 
 Value databaseTimestamp(Database::Impl& db) {
   int64_t value = kFirstTimestamp;
-  PreparedStatement exists = db.prepare("SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'tsql_dbts'", "");
+  PreparedStatement exists = db.prepare(
+      "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'tsql_dbts'", "");
   if (sqlite3_step(exists.get()) == SQLITE_ROW) {
     PreparedStatement read = db.prepare(std::string("SELECT value FROM main.") + kCounter, "");
     if (sqlite3_step(read.get()) == SQLITE_ROW) value = sqlite3_column_int64(read.get(), 0);
@@ -74,12 +80,15 @@ void refuseRowVersionWrites(const TableInfo& table, const Statement& s) {
   if (s.kind == StmtKind::Insert) {
     for (const auto& name : s.columns)
       if (const ColumnInfo* c = table.find(name); c && c->rowversion)
-        throwSql(273, "Cannot insert an explicit value into a timestamp column. Use INSERT with a column list to exclude the "
-                      "timestamp column, or insert a DEFAULT into the timestamp column.");
+        throwSql(273,
+                 "Cannot insert an explicit value into a timestamp column. Use INSERT with a "
+                 "column list to exclude the "
+                 "timestamp column, or insert a DEFAULT into the timestamp column.");
     return;
   }
   for (const auto& a : s.sets)
-    if (const ColumnInfo* c = a.column.empty() ? nullptr : table.find(a.column.last()); c && c->rowversion)
+    if (const ColumnInfo* c = a.column.empty() ? nullptr : table.find(a.column.last());
+        c && c->rowversion)
       throwSql(272, "Cannot update a timestamp column.");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // ROWVERSION (TIMESTAMP) columns: a counter for the database and the triggers that give every
 // inserted and updated row its next value (row_versions.cpp).
-#include "schema/schema_cache.h"
 #include "run/session.h"
+#include "schema/schema_cache.h"
 #include "schema/table_model.h"
 
 struct sqlite3;

@@ -15,7 +15,9 @@ namespace tsql::detail {
 void throwSql(int32_t number, std::string message) { throw SqlError(number, std::move(message)); }
 
 void throwUncommittable() {
-  throwSql(3930, "The current transaction cannot be committed and cannot support operations that write to the log file. Roll back the transaction.");
+  throwSql(3930,
+           "The current transaction cannot be committed and cannot support operations that write "
+           "to the log file. Roll back the transaction.");
 }
 
 void throwSyntax(int32_t number, std::string message, std::string_view near) {
@@ -98,13 +100,15 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
   switch (ext) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE: {
-      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "), ext == SQLITE_CONSTRAINT_PRIMARYKEY);
+      SqlError key = duplicateKeyError(db, after(msg, "UNIQUE constraint failed: "),
+                                       ext == SQLITE_CONSTRAINT_PRIMARYKEY);
       SqlError e = make(key.number, key.message);
       e.severity = 14;  // SQL Server's level of a duplicate key
       return e;
     }
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
-      SqlError e = make(547, "The " + verb + " statement conflicted with the FOREIGN KEY constraint.");
+      SqlError e =
+          make(547, "The " + verb + " statement conflicted with the FOREIGN KEY constraint.");
       e.state = 0;
       return e;
     }
@@ -113,14 +117,15 @@ SqlError sqliteError(sqlite3* db, int rc, std::string_view statement) {
       std::string table = col.substr(0, col.find('.'));
       std::string c = col.find('.') == std::string::npos ? col : col.substr(col.find('.') + 1);
       std::string v = verb == "UPDATE" ? "UPDATE" : "INSERT";
-      SqlError e = make(515, "Cannot insert the value NULL into column '" + c + "', table 'dbo." + table +
-                                 "'; column does not allow nulls. " + v + " fails.");
+      SqlError e = make(515, "Cannot insert the value NULL into column '" + c + "', table 'dbo." +
+                                 table + "'; column does not allow nulls. " + v + " fails.");
       e.state = 2;
       return e;
     }
     case SQLITE_CONSTRAINT_CHECK: {
       std::string name = after(msg, "CHECK constraint failed: ");
-      SqlError e = make(547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
+      SqlError e = make(
+          547, "The " + verb + " statement conflicted with the CHECK constraint \"" + name + "\".");
       e.state = 0;
       return e;
     }
@@ -169,8 +174,9 @@ std::string describe(const SqlError& e) {
 com::Error toComError(const SqlError& e) {
   std::string d = describe(e);
   for (const SqlError& f : e.further)
-    d += "\r\nMsg " + std::to_string(f.number) + ", Level " + std::to_string(f.severity) + ", State " +
-         std::to_string(f.state) + ", Line " + std::to_string(f.line) + "\r\n" + describe(f);
+    d += "\r\nMsg " + std::to_string(f.number) + ", Level " + std::to_string(f.severity) +
+         ", State " + std::to_string(f.state) + ", Line " + std::to_string(f.line) + "\r\n" +
+         describe(f);
   return com::Error(e.number, std::string(kErrorSource), d);
 }
 

@@ -25,9 +25,9 @@ struct SqlError : std::exception {
   std::string statement;  // the T-SQL statement that failed
   std::string procedure;  // ERROR_PROCEDURE()
   int line = 0;
-  int nesting = -1;       // the procedure nesting level it arose at (-1: not known yet)
-  bool thrown = false;    // raised by THROW, which ends the batch outside TRY
-  bool raised = false;    // raised by RAISERROR, which XACT_ABORT leaves alone
+  int nesting = -1;     // the procedure nesting level it arose at (-1: not known yet)
+  bool thrown = false;  // raised by THROW, which ends the batch outside TRY
+  bool raised = false;  // raised by RAISERROR, which XACT_ABORT leaves alone
   // the errors that came after it in the same text; the caller sees them with the first
   std::vector<SqlError> further;
 

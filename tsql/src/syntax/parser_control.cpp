@@ -89,8 +89,10 @@ bool isCondition(const Expr& e) {
     case ExprKind::InQuery:
     case ExprKind::Between:
     case ExprKind::Like:
-    case ExprKind::IsNull: return true;
-    case ExprKind::Unary: return e.op == "NOT" && !e.args.empty() && isCondition(*e.args[0]);
+    case ExprKind::IsNull:
+      return true;
+    case ExprKind::Unary:
+      return e.op == "NOT" && !e.args.empty() && isCondition(*e.args[0]);
     case ExprKind::Binary_: {
       static constexpr std::string_view comparisons[] = {"=", "<>", "<", ">", "<=", ">="};
       if (e.op == "AND" || e.op == "OR") return isCondition(*e.args[0]) && isCondition(*e.args[1]);
@@ -98,7 +100,8 @@ bool isCondition(const Expr& e) {
         if (e.op == c) return true;
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -107,8 +110,10 @@ bool isCondition(const Expr& e) {
 ExprPtr Parser::parseCondition() {
   ExprPtr e = parseExpr();
   if (!isCondition(*e))
-    throwSyntax(4145, "An expression of non-boolean type specified in a context where a condition is expected, near '" +
-                          peek().text + "'.",
+    throwSyntax(4145,
+                "An expression of non-boolean type specified in a context where a condition is "
+                "expected, near '" +
+                    peek().text + "'.",
                 peek().text);
   return e;
 }

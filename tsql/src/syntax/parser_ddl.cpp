@@ -412,8 +412,10 @@ StmtPtr Parser::parseAlterTable() {
   s->table = parseObjectName();
   bool checkWritten = false;
   if (accept("WITH")) {
-    if (accept("CHECK")) s->withCheck = checkWritten = true;
-    else expect("NOCHECK");
+    if (accept("CHECK"))
+      s->withCheck = checkWritten = true;
+    else
+      expect("NOCHECK");
   } else {
     s->withCheck = true;  // a new constraint is checked against the rows unless WITH NOCHECK
   }
