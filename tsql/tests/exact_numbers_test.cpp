@@ -102,6 +102,11 @@ TEST_F(ExactNumbers, ArithmeticHasTheResultTypeOfSqlServer) {
       {"SELECT CAST(CAST(1 AS DECIMAL(5,2)) / 0 AS VARCHAR(20))", "", 8134},
       {"SELECT CAST(CAST(7.5 AS DECIMAL(5,2)) % 2 AS VARCHAR(20))", "1.50"},
       {"SELECT CAST(CAST(922337203685477 AS MONEY) * 100 AS VARCHAR(40))", "", 8115},
+      // half a unit below the scale rounds away from zero to one unit
+      {"SELECT CASE WHEN CAST(0.00005 AS MONEY) = 0.0001 THEN 'yes' ELSE 'no' END", "yes"},
+      {"SELECT CASE WHEN CAST(-0.00005 AS MONEY) = -0.0001 THEN 'yes' ELSE 'no' END", "yes"},
+      {"SELECT CASE WHEN CAST(0.00004 AS MONEY) = 0 THEN 'yes' ELSE 'no' END", "yes"},
+      {"SELECT CAST(CAST(0.005 AS DECIMAL(5,2)) AS VARCHAR(20))", "0.01"},
   });
 }
 

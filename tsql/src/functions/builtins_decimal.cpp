@@ -112,8 +112,10 @@ Read readUnits(sqlite3_value* v, int scale, Units& out) {
       text.resize(e);
       int at = scale + exponent;
       if (at < 0) {
-        out = 0;
-        return std::fabs(x) * std::pow(10.0, scale) >= 0.5 ? Read::Overflow : Read::Ok;
+        // below one unit of the scale: rounded half away from zero to one unit or to none
+        const bool halfOrMore = std::fabs(x) * std::pow(10.0, scale) >= 0.5;
+        out = halfOrMore ? (x < 0 ? -1 : 1) : 0;
+        return Read::Ok;
       }
       if (!parseText(text, at, out)) return Read::Overflow;
       return Read::Ok;
