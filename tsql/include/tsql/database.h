@@ -166,7 +166,8 @@ class Database : public std::enable_shared_from_this<Database> {
   // throws com::Error 4060 when the file cannot be read as a database.
   static std::shared_ptr<Database> openInMemoryCopy(const std::string& file);
   // Writes a consistent copy of this database to the file `file` (created or overwritten); a
-  // failure removes `file` and throws com::Error.
+  // failure removes `file` and throws com::Error. A database on a server is copied by the server
+  // itself: throws com::Error 5 and writes nothing.
   void copyTo(const std::string& file);
   ~Database();
   Database(const Database&) = delete;

@@ -53,6 +53,10 @@ std::shared_ptr<Database> Database::openInMemoryCopy(const std::string& file) {
 
 void Database::copyTo(const std::string& file) {
   if (server_)
+    throw com::Error(5, std::string(kErrorSource),
+                     "A database on a server is not copied to a file here: the server backs it "
+                     "up itself (BACKUP DATABASE).");
+  if (server_)
     throw com::Error(com::err::InvalidCall, std::string(kErrorSource),
                      "A database on a server is copied by the server's own backup (BACKUP "
                      "DATABASE), not by the layer.");

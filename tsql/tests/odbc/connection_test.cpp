@@ -108,6 +108,19 @@ TEST_F(ServerConnection, NoServerAtTheAddressIsAClearError) {
   EXPECT_EQ(e.description().find(LocalPostgres::kPassword), std::string::npos);
 }
 
+TEST_F(ServerConnection, ACopyToAFileIsRefusedAndWritesNothing) {
+  auto db = Database::open(pg_->connectionName());
+  const std::string copy = folder_ + "/copy.sqlite";
+  try {
+    db->copyTo(copy);
+    ADD_FAILURE() << "a server's database was copied to a file";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), 5);
+    EXPECT_NE(e.description().find("BACKUP DATABASE"), std::string::npos) << e.description();
+  }
+  EXPECT_NE(::access(copy.c_str(), F_OK), 0);
+}
+
 TEST_F(ServerConnection, TheStatementLogHoldsNoPassword) {
   auto db = Database::open(pg_->connectionName());
   const std::string log = folder_ + "/statements.log";
